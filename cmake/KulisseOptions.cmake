@@ -1,0 +1,29 @@
+# Compiler flags shared by every target of the engine: warnings, sanitizers, assertions.
+
+add_library(kulisse_flags INTERFACE)
+target_compile_options(kulisse_flags INTERFACE -Wall -Wextra)
+if(KULISSE_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(kulisse_flags INTERFACE -Werror)
+endif()
+if(KULISSE_DIAGNOSTICS)
+  target_compile_definitions(kulisse_flags INTERFACE KULISSE_DIAGNOSTICS=1)
+endif()
+# Debug builds keep the standard library's own bounds assertions on as well as assert().
+target_compile_definitions(kulisse_flags INTERFACE $<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)
+
+if(KULISSE_SANITIZE STREQUAL "address")
+  set(KULISSE_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+elseif(KULISSE_SANITIZE STREQUAL "thread")
+  set(KULISSE_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+elseif(NOT KULISSE_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "KULISSE_SANITIZE must be empty, 'address' or 'thread', not '${KULISSE_SANITIZE}'")
+endif()
+if(KULISSE_SANITIZER_FLAGS)
+  # Set globally so that test, fuzz and benchmark programs link the same runtime.
+  add_compile_options(${KULISSE_SANITIZER_FLAGS})
+  add_link_options(${KULISSE_SANITIZER_FLAGS})
+endif()
+
+if(KULISSE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "KULISSE_FUZZ needs clang (CXX=clang++-14)")
+endif()

@@ -1,0 +1,7 @@
+#include <platform/CObject.h>
+
+CRuntimeClass* CObject::GetRuntimeClass() const
+{
+    static CRuntimeClass objectClass{"CObject"};
+    return &objectClass;
+}
