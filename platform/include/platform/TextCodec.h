@@ -1,0 +1,27 @@
+// Conversion between the engine's 8-bit Windows-1252 text and UTF-8 at the
+// platform's edges (file names, window titles, clipboard, fonts).
+//
+// The five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D)
+// map to U+0081, U+008D, U+008F, U+0090 and U+009D, so every byte string
+// survives a round trip.
+#pragma once
+
+#include <platform/WinTypes.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::string cp1252ToUtf8(std::string_view text);
+// A character Windows-1252 cannot hold becomes '?'; invalid UTF-8 bytes too.
+std::string utf8ToCp1252(std::string_view text);
+
+} // namespace platform
+
+// The OEM code page is CP850: an OEM byte becomes its Windows-1252 form, or
+// '?' where Windows-1252 has no such character. Source and destination may be
+// the same buffer.
+BOOL OemToChar(LPCSTR source, LPSTR destination);
+BOOL OemToCharBuff(LPCSTR source, LPSTR destination, DWORD length);
+BOOL CharToOem(LPCSTR source, LPSTR destination);
