@@ -59,7 +59,8 @@ public:
         if (ready())
             return true;
         ++m_blocked;
-        m_changed.notify_all();
+        if (m_blockWatchers > 0)
+            m_changed.notify_all();
         bool result = false;
         for (;;) {
             const int64_t current = now();
@@ -96,6 +97,7 @@ private:
     int64_t m_realBias = 0;   // timeline = CLOCK_MONOTONIC ms + bias while real
     DWORD m_tickBias = 0;     // ticks = low 32 bits of the timeline + bias
     size_t m_blocked = 0;     // threads blocked in waitUntil
+    size_t m_blockWatchers = 0;  // threads in waitForBlocked
 };
 
 } // namespace platform::detail
