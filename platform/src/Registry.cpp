@@ -158,9 +158,11 @@ private:
     std::unordered_set<HKEY> m_handles;
 };
 
+// Never destroyed: static objects of other libraries may still close keys
+// while the process exits.
 Store& store()
 {
-    static Store instance;
+    static Store& instance = *new Store;
     return instance;
 }
 

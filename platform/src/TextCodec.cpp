@@ -29,10 +29,11 @@ public:
     bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
 
     // The code point of one byte of the source code page, if it has one.
+    // Without the converter (no gconv modules) only ASCII is known.
     std::optional<char32_t> decodeByte(unsigned char byte)
     {
         if (!valid())
-            return std::nullopt;
+            return byte < 0x80 ? std::optional<char32_t>(byte) : std::nullopt;
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         char in = static_cast<char>(byte);
         unsigned char out[8] = {};
