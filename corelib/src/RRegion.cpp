@@ -12,6 +12,32 @@ StRBasic<RRegion> globalEmptyRegion;
 
 namespace {
 
+// Index of the first of rects[from .. count) that overlaps the normalized p,
+// or count. The hot loop of every add: the four tests are combined without
+// branches and eight rectangles are tested per jump, so the usual miss costs
+// no mispredicted branch and the compiler can vectorise the block.
+LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p)
+{
+    constexpr LONG kBlock = 8;
+    LONG i = from;
+    // Whole blocks first: one test of the block's combined result.
+    for (; i + kBlock <= count; i += kBlock) {
+        unsigned hits = 0;
+        for (LONG k = 0; k < kBlock; ++k) {
+            const MSRect& r = rects[i + k];
+            hits |= unsigned((p.x1 < r.x2) & (p.x2 > r.x1) & (p.y1 < r.y2) & (p.y2 > r.y1)) << k;
+        }
+        if (hits != 0)
+            return i + __builtin_ctz(hits);
+    }
+    for (; i < count; ++i) {
+        const MSRect& r = rects[i];
+        if ((p.x1 < r.x2) & (p.x2 > r.x1) & (p.y1 < r.y2) & (p.y2 > r.y1))
+            return i;
+    }
+    return count;
+}
+
 [[noreturn]] void notImplemented(const char* label)
 {
     const std::string text = std::string("Not implemented yet:\n") + label;
@@ -20,12 +46,14 @@ namespace {
 
 } // namespace
 
-RRegion::RectArray::~RectArray()
+template <class T>
+RRegion::HeapArray<T>::~HeapArray()
 {
     std::free(data);
 }
 
-bool RRegion::RectArray::reserve(LONG n, bool shrink)
+template <class T>
+bool RRegion::HeapArray<T>::reserve(LONG n, bool shrink)
 {
     const int64_t step = granularity;
     const int64_t rounded = n <= 0 ? 0 : (int64_t(n) + step - 1) / step * step;
@@ -39,22 +67,26 @@ bool RRegion::RectArray::reserve(LONG n, bool shrink)
             capacity = 0;
             return true;
         }
-        void* block = std::realloc(data, sizeof(MSRect) * static_cast<size_t>(need));
+        void* block = std::realloc(data, sizeof(T) * static_cast<size_t>(need));
         if (!block)
             return false;
-        data = static_cast<MSRect*>(block);
+        data = static_cast<T*>(block);
         capacity = need;
     }
     return true;
 }
 
-bool RRegion::RectArray::append(const MSRect& rect)
+template <class T>
+bool RRegion::HeapArray<T>::append(const T& value)
 {
     if (count == INT32_MAX || !reserve(count + 1, false))
         return false;
-    data[count++] = rect;
+    data[count++] = value;
     return true;
 }
+
+template struct RRegion::HeapArray<MSRect>;
+template struct RRegion::HeapArray<RRegion::PendingPiece>;
 
 RRegion::RRegion(const MSRect& rect)
 {
@@ -165,12 +197,8 @@ void RRegion::addOne(MSRect rect)
     rect.normalize();
     if (clipping)
         rect.overlapRect(rect, clipRect);
-    if (rect.isEmpty())
-        return;
-    pending.count = 0;
-    if (!pending.append(rect))
-        return;
-    mergePending();
+    if (!rect.isEmpty())
+        merge(rect);
 }
 
 RRegion& RRegion::add(const MSRect& rect)
@@ -198,59 +226,68 @@ RRegion& RRegion::add(const RRegion& other, const MSPoint& offset)
     return *this;
 }
 
-// Merges the pending pieces into the list. A piece inside a rectangle of the
+// Merges a new rectangle into the list. A piece inside a rectangle of the
 // list is dropped; a piece overlapping one is cut with it into at most three
 // bands, which replace that rectangle and go round again (they may overlap
-// others); a piece that meets nothing is appended. All tests run on
-// normalized rectangles, so the quick forms give the exact results.
-void RRegion::mergePending()
+// others); a piece that meets nothing is appended. Every piece looks for the
+// first rectangle of the list it meets.
+//
+// The list rectangles before the one a piece came from were already found
+// apart from it and from that rectangle, and the pieces lie within the two,
+// so their scan starts there; a removal that moves the last rectangle before
+// a piece's start pulls the start back. All tests run on normalized
+// rectangles, where the quick forms give the exact results; for a non-empty
+// piece containment implies overlap, so the cheap miss is tested first.
+void RRegion::merge(const MSRect& rect)
 {
-    if (storeEnabled && store.count <= INT32_MAX - pending.count && store.reserve(store.count + pending.count, false)) {
-        std::memcpy(store.data + store.count, pending.data, sizeof(MSRect) * static_cast<size_t>(pending.count));
-        store.count += pending.count;
-    }
+    if (storeEnabled)
+        store.append(rect);
+    pending.count = 0;
+    if (!pending.append(PendingPiece{rect, 0}))
+        return;
 
     while (pending.count > 0) {
-        const MSRect p = pending.data[0];
+        const MSRect p = pending.data[0].rect;
         if (p.isEmpty()) {
             pending.removeAt(0);
             continue;
         }
-        bool handled = false;
-        for (LONG i = 0; i < rects.count; ++i) {
-            const MSRect r = rects.data[i];
-            if (r.containQuick(p)) {
-                pending.removeAt(0);
-                handled = true;
-                break;
-            }
-            if (!r.overlapQuick(p))
-                continue;
-            handled = true;
-            // The pieces must all find room, or the pixels of r would be lost
-            // with it: without room the new piece is dropped instead.
-            if (pending.count > INT32_MAX - 2 || !pending.reserve(pending.count + 2, false)) {
-                pending.removeAt(0);
-                break;
-            }
-            MSRect o1, o2, o3;
-            const LONG n = coo__combineRects(r, p, o1, o2, o3);
-            if (n == 0)
-                EMSG("err: case 0 detected (RRegion::add[2])\n");
-            if (n >= 1)
-                pending.data[0] = o1;
-            if (n >= 2)
-                pending.data[pending.count++] = o2;
-            if (n == 3)
-                pending.data[pending.count++] = o3;
-            rects.removeAt(i);
-            break;
-        }
-        if (!handled) {
+        const LONG i = firstOverlap(rects.data, pending.data[0].scanFrom, rects.count, p);
+        if (i == rects.count) {
             rects.append(p);
             pending.removeAt(0);
+            continue;
         }
+        const MSRect r = rects.data[i];
+        if (r.containQuick(p)) {
+            pending.removeAt(0);
+            continue;
+        }
+        // The pieces must all find room, or the pixels of r would be lost
+        // with it: without room the new piece is dropped instead.
+        if (pending.count > INT32_MAX - 2 || !pending.reserve(pending.count + 2, false)) {
+            pending.removeAt(0);
+            continue;
+        }
+        MSRect o1, o2, o3;
+        const LONG n = coo__combineRects(r, p, o1, o2, o3);
+        if (n == 0)
+            EMSG("err: case 0 detected (RRegion::add[2])\n");
+        if (n >= 1)
+            pending.data[0] = PendingPiece{o1, i};
+        if (n >= 2)
+            pending.data[pending.count++] = PendingPiece{o2, i};
+        if (n == 3)
+            pending.data[pending.count++] = PendingPiece{o3, i};
+        removeRect(i);
     }
+}
+
+void RRegion::removeRect(LONG i)
+{
+    rects.removeAt(i);
+    for (LONG k = 0; k < pending.count; ++k)
+        pending.data[k].scanFrom = std::min(pending.data[k].scanFrom, i);
 }
 
 RRegion& RRegion::move(const MSPoint& offset)

@@ -231,6 +231,68 @@ TEST(RRegion, RandomUnionsMatchAPixelMask)
     }
 }
 
+// The merge as first written down, scanning every rectangle from the start
+// for every piece: the region must give exactly its rectangles, in order.
+void referenceAdd(std::vector<MSRect>& list, MSRect r)
+{
+    r.normalize();
+    if (r.isEmpty())
+        return;
+    std::vector<MSRect> pending{r};
+    auto takeFirst = [&] {
+        pending[0] = pending.back();
+        pending.pop_back();
+    };
+    while (!pending.empty()) {
+        const MSRect p = pending[0];
+        if (p.isEmpty()) {
+            takeFirst();
+            continue;
+        }
+        bool handled = false;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].contain(p)) {
+                takeFirst();
+                handled = true;
+                break;
+            }
+            if (list[i].overlap(p)) {
+                MSRect o[3];
+                const LONG n = coo__combineRects(list[i], p, o[0], o[1], o[2]);
+                pending[0] = o[0];
+                for (LONG k = 1; k < n; ++k)
+                    pending.push_back(o[k]);
+                list[i] = list.back();
+                list.pop_back();
+                handled = true;
+                break;
+            }
+        }
+        if (!handled) {
+            list.push_back(p);
+            takeFirst();
+        }
+    }
+}
+
+TEST(RRegion, MergeGivesTheRectanglesOfThePlainScan)
+{
+    std::mt19937 rng(4242);
+    std::uniform_int_distribution<int> side(1, 120);
+    std::uniform_int_distribution<int> place(0, 900);
+    for (int round = 0; round < 20; ++round) {
+        RRegion region;
+        std::vector<MSRect> reference;
+        for (int k = 0; k < 150; ++k) {
+            const int x = place(rng), y = place(rng);
+            const MSRect r(x, y, x + side(rng), y + side(rng));
+            region.add(r);
+            referenceAdd(reference, r);
+        }
+        ASSERT_EQ(rectsOf(region), reference) << "round " << round;
+    }
+}
+
 bool exitedWithFailure(int status)
 {
     return WIFEXITED(status) && WEXITSTATUS(status) != 0;

@@ -92,22 +92,31 @@ public:
     }
 
 private:
-    // A malloc'ed block of rectangles grown in steps of `granularity`.
-    struct RectArray {
-        explicit RectArray(LONG step) : granularity(step) {}
-        RectArray(const RectArray&) = delete;
-        RectArray& operator=(const RectArray&) = delete;
-        ~RectArray();
+    // A malloc'ed block of plain values grown in steps of `granularity`.
+    template <class T>
+    struct HeapArray {
+        explicit HeapArray(LONG step) noexcept : granularity(step) {}
+        HeapArray(const HeapArray&) = delete;
+        HeapArray& operator=(const HeapArray&) = delete;
+        ~HeapArray();
 
         bool reserve(LONG n, bool shrink);
-        bool append(const MSRect& rect);
-        // Moves the last rectangle into place i.
+        bool append(const T& value);
+        // Moves the last element into place i.
         void removeAt(LONG i) { data[i] = data[--count]; }
 
-        MSRect* data = nullptr;
+        T* data = nullptr;
         LONG count = 0;
         LONG capacity = 0;
         LONG granularity;
+    };
+    using RectArray = HeapArray<MSRect>;
+
+    // A piece waiting to be merged, and the index from which the list can
+    // still hold rectangles that overlap it (those before it are known not to).
+    struct PendingPiece {
+        MSRect rect;
+        LONG scanFrom;
     };
 
     static constexpr LONG kDefaultGranularity = 256;
@@ -115,7 +124,9 @@ private:
     void clipInPlace();
     // Clips `rect` and merges it unless that leaves it empty.
     void addOne(MSRect rect);
-    void mergePending();
+    void merge(const MSRect& rect);
+    // Removes list rectangle i (the last one takes its place).
+    void removeRect(LONG i);
 
     RectArray rects{kDefaultGranularity};
     bool storeEnabled = false;
@@ -124,7 +135,7 @@ private:
     MSRect clipRect;
     // The pieces still to merge during add; kept between calls so adding
     // does not allocate once the region is warm.
-    RectArray pending{16};
+    HeapArray<PendingPiece> pending{16};
 };
 
 // A region that stays empty, for callers that need one with nothing in it.
