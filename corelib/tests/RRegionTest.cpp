@@ -311,4 +311,16 @@ TEST(RRegionDeathTest, UnimplementedOperationsEndTheProcessWithFailure)
     EXPECT_EXIT(region.containRegion(other), exitedWithFailure, "region: contain rect");
 }
 
+TEST(RRegionDeathTest, IndexOutsideAssertsInDebugBuilds)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "release builds do not check";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    RRegion region(MSRect(0, 0, 1, 1));
+    EXPECT_DEATH((void)region[1], "");
+    EXPECT_DEATH((void)region[-1], "");
+#endif
+}
+
 } // namespace
