@@ -196,10 +196,11 @@ typename Arithmetic::Value sum(MCString const& term, Arithmetic& arith)
     // A '+' or '-' is an operator only after an operand: at the start or
     // after another operator it is a sign and stays in the piece.
     bool afterOperand = false;
+    MCharset const& ws = whiteSpace();
     for (int32_t i = 0; i <= n; ++i) {
         if (i < n) {
             const char c = s[i];
-            if (whiteSpace().isInSet(c))
+            if (ws.isInSet(c))
                 continue;
             const bool isOperator = isSumOperator(c) && afterOperand;
             afterOperand = !isSumOperator(c) && !isProductOperator(c);
