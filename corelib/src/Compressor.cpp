@@ -288,8 +288,17 @@ bool Compressor::decodeCodes(const unsigned char* data, int32_t size, int32_t ou
             if (!setLen(static_cast<int32_t>(std::min<int64_t>(grown, outLength)), 1))
                 return false;
         }
-        std::memcpy(memPtr + out, memPtr + phrase.text, static_cast<size_t>(phrase.length - 1));
-        memPtr[out + phrase.length - 1] = phrase.lastByte;
+        // Most phrases are short; a library call costs more than the copy.
+        unsigned char* to = memPtr + out;
+        const unsigned char* from = memPtr + phrase.text;
+        const int32_t prefix = phrase.length - 1;
+        if (prefix <= 16) {
+            for (int32_t i = 0; i < prefix; ++i)
+                to[i] = from[i];
+        } else {
+            std::memcpy(to, from, static_cast<size_t>(prefix));
+        }
+        to[prefix] = phrase.lastByte;
         phrase.text = out;
         if (defineAfterCopy) {
             const Entry& p = entries[previous];
