@@ -81,10 +81,12 @@ struct Drive {
 
 class DriveTable {
 public:
+    // Never destroyed, so that other libraries' static objects can still
+    // name files while the process ends.
     static DriveTable& instance()
     {
-        static DriveTable table;
-        return table;
+        static DriveTable* const table = new DriveTable;
+        return *table;
     }
 
     std::optional<Drive> find(int index)

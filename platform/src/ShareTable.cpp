@@ -19,15 +19,19 @@ bool conflicts(DWORD heldAccess, DWORD heldShare, DWORD access, DWORD share)
 
 // Two lock kinds stand for the share modes across processes: a handle that
 // lets others read holds a shared lock, one that does not an exclusive lock.
-// An exclusive lock needs a descriptor open for writing, so a handle without
-// write access holds a shared one; a handle without any access holds none.
-// File systems without locks leave only the in-process check.
+// A shared lock needs a descriptor open for reading and an exclusive one a
+// descriptor open for writing, so a read-only handle always holds a shared
+// lock and a write-only handle an exclusive one; a handle without any access
+// holds none. File systems without locks leave only the in-process check.
 DWORD lockAgainstOthers(int fd, DWORD access, DWORD share)
 {
-    if (!(access & (GENERIC_READ | GENERIC_WRITE)))
+    const bool readable = access & GENERIC_READ;
+    const bool writable = access & GENERIC_WRITE;
+    if (!readable && !writable)
         return ERROR_SUCCESS;
+    const bool exclusive = writable && (!readable || !(share & FILE_SHARE_READ));
     struct flock lock = {};
-    lock.l_type = (!(share & FILE_SHARE_READ) && (access & GENERIC_WRITE)) ? F_WRLCK : F_RDLCK;
+    lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
     if (fcntl(fd, F_OFD_SETLK, &lock) == 0)
         return ERROR_SUCCESS;
@@ -38,8 +42,10 @@ DWORD lockAgainstOthers(int fd, DWORD access, DWORD share)
 
 ShareTable& ShareTable::instance()
 {
-    static ShareTable table;
-    return table;
+    // Never destroyed: handles held by other libraries' static objects may
+    // be closed after this library's statics are gone.
+    static ShareTable* const table = new ShareTable;
+    return *table;
 }
 
 DWORD ShareTable::admit(FileKey key, DWORD access, DWORD share, int fd, uint64_t& ticket)

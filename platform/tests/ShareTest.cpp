@@ -159,24 +159,28 @@ TEST(ShareModes, TruncatingOpenNeverEmptiesAFileHeldInTheProcess)
     CloseHandle(reader);
 }
 
-TEST(ShareModes, AFileHeldExclusivelyByAnotherProcessDoesNotOpen)
+TEST(ShareModes, AFileHeldForWritingByAnotherProcessDoesNotOpen)
 {
     TempTree tree;
     tree.file("save.dat", "precious");
     const std::string path = tree.windows("save.dat");
-    {
-        OtherProcess other;
-        ASSERT_EQ(other.open(path, kUpdate), ERROR_SUCCESS);
-        for (const OpenMode& mode : {kRead, kUpdate, kCreate}) {
-            EXPECT_EQ(open(path, mode), INVALID_HANDLE_VALUE);
-            EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    // The engine's update mode, and a write-only handle that lets others read
+    // but not write (its descriptor cannot carry a shared lock).
+    for (const OpenMode& held : {kUpdate, OpenMode{GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING}}) {
+        {
+            OtherProcess other;
+            ASSERT_EQ(other.open(path, held), ERROR_SUCCESS);
+            for (const OpenMode& mode : {kRead, kUpdate, kCreate}) {
+                EXPECT_EQ(open(path, mode), INVALID_HANDLE_VALUE);
+                EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+            }
+            EXPECT_EQ(tree.read("save.dat"), "precious");
         }
-        EXPECT_EQ(tree.read("save.dat"), "precious");
+        // The other process has ended and its lock with it.
+        const HANDLE mine = open(path, kUpdate);
+        EXPECT_NE(mine, INVALID_HANDLE_VALUE);
+        CloseHandle(mine);
     }
-    // The other process has ended and its lock with it.
-    const HANDLE mine = open(path, kUpdate);
-    EXPECT_NE(mine, INVALID_HANDLE_VALUE);
-    CloseHandle(mine);
 }
 
 TEST(ShareModes, ReadersShareAcrossProcessesButKeepWritersOut)

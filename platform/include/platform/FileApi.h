@@ -3,9 +3,12 @@
 //
 // Open files are kernel objects closed with CloseHandle; a handle belongs to
 // one thread at a time. Share modes hold within the process (a table of the
-// open files) and across processes (open-file-description locks: shared when
-// the share mode lets others read, exclusive otherwise; a handle without
-// write access can hold only a shared lock). CREATE_ALWAYS empties a file
+// open files, checked by the Windows rule) and across processes
+// (open-file-description locks: shared when the share mode lets others read,
+// exclusive otherwise; a read-only handle can hold only a shared lock and a
+// write-only one only an exclusive lock). The two lock kinds approximate the
+// Windows rule; where they are stricter (two write-only handles that share
+// writing), they are so within the process too. CREATE_ALWAYS empties a file
 // only once its share check has passed, so it never empties a file that
 // another holder keeps open.
 //
