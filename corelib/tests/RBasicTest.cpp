@@ -41,7 +41,8 @@ TEST(RBasic, HolderSelfAssignmentKeepsObject)
     int deletions = 0;
     PRBasic<Tracked> holder(new Tracked(&deletions));
     holder = static_cast<Tracked*>(holder);
-    holder = holder;
+    PRBasic<Tracked>& same = holder;
+    holder = same;
     EXPECT_EQ(deletions, 0);
     EXPECT_EQ(PRBasic<Tracked>::getRefCount(holder), 1);
     PRBasic<Tracked>::release(holder);

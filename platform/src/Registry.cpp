@@ -158,9 +158,11 @@ private:
     std::unordered_set<HKEY> m_handles;
 };
 
+// Never destroyed: static objects of other libraries may still close keys
+// while the process exits.
 Store& store()
 {
-    static Store instance;
+    static Store& instance = *new Store;
     return instance;
 }
 
@@ -175,7 +177,8 @@ RegistryKey* walk(RegistryKey& root, const std::vector<std::string>& path)
     return key;
 }
 
-std::string_view valueName(LPCSTR name) { return name ? std::string_view(name) : std::string_view(); }
+// A null name stands for the empty one (the default value, the key itself).
+std::string_view viewOf(LPCSTR name) { return name ? std::string_view(name) : std::string_view(); }
 
 // Saves `next` as the user hive and makes it current; the old tree stays on
 // any failure.
@@ -229,7 +232,7 @@ LONG RegOpenKeyEx(HKEY parent, LPCSTR subKey, DWORD, REGSAM access, HKEY* result
     if (!s.resolve(parent, machine, path, parentAccess))
         return ERROR_INVALID_HANDLE;
     std::vector<std::string> names;
-    if (!platform::splitRegistryPath(valueName(subKey), platform::kRegistryMaxDepth - path.size(), names))
+    if (!platform::splitRegistryPath(viewOf(subKey), platform::kRegistryMaxDepth - path.size(), names))
         return ERROR_INVALID_NAME;
     for (const std::string& name : names)
         path.push_back(platform::foldRegistryName(name));
@@ -255,7 +258,7 @@ LONG RegCreateKeyEx(HKEY parent, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM acce
     if (machine)
         return ERROR_ACCESS_DENIED;
     std::vector<std::string> names;
-    if (!platform::splitRegistryPath(valueName(subKey), platform::kRegistryMaxDepth - path.size(), names))
+    if (!platform::splitRegistryPath(viewOf(subKey), platform::kRegistryMaxDepth - path.size(), names))
         return ERROR_INVALID_NAME;
     Hive& user = s.hive(false);
     RegistryKey* existing = walk(user.root, path);
@@ -294,7 +297,7 @@ LONG RegQueryValueEx(HKEY key, LPCSTR name, DWORD*, DWORD* type, BYTE* data, DWO
     std::vector<std::string> path;
     if (const LONG found = valueKey(s, key, KEY_QUERY_VALUE, false, hive, path); found != ERROR_SUCCESS)
         return found;
-    const platform::RegistryValue* value = walk(hive->root, path)->findValue(valueName(name));
+    const platform::RegistryValue* value = walk(hive->root, path)->findValue(viewOf(name));
     if (value == nullptr)
         return ERROR_FILE_NOT_FOUND;
     if (type)
@@ -316,7 +319,7 @@ LONG RegQueryValueEx(HKEY key, LPCSTR name, DWORD*, DWORD* type, BYTE* data, DWO
 
 LONG RegSetValueEx(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size)
 {
-    const std::string_view entry = valueName(name);
+    const std::string_view entry = viewOf(name);
     if ((data == nullptr && size != 0) || size > platform::kRegistryMaxValueSize
         || entry.size() > platform::kRegistryMaxValueNameLength)
         return ERROR_INVALID_PARAMETER;
@@ -339,10 +342,10 @@ LONG RegDeleteValue(HKEY key, LPCSTR name)
     std::vector<std::string> path;
     if (const LONG found = valueKey(s, key, KEY_SET_VALUE, true, hive, path); found != ERROR_SUCCESS)
         return found;
-    if (walk(hive->root, path)->findValue(valueName(name)) == nullptr)
+    if (walk(hive->root, path)->findValue(viewOf(name)) == nullptr)
         return ERROR_FILE_NOT_FOUND;
     RegistryKey next = hive->root;
-    walk(next, path)->removeValue(valueName(name));
+    walk(next, path)->removeValue(viewOf(name));
     return commitUser(*hive, std::move(next));
 }
 

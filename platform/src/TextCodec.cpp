@@ -29,10 +29,11 @@ public:
     bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
 
     // The code point of one byte of the source code page, if it has one.
+    // Without the converter (no gconv modules) only ASCII is known.
     std::optional<char32_t> decodeByte(unsigned char byte)
     {
         if (!valid())
-            return std::nullopt;
+            return byte < 0x80 ? std::optional<char32_t>(byte) : std::nullopt;
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         char in = static_cast<char>(byte);
         unsigned char out[8] = {};
@@ -81,6 +82,8 @@ struct CodeTables {
     std::array<Utf8Bytes, 256> cp1252Utf8;
     // Code point → Windows-1252 byte, sorted by code point, for the bytes 0x80..0xFF.
     std::vector<std::pair<char32_t, unsigned char>> unicodeToCp1252;
+    // The same for U+0080..U+00FF, the common case, indexed directly (0: none).
+    std::array<unsigned char, 256> latin1ToCp1252{};
     std::array<char, 256> oemToAnsi{};
     std::array<char, 256> ansiToOem{};
 
@@ -94,8 +97,11 @@ struct CodeTables {
             // with the same number, so every byte survives the round trip.
             ansiCodePoints[b] = ansi.decodeByte(static_cast<unsigned char>(b)).value_or(static_cast<char32_t>(b));
             cp1252Utf8[b] = encodeUtf8(ansiCodePoints[b]);
-            if (b >= 0x80)
-                unicodeToCp1252.emplace_back(ansiCodePoints[b], static_cast<unsigned char>(b));
+            if (b < 0x80)
+                continue;
+            unicodeToCp1252.emplace_back(ansiCodePoints[b], static_cast<unsigned char>(b));
+            if (ansiCodePoints[b] < latin1ToCp1252.size())
+                latin1ToCp1252[ansiCodePoints[b]] = static_cast<unsigned char>(b);
         }
         std::sort(unicodeToCp1252.begin(), unicodeToCp1252.end());
 
@@ -113,6 +119,10 @@ struct CodeTables {
     {
         if (cp < 0x80)
             return static_cast<unsigned char>(cp);
+        if (cp < latin1ToCp1252.size()) {
+            const unsigned char byte = latin1ToCp1252[cp];
+            return byte != 0 ? std::optional<unsigned char>(byte) : std::nullopt;
+        }
         const auto it = std::lower_bound(unicodeToCp1252.begin(), unicodeToCp1252.end(),
                                          std::pair<char32_t, unsigned char>(cp, 0));
         if (it == unicodeToCp1252.end() || it->first != cp)
@@ -125,6 +135,13 @@ const CodeTables& tables()
 {
     static const CodeTables instance;
     return instance;
+}
+
+bool isAsciiWord(const char* text)
+{
+    uint64_t word;
+    std::memcpy(&word, text, sizeof(word));
+    return (word & 0x8080808080808080ULL) == 0;
 }
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -188,36 +205,52 @@ namespace platform {
 std::string cp1252ToUtf8(std::string_view text)
 {
     const CodeTables& t = tables();
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    for (const char c : text) {
-        const Utf8Bytes& u = t.cp1252Utf8[static_cast<unsigned char>(c)];
-        if (u.length == 1)
-            out.push_back(u.bytes[0]);
-        else
-            out.append(u.bytes.data(), u.length);
+    // A Windows-1252 byte needs at most three UTF-8 bytes; every table entry
+    // is stored as four, so one slack byte lets each be copied whole.
+    std::string out(text.size() * 3 + 1, '\0');
+    char* dst = out.data();
+    const char* src = text.data();
+    const char* const end = src + text.size();
+    while (src != end) {
+        if (end - src >= 8 && isAsciiWord(src)) {
+            std::memcpy(dst, src, 8);
+            src += 8;
+            dst += 8;
+            continue;
+        }
+        const Utf8Bytes& u = t.cp1252Utf8[static_cast<unsigned char>(*src++)];
+        std::memcpy(dst, u.bytes.data(), sizeof(u.bytes));
+        dst += u.length;
     }
+    out.resize(static_cast<size_t>(dst - out.data()));
     return out;
 }
 
 std::string utf8ToCp1252(std::string_view text)
 {
     const CodeTables& t = tables();
-    std::string out;
-    out.reserve(text.size());
+    std::string out(text.size(), '\0');
+    char* dst = out.data();
     size_t pos = 0;
     while (pos < text.size()) {
+        if (text.size() - pos >= 8 && isAsciiWord(text.data() + pos)) {
+            std::memcpy(dst, text.data() + pos, 8);
+            pos += 8;
+            dst += 8;
+            continue;
+        }
         if (static_cast<unsigned char>(text[pos]) < 0x80) {
-            out.push_back(text[pos++]);
+            *dst++ = text[pos++];
             continue;
         }
         char32_t cp = 0;
         size_t length = 0;
         const bool valid = decodeUtf8(text, pos, cp, length);
         const std::optional<unsigned char> byte = valid ? t.toCp1252(cp) : std::nullopt;
-        out.push_back(byte ? static_cast<char>(*byte) : kReplacement);
+        *dst++ = byte ? static_cast<char>(*byte) : kReplacement;
         pos += length;
     }
+    out.resize(static_cast<size_t>(dst - out.data()));
     return out;
 }
 

@@ -174,7 +174,7 @@ TEST_F(Registry, SizeQueryThenDataAndTooSmallBuffers)
         std::vector<BYTE> data;
     };
     const Case kCases[] = {
-        {"Text", REG_SZ, bytes(std::string_view("Spielst\xE4nde", 13))}, // with its NUL
+        {"Text", REG_SZ, bytes(std::string_view("Spielst\xE4nde", 12))}, // with its NUL
         {"Number", REG_DWORD, {1, 0, 0, 0}},
         {"Blob", REG_BINARY, {0xFF, 0x00, 0x7F}},
         {"", REG_SZ, {0}}, // the default value

@@ -37,11 +37,13 @@ TEST(TextCodec, Cp1252BytesBecomeTheirUnicodeCharacters)
         {0x84, "\xE2\x80\x9E"}, {0x9F, "\xC5\xB8"},    {0xA7, "\xC2\xA7"},
         {0xE4, "\xC3\xA4"},    {0xFF, "\xC3\xBF"},
     };
-    for (const Case& c : kCases) {
-        const std::string byte(1, static_cast<char>(c.byte));
-        EXPECT_EQ(platform::cp1252ToUtf8(byte), c.utf8) << std::hex << int(c.byte);
-        EXPECT_EQ(platform::utf8ToCp1252(c.utf8), byte) << std::hex << int(c.byte);
-    }
+    for (const Case& c : kCases)
+        for (size_t pad = 0; pad < 18; ++pad) {
+            const std::string ascii(pad, 'x');
+            const std::string byte = ascii + static_cast<char>(c.byte) + ascii;
+            EXPECT_EQ(platform::cp1252ToUtf8(byte), ascii + c.utf8 + ascii) << std::hex << int(c.byte);
+            EXPECT_EQ(platform::utf8ToCp1252(ascii + c.utf8 + ascii), byte) << std::hex << int(c.byte);
+        }
 }
 
 TEST(TextCodec, UnmappableAndInvalidUtf8BecomeQuestionMarks)
@@ -64,8 +66,12 @@ TEST(TextCodec, UnmappableAndInvalidUtf8BecomeQuestionMarks)
         {"a\xE2\x82", "a?"},               // truncated at the end
         {"\xFF\xFE", "??"},
     };
+    // The same inside ASCII runs of every length around the 8-byte steps.
     for (const Case& c : kCases)
-        EXPECT_EQ(platform::utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
+        for (size_t pad = 0; pad < 18; ++pad) {
+            const std::string ascii(pad, 'x');
+            EXPECT_EQ(platform::utf8ToCp1252(ascii + c.utf8 + ascii), ascii + c.cp1252 + ascii) << c.utf8 << pad;
+        }
     EXPECT_EQ(platform::utf8ToCp1252(std::string_view("a\0b", 3)), std::string("a\0b", 3));
 }
 

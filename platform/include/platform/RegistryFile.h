@@ -71,6 +71,19 @@ std::string foldRegistryName(std::string_view name);
 // `maxDepth` names.
 bool splitRegistryPath(std::string_view path, size_t maxDepth, std::vector<std::string>& names);
 
+// The text form, one line each (LF or CRLF; an optional UTF-8 byte order mark):
+//   ; or # ...            comment; blank lines are ignored
+//   [Software\Firma\Spiel] the key that the following values belong to; values
+//                          before the first section belong to the hive's root
+//   "name"="text"          REG_SZ: the text plus its terminating NUL
+//   "name"=dword:2a        REG_DWORD of four bytes, 1 to 8 hex digits
+//   "name"=hex:01,02,ff    REG_BINARY, two hex digits a byte (none: empty)
+//   "name"=hex(4):01,02    any type (hex number) with exactly these bytes
+// Quoted names and texts escape \\ \" \n \r \t and \xHH (one Windows-1252
+// byte); "" names the default value. Keywords ignore case, spaces around '='
+// and ',' are allowed. The file is UTF-8; one that is not valid UTF-8 is read
+// as Windows-1252. A later value of the same name replaces an earlier one.
+//
 // Reads the text form of a hive as far as it is sound: an unsound line, and
 // the values below an unsound section line, are skipped and counted.
 RegistryKey parseRegistryFile(std::string_view text, size_t* skippedLines = nullptr);
