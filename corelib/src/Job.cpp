@@ -116,6 +116,8 @@ JobThread* JobList::refileJob(Job* job)
 
 void JobList::addJob(Job* job)
 {
+    // A refused job that nobody holds is deleted rather than lost.
+    PRBasic<Job> hold(job);
     if (!job || !fileJob(job))
         return;
     // The worker is woken after the list's lock is left: the worker takes

@@ -94,6 +94,8 @@ void JobThread::removeList(JobList* list)
 
 void JobThread::shutDown()
 {
+    // The worker may drop the last reference as soon as it sees quit.
+    PRBasic<JobThread> self(this);
     SetEvent(m_quit);
     std::vector<PRBasic<JobList>> lists;
     {

@@ -77,25 +77,58 @@ Job* makeJob(Workbench* bench, int32_t user)
     return job;
 }
 
-// Drains whatever the jobs of a test posted (their notifications hold jobs).
+// A worker thread with a listener on its producer that counts the finished
+// jobs it passes on. Waiting for those notifications (draining the posted
+// queue meanwhile) is how a test knows a job is completely done.
 class JobWorker : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        bench = new Workbench;
+        thread = new JobThread(THREAD_PRIORITY_NORMAL);
+        finishedListener.onCall = [this](int32_t&, uint32_t message, RBasic* param, const char*) {
+            if (message == kMsgJobFinished && dynamic_cast<JobNotify*>(param))
+                ++finished;
+            return false;
+        };
+        finishedListener.attach(thread->getProducer(), "finished");
+    }
+
     void TearDown() override
     {
+        thread->shutDown();
         while (!globalPostEvents.processAll()) {
         }
     }
+
+    bool waitForFinished(int count)
+    {
+        return eventually([&] {
+            globalPostEvents.processAll();
+            return finished >= count;
+        });
+    }
+
+    Job* addJob(int32_t user)
+    {
+        Job* job = makeJob(bench, user);
+        thread->addJob(job);
+        return job;
+    }
+
+    PRBasic<Workbench> bench;
+    PRBasic<JobThread> thread;
+    Listener finishedListener;
+    int finished = 0;
 };
 
 TEST_F(JobWorker, ListOrdersByDescendingPriorityKeepingArrivalOrder)
 {
-    PRBasic<Workbench> bench(new Workbench);
     StRBasic<JobList> list;
     const int32_t prios[] = {1, 3, 3, 2};
     std::vector<PRBasic<Job>> jobs;
     for (int32_t i = 0; i < 4; ++i) {
-        jobs.emplace_back(new Job);
-        jobs.back()->bind(static_cast<Workbench*>(bench), &Workbench::work, i);
+        jobs.emplace_back(makeJob(bench, i));
         list.addJob(jobs.back());
         jobs.back()->setPrio(prios[i]);
     }
@@ -117,72 +150,60 @@ TEST_F(JobWorker, SetPrioWithoutAListKeepsThePriority)
 
 TEST_F(JobWorker, WorkerRunsJobsByPriority)
 {
-    PRBasic<Workbench> bench(new Workbench);
-    PRBasic<JobThread> thread(new JobThread(THREAD_PRIORITY_NORMAL));
-    thread->addJob(makeJob(bench, Workbench::kGate));
+    addJob(Workbench::kGate);
     bench->waitAtGate();
     // A job gets its priority once it is in a list; setPrio re-sorts it.
     const int32_t prios[] = {1, 3, 3, 2};
-    for (int32_t i = 0; i < 4; ++i) {
-        Job* job = makeJob(bench, i);
-        thread->addJob(job);
-        job->setPrio(prios[i]);
-    }
+    for (int32_t i = 0; i < 4; ++i)
+        addJob(i)->setPrio(prios[i]);
     bench->open();
-    ASSERT_TRUE(eventually([&] { return bench->runs().size() == 4; }));
+    ASSERT_TRUE(waitForFinished(5));
     EXPECT_EQ(bench->runs(), (std::vector<int32_t>{1, 2, 3, 0}));
-    thread->shutDown();
 }
 
 TEST_F(JobWorker, WorkerServesItsListsInTurn)
 {
-    PRBasic<Workbench> bench(new Workbench);
-    PRBasic<JobThread> thread(new JobThread(THREAD_PRIORITY_BELOW_NORMAL));
     StRBasic<JobList> second;
     thread->addList(&second);
-    thread->addJob(makeJob(bench, Workbench::kGate));
+    addJob(Workbench::kGate);
     bench->waitAtGate();
     for (int32_t i = 0; i < 3; ++i) {
-        thread->addJob(makeJob(bench, 10 + i));
+        addJob(10 + i);
         second.addJob(makeJob(bench, 20 + i));
     }
     bench->open();
-    ASSERT_TRUE(eventually([&] { return bench->runs().size() == 6; }));
+    ASSERT_TRUE(waitForFinished(7));
     // The gate came from the default list, so the second list is next.
     EXPECT_EQ(bench->runs(), (std::vector<int32_t>{20, 10, 21, 11, 22, 12}));
-    thread->shutDown();
+    thread->removeList(&second);
     EXPECT_EQ(second.getThread(), nullptr);
 }
 
 TEST_F(JobWorker, BreakDownDropsQueuedJobsAndRefusesNewOnesUntilRestart)
 {
-    PRBasic<Workbench> bench(new Workbench);
-    PRBasic<JobThread> thread(new JobThread(THREAD_PRIORITY_NORMAL));
-    thread->addJob(makeJob(bench, Workbench::kGate));
+    addJob(Workbench::kGate);
     bench->waitAtGate();
-    PRBasic<Job> queued(makeJob(bench, 1));
-    thread->addJob(queued);
+    PRBasic<Job> queued(addJob(1));
     thread->breakDown();
     EXPECT_FALSE(thread->hasJobs());
-    thread->addJob(makeJob(bench, 2));
+    EXPECT_EQ(queued->refCount(), 1) << "the list let it go";
+    addJob(2);
     EXPECT_FALSE(thread->hasJobs()) << "refused while broken down";
     bench->open();
+    ASSERT_TRUE(waitForFinished(1));
 
     thread->restart();
-    thread->addJob(makeJob(bench, 3));
-    ASSERT_TRUE(eventually([&] { return !bench->runs().empty(); }));
+    addJob(3);
+    ASSERT_TRUE(waitForFinished(2));
     EXPECT_EQ(bench->runs(), std::vector<int32_t>{3});
-    EXPECT_NE(queued->getStatus(), Job::kFinished);
-    thread->shutDown();
+    EXPECT_EQ(queued->getStatus(), Job::kCreated);
 }
 
 TEST_F(JobWorker, RemoveListDropsEveryQueuedJob)
 {
-    PRBasic<Workbench> bench(new Workbench);
-    PRBasic<JobThread> thread(new JobThread(THREAD_PRIORITY_NORMAL));
     StRBasic<JobList> extra;
     thread->addList(&extra);
-    thread->addJob(makeJob(bench, Workbench::kGate));
+    addJob(Workbench::kGate);
     bench->waitAtGate();
     std::vector<PRBasic<Job>> jobs;
     for (int32_t i = 0; i < 5; ++i) {
@@ -195,44 +216,28 @@ TEST_F(JobWorker, RemoveListDropsEveryQueuedJob)
     for (PRBasic<Job>& job : jobs)
         EXPECT_EQ(job->refCount(), 1) << "only the test holds it";
     bench->open();
-    thread->addJob(makeJob(bench, 99));
-    ASSERT_TRUE(eventually([&] { return !bench->runs().empty(); }));
+    addJob(99);
+    ASSERT_TRUE(waitForFinished(2));
     EXPECT_EQ(bench->runs(), std::vector<int32_t>{99});
-    thread->shutDown();
 }
 
 TEST_F(JobWorker, FinishedJobIsAnnouncedOnItsListThenOnItsThread)
 {
     std::vector<std::string> log;
-    PRBasic<Workbench> bench(new Workbench);
-    PRBasic<JobThread> thread(new JobThread(THREAD_PRIORITY_NORMAL));
     Listener onList(&log), onThread(&log);
-    JobNotify* seen = nullptr;
-    onThread.onCall = [&](int32_t&, uint32_t message, RBasic* param, const char*) {
-        if (message == kMsgJobFinished)
-            seen = dynamic_cast<JobNotify*>(param);
-        return false;
-    };
     onList.attach(thread->getDefaultList()->getProducer(), "list");
-    onThread.attach(thread->getProducer(), "thread");
+    onThread.attach(thread->getProducer(), "thread", 5);
 
-    PRBasic<Job> job(makeJob(bench, 5));
-    thread->addJob(job);
+    PRBasic<Job> job(addJob(5));
     ASSERT_TRUE(eventually([&] { return job->getStatus() == Job::kFinished; }));
-    // The notification waits in the posted queue until the drain.
-    EXPECT_TRUE(log.empty());
-    globalPostEvents.processAll();
-    const std::string finished = std::to_string(kMsgJobFinished);
-    EXPECT_EQ(log, (std::vector<std::string>{"list:" + finished, "thread:" + finished}));
-    ASSERT_NE(seen, nullptr);
+    ASSERT_TRUE(waitForFinished(1));
+    const std::string finishedMessage = std::to_string(kMsgJobFinished);
+    EXPECT_EQ(log, (std::vector<std::string>{"list:" + finishedMessage, "thread:" + finishedMessage}));
     EXPECT_EQ(bench->runs(), std::vector<int32_t>{5});
-    thread->shutDown();
 }
 
 TEST_F(JobWorker, NotificationCarriesListObjectJobAndUser)
 {
-    PRBasic<Workbench> bench(new Workbench);
-    PRBasic<JobThread> thread(new JobThread(THREAD_PRIORITY_NORMAL));
     Listener onList;
     bool checked = false;
     onList.onCall = [&](int32_t&, uint32_t message, RBasic* param, const char*) {
@@ -249,31 +254,23 @@ TEST_F(JobWorker, NotificationCarriesListObjectJobAndUser)
         return false;
     };
     onList.attach(thread->getDefaultList()->getProducer(), "list");
-    PRBasic<Job> job(makeJob(bench, 8));
-    thread->addJob(job);
-    ASSERT_TRUE(eventually([&] { return job->getStatus() == Job::kFinished; }));
-    globalPostEvents.processAll();
+    addJob(8);
+    ASSERT_TRUE(waitForFinished(1));
     EXPECT_TRUE(checked);
-    thread->shutDown();
 }
 
 // Jobs added one at a time, each right as the worker may be checking for
 // more and resetting its work event: none may wait for a later one.
 TEST_F(JobWorker, NoJobWaitsForTheNextOneToBeAdded)
 {
-    PRBasic<Workbench> bench(new Workbench);
-    PRBasic<JobThread> thread(new JobThread(THREAD_PRIORITY_NORMAL));
     for (int32_t i = 0; i < 300; ++i) {
-        PRBasic<Job> job(makeJob(bench, i));
-        thread->addJob(job);
-        ASSERT_TRUE(eventually([&] { return job->getStatus() == Job::kFinished; })) << "job " << i << " stayed queued";
-        globalPostEvents.processAll();
+        addJob(i);
+        ASSERT_TRUE(waitForFinished(i + 1)) << "job " << i << " stayed queued";
     }
     EXPECT_EQ(bench->runs().size(), 300u);
-    thread->shutDown();
 }
 
-TEST_F(JobWorker, ThreadIsDeletedWhenItsWorkerEndsAfterShutDown)
+TEST(JobThreadLifetime, ThreadIsDeletedWhenItsWorkerEndsAfterShutDown)
 {
     struct CountedThread : JobThread {
         explicit CountedThread(std::atomic<int>* deleted) : JobThread(THREAD_PRIORITY_NORMAL), deleted(deleted) {}

@@ -124,7 +124,8 @@ public:
 
     // Files the job before the first one of lower priority (equal priorities
     // keep their order of arrival) and wakes the worker. Refused while the
-    // list's thread does not accept jobs.
+    // list's thread does not accept jobs; a refused job that nobody holds is
+    // deleted.
     void addJob(Job* job);
     bool removeJob(Job* job);
     void updateJob(Job* job);
