@@ -33,8 +33,11 @@ BOOL setSignal(HANDLE handle, bool signalled)
         return FALSE;
     }
     WaitHub& hub = WaitHub::instance();
-    const auto lock = hub.lock();
-    event->signalState()->signalled = signalled;
+    {
+        const auto lock = hub.lock();
+        event->signalState()->signalled = signalled;
+    }
+    // Notified after unlocking, so the woken waiter does not block on the lock.
     if (signalled)
         hub.notifyAll();
     return TRUE;

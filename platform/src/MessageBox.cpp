@@ -1,4 +1,5 @@
 #include <platform/MessageBox.h>
+#include <platform/TextCodec.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +20,9 @@ class HeadlessSink final : public MessageSink {
 public:
     int show(const MessageBoxRecord& box) override
     {
-        // The engine's texts are Windows-1252; they are written as they are
-        // until the text codec is linked in.
-        std::fprintf(stderr, "[message box] %s: %s\n", box.caption.c_str(), box.text.c_str());
+        // The record keeps the engine's Windows-1252 bytes; the terminal gets UTF-8.
+        std::fprintf(stderr, "[message box] %s: %s\n", cp1252ToUtf8(box.caption).c_str(),
+                     cp1252ToUtf8(box.text).c_str());
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_records.push_back(box);
         return defaultAnswer(box.type);

@@ -68,8 +68,11 @@ void WaitHub::advance(DWORD milliseconds)
 
 bool WaitHub::waitForBlocked(std::unique_lock<std::mutex>& lock, size_t count, DWORD realTimeoutMs)
 {
-    return m_changed.wait_for(lock, std::chrono::milliseconds(realTimeoutMs),
-                              [&] { return m_blocked >= count; });
+    ++m_blockWatchers;
+    const bool reached = m_changed.wait_for(lock, std::chrono::milliseconds(realTimeoutMs),
+                                            [&] { return m_blocked >= count; });
+    --m_blockWatchers;
+    return reached;
 }
 
 } // namespace platform::detail

@@ -48,6 +48,7 @@ public:
     int64_t now() const;
     DWORD ticks() const { return static_cast<DWORD>(now()) + m_tickBias; }
     int64_t deadlineAfter(DWORD milliseconds) const;
+    bool passed(int64_t deadline) const { return deadline != kNoDeadline && now() >= deadline; }
     void notifyAll() { m_changed.notify_all(); }
 
     // Blocks until ready() is true (answers true) or the timeline reaches
@@ -58,21 +59,23 @@ public:
     {
         if (ready())
             return true;
+        if (passed(deadline))
+            return false;
         ++m_blocked;
-        m_changed.notify_all();
+        if (m_blockWatchers > 0)
+            m_changed.notify_all();
         bool result = false;
         for (;;) {
-            const int64_t current = now();
-            if (deadline != kNoDeadline && current >= deadline)
-                break;
             if (m_manual || deadline == kNoDeadline)
                 m_changed.wait(lock);
             else
-                m_changed.wait_for(lock, std::chrono::milliseconds(deadline - current));
+                m_changed.wait_for(lock, std::chrono::milliseconds(deadline - now()));
             if (ready()) {
                 result = true;
                 break;
             }
+            if (passed(deadline))
+                break;
         }
         --m_blocked;
         return result;
@@ -96,6 +99,7 @@ private:
     int64_t m_realBias = 0;   // timeline = CLOCK_MONOTONIC ms + bias while real
     DWORD m_tickBias = 0;     // ticks = low 32 bits of the timeline + bias
     size_t m_blocked = 0;     // threads blocked in waitUntil
+    size_t m_blockWatchers = 0;  // threads in waitForBlocked
 };
 
 } // namespace platform::detail

@@ -34,6 +34,18 @@ TEST_F(MessageBoxes, HeadlessSinkRecordsEveryBoxInOrderAndAnswersTheFirstButton)
     EXPECT_TRUE(platform::recordedMessageBoxes().empty());
 }
 
+TEST_F(MessageBoxes, HeadlessSinkKeepsWindows1252AndWritesUtf8ToStderr)
+{
+    testing::internal::CaptureStderr();
+    MessageBox(nullptr, "Systemvoraussetzungen nicht erf\xFCllt", "Pr\xFC" "fung", MB_OK);
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("Pr\xC3\xBC" "fung"), std::string::npos) << written;
+    EXPECT_NE(written.find("nicht erf\xC3\xBCllt"), std::string::npos) << written;
+    const std::vector<platform::MessageBoxRecord> boxes = platform::recordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Systemvoraussetzungen nicht erf\xFCllt");
+}
+
 class AnsweringSink final : public platform::MessageSink {
 public:
     int show(const platform::MessageBoxRecord& box) override

@@ -27,6 +27,12 @@ constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
 constexpr DWORD REG_CREATED_NEW_KEY = 1;
 constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
+// HKEY_LOCAL_MACHINE is read from the file named by KULISSE_HKLM, else from
+// <install prefix>/etc/kulisse/hklm; HKEY_CURRENT_USER lives in
+// $XDG_CONFIG_HOME/kulisse/hkcu (else $HOME/.config/kulisse/hkcu). Both hives
+// are read on first use; every call is thread-safe. A key opened without
+// KEY_QUERY_VALUE cannot be queried, one without KEY_SET_VALUE not changed.
+//
 // Results are Win32 error numbers: ERROR_SUCCESS, ERROR_FILE_NOT_FOUND for a
 // missing key or value, ERROR_ACCESS_DENIED for a write below HKLM,
 // ERROR_MORE_DATA when the caller's buffer is too small (the size is set).
@@ -38,3 +44,12 @@ LONG RegQueryValueEx(HKEY key, LPCSTR valueName, DWORD* reserved, DWORD* type, B
 LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
 LONG RegDeleteValue(HKEY key, LPCSTR valueName);
 LONG RegCloseKey(HKEY key);
+
+namespace platform {
+
+// Forgets both hives, so the next call reads the files again (after the
+// environment or a file changed). Open keys stay valid: a key is found again
+// by its path.
+void registryReload();
+
+} // namespace platform

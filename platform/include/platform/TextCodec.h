@@ -16,6 +16,9 @@ namespace platform {
 std::string cp1252ToUtf8(std::string_view text);
 // A character Windows-1252 cannot hold becomes '?'; invalid UTF-8 bytes too.
 std::string utf8ToCp1252(std::string_view text);
+// True when the whole text is well-formed UTF-8 (no overlong forms, surrogates
+// or code points above U+10FFFF).
+bool isValidUtf8(std::string_view text);
 
 } // namespace platform
 

@@ -1,0 +1,356 @@
+// The Reg* calls over two hives. One mutex guards both trees and the table of
+// open keys. A change to HKEY_CURRENT_USER is made on a copy of the tree,
+// saved, and only then takes the tree's place, so memory never shows a change
+// the file does not hold.
+
+#include <platform/Registry.h>
+#include <platform/RegistryFile.h>
+
+#include "AtomicFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+
+// An open key: its hive and the folded names of its path from the hive's root.
+struct HKEY__ {
+    bool machine;
+    std::vector<std::string> path;
+    REGSAM access;
+};
+
+namespace {
+
+using platform::RegistryKey;
+
+constexpr const char* kSoftwareKey = "Software";
+
+struct Hive {
+    RegistryKey root;
+    std::string file;
+    bool loaded = false;
+    bool savable = false;
+};
+
+enum class ReadResult { Read, Missing, Failed };
+
+ReadResult readFile(const std::string& path, std::string& contents)
+{
+    contents.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat info {};
+    ReadResult result = ReadResult::Failed;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        char buffer[65536];
+        while (true) {
+            const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 || contents.size() + static_cast<size_t>(got) > platform::kRegistryMaxFileSize)
+                break;
+            if (got == 0) {
+                result = ReadResult::Read;
+                break;
+            }
+            contents.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+std::string machineFile()
+{
+    const char* file = std::getenv("KULISSE_HKLM");
+    if (file && *file)
+        return file;
+#ifdef KULISSE_INSTALL_PREFIX
+    return KULISSE_INSTALL_PREFIX "/etc/kulisse/hklm";
+#else
+    return {};
+#endif
+}
+
+std::string userFile()
+{
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/')
+        return std::string(config) + "/kulisse/hkcu";
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return std::string(home) + "/.config/kulisse/hkcu";
+    return {};
+}
+
+class Store {
+public:
+    std::mutex mutex;
+
+    Hive& hive(bool machine)
+    {
+        Hive& h = machine ? m_machine : m_user;
+        if (!h.loaded)
+            load(h, machine);
+        return h;
+    }
+
+    void forget()
+    {
+        m_machine = Hive();
+        m_user = Hive();
+    }
+
+    HKEY open(bool machine, std::vector<std::string> path, REGSAM access)
+    {
+        HKEY key = new HKEY__{machine, std::move(path), access};
+        m_handles.insert(key);
+        return key;
+    }
+
+    bool close(HKEY key)
+    {
+        if (m_handles.erase(key) == 0)
+            return false;
+        delete key;
+        return true;
+    }
+
+    // The hive, path and rights behind a handle; false for an unknown one.
+    bool resolve(HKEY key, bool& machine, std::vector<std::string>& path, REGSAM& access) const
+    {
+        if (key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER) {
+            machine = key == HKEY_LOCAL_MACHINE;
+            path.clear();
+            access = KEY_ALL_ACCESS;
+            return true;
+        }
+        if (m_handles.count(key) == 0)
+            return false;
+        machine = key->machine;
+        path = key->path;
+        access = key->access;
+        return true;
+    }
+
+private:
+    static void load(Hive& h, bool machine)
+    {
+        h.file = machine ? machineFile() : userFile();
+        std::string contents;
+        const ReadResult read = h.file.empty() ? ReadResult::Missing : readFile(h.file, contents);
+        h.root = read == ReadResult::Read ? platform::parseRegistryFile(contents) : RegistryKey();
+        h.root.child(kSoftwareKey); // exists in every hive, as on Windows
+        // A user file that exists but cannot be read is never overwritten.
+        h.savable = !machine && !h.file.empty() && read != ReadResult::Failed;
+        h.loaded = true;
+    }
+
+    Hive m_machine;
+    Hive m_user;
+    std::unordered_set<HKEY> m_handles;
+};
+
+Store& store()
+{
+    static Store instance;
+    return instance;
+}
+
+RegistryKey* walk(RegistryKey& root, const std::vector<std::string>& path)
+{
+    RegistryKey* key = &root;
+    for (const std::string& name : path) {
+        key = key->findChild(name);
+        if (key == nullptr)
+            return nullptr;
+    }
+    return key;
+}
+
+std::string_view valueName(LPCSTR name) { return name ? std::string_view(name) : std::string_view(); }
+
+// Saves `next` as the user hive and makes it current; the old tree stays on
+// any failure.
+LONG commitUser(Hive& user, RegistryKey&& next)
+{
+    if (!user.savable)
+        return ERROR_ACCESS_DENIED;
+    const std::string text = platform::formatRegistryFile(next);
+    if (text.size() > platform::kRegistryMaxFileSize || !platform::replaceFileAtomically(user.file, text))
+        return ERROR_ACCESS_DENIED;
+    user.root = std::move(next);
+    return ERROR_SUCCESS;
+}
+
+// Looks up the key of an open handle for a value call needing `right`.
+LONG valueKey(Store& s, HKEY key, REGSAM right, bool forChange, Hive*& hive, std::vector<std::string>& path)
+{
+    bool machine = false;
+    REGSAM access = 0;
+    if (!s.resolve(key, machine, path, access))
+        return ERROR_INVALID_HANDLE;
+    if ((access & right) != right || (forChange && machine))
+        return ERROR_ACCESS_DENIED;
+    hive = &s.hive(machine);
+    return walk(hive->root, path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+}
+
+} // namespace
+
+namespace platform {
+
+void registryReload()
+{
+    Store& s = store();
+    const std::lock_guard lock(s.mutex);
+    s.forget();
+}
+
+} // namespace platform
+
+LONG RegOpenKeyEx(HKEY parent, LPCSTR subKey, DWORD, REGSAM access, HKEY* result)
+{
+    if (result == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    Store& s = store();
+    const std::lock_guard lock(s.mutex);
+    bool machine = false;
+    std::vector<std::string> path;
+    REGSAM parentAccess = 0;
+    if (!s.resolve(parent, machine, path, parentAccess))
+        return ERROR_INVALID_HANDLE;
+    std::vector<std::string> names;
+    if (!platform::splitRegistryPath(valueName(subKey), platform::kRegistryMaxDepth - path.size(), names))
+        return ERROR_INVALID_NAME;
+    for (const std::string& name : names)
+        path.push_back(platform::foldRegistryName(name));
+    if (walk(s.hive(machine).root, path) == nullptr)
+        return ERROR_FILE_NOT_FOUND;
+    *result = s.open(machine, std::move(path), access);
+    return ERROR_SUCCESS;
+}
+
+LONG RegCreateKeyEx(HKEY parent, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access, void*, HKEY* result,
+                    DWORD* disposition)
+{
+    if (result == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    Store& s = store();
+    const std::lock_guard lock(s.mutex);
+    bool machine = false;
+    std::vector<std::string> path;
+    REGSAM parentAccess = 0;
+    if (!s.resolve(parent, machine, path, parentAccess))
+        return ERROR_INVALID_HANDLE;
+    if (machine)
+        return ERROR_ACCESS_DENIED;
+    std::vector<std::string> names;
+    if (!platform::splitRegistryPath(valueName(subKey), platform::kRegistryMaxDepth - path.size(), names))
+        return ERROR_INVALID_NAME;
+    Hive& user = s.hive(false);
+    RegistryKey* existing = walk(user.root, path);
+    if (existing == nullptr)
+        return ERROR_FILE_NOT_FOUND;
+
+    std::vector<std::string> keyPath = path;
+    for (const std::string& name : names) {
+        keyPath.push_back(platform::foldRegistryName(name));
+        if (existing)
+            existing = existing->findChild(name);
+    }
+    if (existing == nullptr) {
+        if ((parentAccess & KEY_CREATE_SUB_KEY) == 0)
+            return ERROR_ACCESS_DENIED;
+        RegistryKey next = user.root;
+        RegistryKey* key = walk(next, path);
+        for (const std::string& name : names)
+            key = &key->child(name);
+        if (const LONG saved = commitUser(user, std::move(next)); saved != ERROR_SUCCESS)
+            return saved;
+    }
+    if (disposition)
+        *disposition = existing ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+    *result = s.open(false, std::move(keyPath), access);
+    return ERROR_SUCCESS;
+}
+
+LONG RegQueryValueEx(HKEY key, LPCSTR name, DWORD*, DWORD* type, BYTE* data, DWORD* size)
+{
+    if (data != nullptr && size == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    Store& s = store();
+    const std::lock_guard lock(s.mutex);
+    Hive* hive = nullptr;
+    std::vector<std::string> path;
+    if (const LONG found = valueKey(s, key, KEY_QUERY_VALUE, false, hive, path); found != ERROR_SUCCESS)
+        return found;
+    const platform::RegistryValue* value = walk(hive->root, path)->findValue(valueName(name));
+    if (value == nullptr)
+        return ERROR_FILE_NOT_FOUND;
+    if (type)
+        *type = value->type;
+    const DWORD length = static_cast<DWORD>(value->data.size());
+    if (data == nullptr) {
+        if (size)
+            *size = length;
+        return ERROR_SUCCESS;
+    }
+    const bool fits = *size >= length;
+    *size = length;
+    if (!fits)
+        return ERROR_MORE_DATA;
+    if (length != 0)
+        std::memcpy(data, value->data.data(), length);
+    return ERROR_SUCCESS;
+}
+
+LONG RegSetValueEx(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size)
+{
+    const std::string_view entry = valueName(name);
+    if ((data == nullptr && size != 0) || size > platform::kRegistryMaxValueSize
+        || entry.size() > platform::kRegistryMaxValueNameLength)
+        return ERROR_INVALID_PARAMETER;
+    Store& s = store();
+    const std::lock_guard lock(s.mutex);
+    Hive* hive = nullptr;
+    std::vector<std::string> path;
+    if (const LONG found = valueKey(s, key, KEY_SET_VALUE, true, hive, path); found != ERROR_SUCCESS)
+        return found;
+    RegistryKey next = hive->root;
+    walk(next, path)->setValue(entry, type, std::vector<BYTE>(data, data + size));
+    return commitUser(*hive, std::move(next));
+}
+
+LONG RegDeleteValue(HKEY key, LPCSTR name)
+{
+    Store& s = store();
+    const std::lock_guard lock(s.mutex);
+    Hive* hive = nullptr;
+    std::vector<std::string> path;
+    if (const LONG found = valueKey(s, key, KEY_SET_VALUE, true, hive, path); found != ERROR_SUCCESS)
+        return found;
+    if (walk(hive->root, path)->findValue(valueName(name)) == nullptr)
+        return ERROR_FILE_NOT_FOUND;
+    RegistryKey next = hive->root;
+    walk(next, path)->removeValue(valueName(name));
+    return commitUser(*hive, std::move(next));
+}
+
+LONG RegCloseKey(HKEY key)
+{
+    if (key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER)
+        return ERROR_SUCCESS;
+    Store& s = store();
+    const std::lock_guard lock(s.mutex);
+    return s.close(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
