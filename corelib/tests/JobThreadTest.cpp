@@ -1,0 +1,325 @@
+#include "EventTestSupport.h"
+
+#include <corelib/Int_createThreadStruct.h>
+#include <corelib/JobThread.h>
+#include <corelib/RPostEvent.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using eventtest::Listener;
+
+namespace {
+
+// Guards a test against a worker that never gets there; not a measurement.
+template <class Predicate>
+bool eventually(Predicate done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The object jobs work on: logs the user value of every job it runs. A job
+// with user value kGate blocks the worker until open() is called.
+struct Workbench : RBasic {
+    static constexpr int32_t kGate = -1;
+
+    void work(Job*, int32_t user)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (user == kGate) {
+            gateReached = true;
+            changed.notify_all();
+            changed.wait(lock, [this] { return gateOpen; });
+            return;
+        }
+        ran.push_back(user);
+    }
+
+    void waitAtGate()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [this] { return gateReached; }));
+    }
+    void open()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        gateOpen = true;
+        changed.notify_all();
+    }
+    std::vector<int32_t> runs()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return ran;
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool gateReached = false;
+    bool gateOpen = false;
+    std::vector<int32_t> ran;
+};
+
+Job* makeJob(Workbench* bench, int32_t user)
+{
+    auto* job = new Job;
+    job->bind(bench, &Workbench::work, user);
+    return job;
+}
+
+// Drains whatever the jobs of a test posted (their notifications hold jobs).
+class JobWorker : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        while (!globalPostEvents.processAll()) {
+        }
+    }
+};
+
+TEST_F(JobWorker, ListOrdersByDescendingPriorityKeepingArrivalOrder)
+{
+    PRBasic<Workbench> bench(new Workbench);
+    StRBasic<JobList> list;
+    const int32_t prios[] = {1, 3, 3, 2};
+    std::vector<PRBasic<Job>> jobs;
+    for (int32_t i = 0; i < 4; ++i) {
+        jobs.emplace_back(new Job);
+        jobs.back()->bind(static_cast<Workbench*>(bench), &Workbench::work, i);
+        list.addJob(jobs.back());
+        jobs.back()->setPrio(prios[i]);
+    }
+    std::vector<int32_t> order;
+    while (PRBasic<Job> job = list.getFirst())
+        order.push_back(job->getUser());
+    EXPECT_EQ(order, (std::vector<int32_t>{1, 2, 3, 0}));
+    EXPECT_FALSE(list.hasJobs());
+}
+
+TEST_F(JobWorker, SetPrioWithoutAListKeepsThePriority)
+{
+    PRBasic<Job> job(new Job);
+    EXPECT_EQ(job->getPrio(), 2);
+    EXPECT_EQ(job->getStatus(), Job::kCreated);
+    job->setPrio(7);
+    EXPECT_EQ(job->getPrio(), 2);
+}
+
+TEST_F(JobWorker, WorkerRunsJobsByPriority)
+{
+    PRBasic<Workbench> bench(new Workbench);
+    PRBasic<JobThread> thread(new JobThread(THREAD_PRIORITY_NORMAL));
+    thread->addJob(makeJob(bench, Workbench::kGate));
+    bench->waitAtGate();
+    // A job gets its priority once it is in a list; setPrio re-sorts it.
+    const int32_t prios[] = {1, 3, 3, 2};
+    for (int32_t i = 0; i < 4; ++i) {
+        Job* job = makeJob(bench, i);
+        thread->addJob(job);
+        job->setPrio(prios[i]);
+    }
+    bench->open();
+    ASSERT_TRUE(eventually([&] { return bench->runs().size() == 4; }));
+    EXPECT_EQ(bench->runs(), (std::vector<int32_t>{1, 2, 3, 0}));
+    thread->shutDown();
+}
+
+TEST_F(JobWorker, WorkerServesItsListsInTurn)
+{
+    PRBasic<Workbench> bench(new Workbench);
+    PRBasic<JobThread> thread(new JobThread(THREAD_PRIORITY_BELOW_NORMAL));
+    StRBasic<JobList> second;
+    thread->addList(&second);
+    thread->addJob(makeJob(bench, Workbench::kGate));
+    bench->waitAtGate();
+    for (int32_t i = 0; i < 3; ++i) {
+        thread->addJob(makeJob(bench, 10 + i));
+        second.addJob(makeJob(bench, 20 + i));
+    }
+    bench->open();
+    ASSERT_TRUE(eventually([&] { return bench->runs().size() == 6; }));
+    // The gate came from the default list, so the second list is next.
+    EXPECT_EQ(bench->runs(), (std::vector<int32_t>{20, 10, 21, 11, 22, 12}));
+    thread->shutDown();
+    EXPECT_EQ(second.getThread(), nullptr);
+}
+
+TEST_F(JobWorker, BreakDownDropsQueuedJobsAndRefusesNewOnesUntilRestart)
+{
+    PRBasic<Workbench> bench(new Workbench);
+    PRBasic<JobThread> thread(new JobThread(THREAD_PRIORITY_NORMAL));
+    thread->addJob(makeJob(bench, Workbench::kGate));
+    bench->waitAtGate();
+    PRBasic<Job> queued(makeJob(bench, 1));
+    thread->addJob(queued);
+    thread->breakDown();
+    EXPECT_FALSE(thread->hasJobs());
+    thread->addJob(makeJob(bench, 2));
+    EXPECT_FALSE(thread->hasJobs()) << "refused while broken down";
+    bench->open();
+
+    thread->restart();
+    thread->addJob(makeJob(bench, 3));
+    ASSERT_TRUE(eventually([&] { return !bench->runs().empty(); }));
+    EXPECT_EQ(bench->runs(), std::vector<int32_t>{3});
+    EXPECT_NE(queued->getStatus(), Job::kFinished);
+    thread->shutDown();
+}
+
+TEST_F(JobWorker, RemoveListDropsEveryQueuedJob)
+{
+    PRBasic<Workbench> bench(new Workbench);
+    PRBasic<JobThread> thread(new JobThread(THREAD_PRIORITY_NORMAL));
+    StRBasic<JobList> extra;
+    thread->addList(&extra);
+    thread->addJob(makeJob(bench, Workbench::kGate));
+    bench->waitAtGate();
+    std::vector<PRBasic<Job>> jobs;
+    for (int32_t i = 0; i < 5; ++i) {
+        jobs.emplace_back(makeJob(bench, i));
+        extra.addJob(jobs.back());
+    }
+    thread->removeList(&extra);
+    EXPECT_FALSE(extra.hasJobs()) << "not every other one: all of them";
+    EXPECT_EQ(extra.getThread(), nullptr);
+    for (PRBasic<Job>& job : jobs)
+        EXPECT_EQ(job->refCount(), 1) << "only the test holds it";
+    bench->open();
+    thread->addJob(makeJob(bench, 99));
+    ASSERT_TRUE(eventually([&] { return !bench->runs().empty(); }));
+    EXPECT_EQ(bench->runs(), std::vector<int32_t>{99});
+    thread->shutDown();
+}
+
+TEST_F(JobWorker, FinishedJobIsAnnouncedOnItsListThenOnItsThread)
+{
+    std::vector<std::string> log;
+    PRBasic<Workbench> bench(new Workbench);
+    PRBasic<JobThread> thread(new JobThread(THREAD_PRIORITY_NORMAL));
+    Listener onList(&log), onThread(&log);
+    JobNotify* seen = nullptr;
+    onThread.onCall = [&](int32_t&, uint32_t message, RBasic* param, const char*) {
+        if (message == kMsgJobFinished)
+            seen = dynamic_cast<JobNotify*>(param);
+        return false;
+    };
+    onList.attach(thread->getDefaultList()->getProducer(), "list");
+    onThread.attach(thread->getProducer(), "thread");
+
+    PRBasic<Job> job(makeJob(bench, 5));
+    thread->addJob(job);
+    ASSERT_TRUE(eventually([&] { return job->getStatus() == Job::kFinished; }));
+    // The notification waits in the posted queue until the drain.
+    EXPECT_TRUE(log.empty());
+    globalPostEvents.processAll();
+    const std::string finished = std::to_string(kMsgJobFinished);
+    EXPECT_EQ(log, (std::vector<std::string>{"list:" + finished, "thread:" + finished}));
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(bench->runs(), std::vector<int32_t>{5});
+    thread->shutDown();
+}
+
+TEST_F(JobWorker, NotificationCarriesListObjectJobAndUser)
+{
+    PRBasic<Workbench> bench(new Workbench);
+    PRBasic<JobThread> thread(new JobThread(THREAD_PRIORITY_NORMAL));
+    Listener onList;
+    bool checked = false;
+    onList.onCall = [&](int32_t&, uint32_t message, RBasic* param, const char*) {
+        if (message != kMsgJobFinished)
+            return false;
+        auto* notify = dynamic_cast<JobNotify*>(param);
+        EXPECT_NE(notify, nullptr);
+        EXPECT_EQ(notify->getSender(), static_cast<RBasic*>(thread->getDefaultList()));
+        EXPECT_EQ(notify->getObject(), static_cast<RBasic*>(bench));
+        EXPECT_EQ(notify->getJob()->getUser(), 8);
+        EXPECT_EQ(notify->getUser(), 8);
+        EXPECT_EQ(notify->getText1().strLen(), 0);
+        checked = true;
+        return false;
+    };
+    onList.attach(thread->getDefaultList()->getProducer(), "list");
+    PRBasic<Job> job(makeJob(bench, 8));
+    thread->addJob(job);
+    ASSERT_TRUE(eventually([&] { return job->getStatus() == Job::kFinished; }));
+    globalPostEvents.processAll();
+    EXPECT_TRUE(checked);
+    thread->shutDown();
+}
+
+// Jobs added one at a time, each right as the worker may be checking for
+// more and resetting its work event: none may wait for a later one.
+TEST_F(JobWorker, NoJobWaitsForTheNextOneToBeAdded)
+{
+    PRBasic<Workbench> bench(new Workbench);
+    PRBasic<JobThread> thread(new JobThread(THREAD_PRIORITY_NORMAL));
+    for (int32_t i = 0; i < 300; ++i) {
+        PRBasic<Job> job(makeJob(bench, i));
+        thread->addJob(job);
+        ASSERT_TRUE(eventually([&] { return job->getStatus() == Job::kFinished; })) << "job " << i << " stayed queued";
+        globalPostEvents.processAll();
+    }
+    EXPECT_EQ(bench->runs().size(), 300u);
+    thread->shutDown();
+}
+
+TEST_F(JobWorker, ThreadIsDeletedWhenItsWorkerEndsAfterShutDown)
+{
+    struct CountedThread : JobThread {
+        explicit CountedThread(std::atomic<int>* deleted) : JobThread(THREAD_PRIORITY_NORMAL), deleted(deleted) {}
+        ~CountedThread() override { deleted->fetch_add(1); }
+        std::atomic<int>* deleted;
+    };
+    std::atomic<int> deleted{0};
+    auto* thread = new CountedThread(&deleted);
+    EXPECT_EQ(thread->refCount(), 1) << "the worker's reference";
+    thread->shutDown();
+    ASSERT_TRUE(eventually([&] { return deleted.load() == 1; }));
+}
+
+TEST(ThreadStruct, RunsTheBodyAndDeletesIt)
+{
+    struct Body : Int_createThreadStruct {
+        explicit Body(std::atomic<int>* state) : state(state) {}
+        ~Body() override { state->fetch_add(10); }
+        void run() override { state->fetch_add(1); }
+        std::atomic<int>* state;
+    };
+    std::atomic<int> state{0};
+    EXPECT_TRUE((new Body(&state))->beginThread());
+    ASSERT_TRUE(eventually([&] { return state.load() == 11; }));
+
+    std::atomic<int> refused{0};
+    EXPECT_FALSE((new Body(&refused))->beginThread(12345)) << "no such priority";
+    EXPECT_EQ(refused.load(), 10) << "deleted without running";
+}
+
+TEST(ZnLockedClass, IsReEnterableByItsOwner)
+{
+    ZnLockedClass lock(true);
+    lock.lock();
+    lock.unlock();
+    std::atomic<bool> entered{false};
+    std::thread other([&] {
+        lock.lock();
+        entered = true;
+        lock.unlock();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(entered.load());
+    lock.unlock();
+    other.join();
+    EXPECT_TRUE(entered.load());
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "WaitHub.h"
+
+#include <ctime>
+
+namespace platform::detail {
+
+namespace {
+
+int64_t monotonicMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+} // namespace
+
+Waitable::Waitable(bool autoReset, bool signalled)
+    : m_state(std::make_shared<SignalState>(SignalState{signalled, autoReset}))
+{
+}
+
+WaitHub& WaitHub::instance()
+{
+    // Never destroyed: detached threads may still wait while the process exits.
+    static WaitHub* hub = new WaitHub;
+    return *hub;
+}
+
+int64_t WaitHub::now() const
+{
+    return m_manual ? m_manualNow : monotonicMilliseconds() + m_realBias;
+}
+
+int64_t WaitHub::deadlineAfter(DWORD milliseconds) const
+{
+    return milliseconds == INFINITE ? kNoDeadline : now() + milliseconds;
+}
+
+void WaitHub::enableManual(DWORD start)
+{
+    const int64_t current = now();
+    m_manual = true;
+    m_manualOwner = std::this_thread::get_id();
+    m_manualNow = current;
+    m_tickBias = start - static_cast<DWORD>(current);
+    m_changed.notify_all();
+}
+
+void WaitHub::disableManual()
+{
+    if (!m_manual)
+        return;
+    // The timeline and the ticks carry on from the manual value, so neither
+    // jumps backwards and pending deadlines keep their meaning.
+    m_realBias = m_manualNow - monotonicMilliseconds();
+    m_manual = false;
+    m_changed.notify_all();
+}
+
+void WaitHub::advance(DWORD milliseconds)
+{
+    if (!m_manual)
+        return;
+    m_manualNow += milliseconds;
+    m_changed.notify_all();
+}
+
+bool WaitHub::waitForBlocked(std::unique_lock<std::mutex>& lock, size_t count, DWORD realTimeoutMs)
+{
+    return m_changed.wait_for(lock, std::chrono::milliseconds(realTimeoutMs),
+                              [&] { return m_blocked >= count; });
+}
+
+} // namespace platform::detail
