@@ -2,20 +2,33 @@
 
 #include <corelib/MCharset.h>
 
+namespace {
+
+// One loop per folding, so the inner loop carries no test of the flag.
+template <bool Fold>
+uint32_t hashChars(const unsigned char* chars, int32_t length)
+{
+    uint32_t hash = 0;
+    uint32_t shift = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        const unsigned char byte = Fold ? int_touppertable[chars[i]] : chars[i];
+        // The character as a signed byte, sign-extended to 32 bits.
+        const uint32_t c = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(byte)));
+        hash ^= ((c << shift) & 0x7FFFFFFFu) | ((c >> (31 - shift)) & 0x07FFFFFFu);
+        shift += 7;
+        if (shift >= 31)
+            shift -= 31;
+    }
+    return hash;
+}
+
+} // namespace
+
 int32_t CreateHashcode(MCString const& text, bool ci)
 {
     const auto* chars = reinterpret_cast<const unsigned char*>(text.getStartAdr());
     const int32_t length = text.strLen();
-    uint32_t hash = 0;
-    uint32_t shift = 0;
-    for (int32_t i = 0; i < length; ++i) {
-        const unsigned char byte = ci ? int_touppertable[chars[i]] : chars[i];
-        // The character as a signed byte, sign-extended to 32 bits.
-        const uint32_t c = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(byte)));
-        hash ^= ((c << shift) & 0x7FFFFFFFu) | ((c >> (31 - shift)) & 0x07FFFFFFu);
-        shift = (shift + 7) % 31;
-    }
-    return static_cast<int32_t>(hash);
+    return static_cast<int32_t>(ci ? hashChars<true>(chars, length) : hashChars<false>(chars, length));
 }
 
 bool HashTreeElem::setString(MCString const& text)
