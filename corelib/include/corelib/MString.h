@@ -8,6 +8,7 @@
 #include <corelib/ISerializable.h>
 #include <corelib/MCString.h>
 
+#include <bit>
 #include <concepts>
 #include <cstdint>
 
@@ -61,11 +62,22 @@ public:
 protected:
     // The capacity rule: the smallest power of two greater than
     // characters + head-room, at least 32; 0 for no characters.
-    static int64_t capacityFor(int64_t characters, int64_t headRoom);
-    int32_t headRoom() const { return text ? static_cast<int32_t>(text - block) : 0; }
+    static constexpr int64_t capacityFor(int64_t characters, int64_t headRoom)
+    {
+        if (characters <= 0)
+            return 0;
+        int64_t wanted = std::bit_ceil(static_cast<uint64_t>(characters + headRoom + 1));
+        return wanted < kMinCapacity ? kMinCapacity : wanted;
+    }
+    // Both pointers are null without a block.
+    int32_t headRoom() const { return static_cast<int32_t>(text - block); }
     // Makes the block hold exactly `bytes` (0 frees it); the head-room offset
-    // is kept. False when memory ran out.
-    bool reallocate(int64_t bytes);
+    // is kept. False when memory ran out. Inline, as most calls find the
+    // block already right.
+    bool reallocate(int64_t bytes) { return bytes == capacity || resizeBlock(bytes); }
+    bool resizeBlock(int64_t bytes);
+
+    static constexpr int32_t kMinCapacity = 32;
     // Replaces the content with n characters copied from s (which may lie in
     // this string's own block).
     void assign(char const* s, int32_t n);
@@ -134,14 +146,18 @@ public:
         if (c == '\0')
             return *this;
         // The capacity rule keeps the block while the new length stays in
-        // its upper half (or below 32 characters).
-        int32_t needed = headRoom() + length + 1;
-        if (text && needed < capacity && (capacity == kMinCapacity || needed >= capacity / 2)) {
-            text[length++] = c;
-            text[length] = '\0';
-            return *this;
+        // its upper half (or below 32 characters). Locals keep the text and
+        // length in registers across the character stores.
+        char* t = text;
+        int32_t n = length;
+        int32_t needed = static_cast<int32_t>(t - block) + n + 1;
+        if (needed < capacity && (needed >= capacity / 2 || capacity == kMinCapacity)) {
+            t[n] = c;
+            t[n + 1] = '\0';
+            length = n + 1;
+        } else {
+            appendSlow(c);
         }
-        append(&c, 1);
         return *this;
     }
 
@@ -171,7 +187,7 @@ public:
     bool writeContent(IFile* file) const;
 
 private:
-    static constexpr int32_t kMinCapacity = 32;
+    void appendSlow(char c);
 };
 
 // MTempString converts both to a view and to char const*; these forms send
