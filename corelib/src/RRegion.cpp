@@ -1,0 +1,411 @@
+#include <corelib/RRegion.h>
+
+#include <platform/MessageBox.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+StRBasic<RRegion> globalEmptyRegion;
+
+namespace {
+
+// Index of the first of rects[from .. count) that overlaps the normalized p,
+// or count. The hot loop of every add: the four tests are combined without
+// branches and eight rectangles are tested per jump, so the usual miss costs
+// no mispredicted branch and the compiler can vectorise the block.
+LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p)
+{
+    constexpr LONG kBlock = 8;
+    LONG i = from;
+    // Whole blocks first: one test of the block's combined result.
+    for (; i + kBlock <= count; i += kBlock) {
+        unsigned hits = 0;
+        for (LONG k = 0; k < kBlock; ++k) {
+            const MSRect& r = rects[i + k];
+            hits |= unsigned((p.x1 < r.x2) & (p.x2 > r.x1) & (p.y1 < r.y2) & (p.y2 > r.y1)) << k;
+        }
+        if (hits != 0)
+            return i + __builtin_ctz(hits);
+    }
+    for (; i < count; ++i) {
+        const MSRect& r = rects[i];
+        if ((p.x1 < r.x2) & (p.x2 > r.x1) & (p.y1 < r.y2) & (p.y2 > r.y1))
+            return i;
+    }
+    return count;
+}
+
+[[noreturn]] void notImplemented(const char* label)
+{
+    const std::string text = std::string("Not implemented yet:\n") + label;
+    platform::fatalExit(text.c_str());
+}
+
+} // namespace
+
+template <class T>
+RRegion::HeapArray<T>::~HeapArray()
+{
+    std::free(data);
+}
+
+template <class T>
+bool RRegion::HeapArray<T>::reserve(LONG n, bool shrink)
+{
+    const int64_t step = granularity;
+    const int64_t rounded = n <= 0 ? 0 : (int64_t(n) + step - 1) / step * step;
+    if (rounded > INT32_MAX)
+        return false;
+    const LONG need = static_cast<LONG>(rounded);
+    if (need > capacity || (need < capacity && shrink)) {
+        if (need == 0) {
+            std::free(data);
+            data = nullptr;
+            capacity = 0;
+            return true;
+        }
+        void* block = std::realloc(data, sizeof(T) * static_cast<size_t>(need));
+        if (!block)
+            return false;
+        data = static_cast<T*>(block);
+        capacity = need;
+    }
+    return true;
+}
+
+template <class T>
+bool RRegion::HeapArray<T>::append(const T& value)
+{
+    if (count == INT32_MAX || !reserve(count + 1, false))
+        return false;
+    data[count++] = value;
+    return true;
+}
+
+template struct RRegion::HeapArray<MSRect>;
+template struct RRegion::HeapArray<RRegion::PendingPiece>;
+
+RRegion::RRegion(const MSRect& rect)
+{
+    set(rect);
+}
+
+RRegion::RRegion(const RRegion& other) : RBasic(other)
+{
+    set(other);
+}
+
+RRegion::~RRegion()
+{
+    clear();
+}
+
+RRegion& RRegion::clear()
+{
+    rects.reserve(0, true);
+    rects.count = 0;
+    store.reserve(0, true);
+    store.count = 0;
+    return *this;
+}
+
+void RRegion::setClippingRect(const MSRect& clip)
+{
+    clipRect = clip;
+    clipping = true;
+    clipInPlace();
+}
+
+void RRegion::clearClippingRect()
+{
+    clipping = false;
+}
+
+void RRegion::setMemGranularity(LONG granularity)
+{
+    rects.granularity = std::max<LONG>(granularity, 1);
+    rects.reserve(rects.count, false);
+}
+
+void RRegion::setStoreGranularity(LONG granularity)
+{
+    store.granularity = std::max<LONG>(granularity, 1);
+    store.reserve(store.count, false);
+}
+
+void RRegion::enableStore(bool enable)
+{
+    storeEnabled = enable;
+}
+
+// Dropped rectangles are replaced by the last one, so the order changes.
+void RRegion::clipInPlace()
+{
+    LONG i = 0;
+    while (i < rects.count) {
+        MSRect& r = rects.data[i];
+        r.overlapRect(r, clipRect);
+        if (r.isEmpty()) {
+            rects.removeAt(i);
+            rects.reserve(rects.count, false);
+        } else {
+            ++i;
+        }
+    }
+}
+
+RRegion& RRegion::set(const MSRect& rect)
+{
+    MSRect r = rect;
+    if (clipping) {
+        if (!r.overlap(clipRect)) {
+            rects.reserve(0, true);
+            rects.count = 0;
+            return *this;
+        }
+        r.overlapRect(r, clipRect);
+    }
+    // A failed shrink keeps the larger block, which still has room.
+    if (!rects.reserve(1, true) && rects.capacity < 1) {
+        rects.count = 0;
+        return *this;
+    }
+    rects.count = 1;
+    rects.data[0] = r.normalize();
+    return *this;
+}
+
+RRegion& RRegion::set(const RRegion& other)
+{
+    if (&other == this)
+        return *this;
+    if (!rects.reserve(other.rects.count, true) && rects.capacity < other.rects.count)
+        return *this;
+    if (other.rects.count > 0)
+        std::memcpy(rects.data, other.rects.data, sizeof(MSRect) * static_cast<size_t>(other.rects.count));
+    rects.count = other.rects.count;
+    if (clipping)
+        clipInPlace();
+    return *this;
+}
+
+void RRegion::addOne(MSRect rect)
+{
+    rect.normalize();
+    if (clipping)
+        rect.overlapRect(rect, clipRect);
+    if (!rect.isEmpty())
+        merge(rect);
+}
+
+RRegion& RRegion::add(const MSRect& rect)
+{
+    addOne(rect);
+    return *this;
+}
+
+RRegion& RRegion::add(const RRegion& other)
+{
+    return add(other, MSPoint(0, 0));
+}
+
+RRegion& RRegion::add(const RRegion& other, const MSPoint& offset)
+{
+    if (&other == this) {
+        // Adding changes this list while it is read: work on a copy.
+        const RRegion copy(other);
+        return add(copy, offset);
+    }
+    for (LONG i = 0; i < other.rects.count; ++i) {
+        MSRect r = other.rects.data[i];
+        addOne(r.move(offset));
+    }
+    return *this;
+}
+
+// Merges a new rectangle into the list. A piece inside a rectangle of the
+// list is dropped; a piece overlapping one is cut with it into at most three
+// bands, which replace that rectangle and go round again (they may overlap
+// others); a piece that meets nothing is appended. Every piece looks for the
+// first rectangle of the list it meets.
+//
+// The list rectangles before the one a piece came from were already found
+// apart from it and from that rectangle, and the pieces lie within the two,
+// so their scan starts there; a removal that moves the last rectangle before
+// a piece's start pulls the start back. All tests run on normalized
+// rectangles, where the quick forms give the exact results; for a non-empty
+// piece containment implies overlap, so the cheap miss is tested first.
+void RRegion::merge(const MSRect& rect)
+{
+    if (storeEnabled)
+        store.append(rect);
+    pending.count = 0;
+    if (!pending.append(PendingPiece{rect, 0}))
+        return;
+
+    while (pending.count > 0) {
+        const MSRect p = pending.data[0].rect;
+        if (p.isEmpty()) {
+            pending.removeAt(0);
+            continue;
+        }
+        const LONG i = firstOverlap(rects.data, pending.data[0].scanFrom, rects.count, p);
+        if (i == rects.count) {
+            rects.append(p);
+            pending.removeAt(0);
+            continue;
+        }
+        const MSRect r = rects.data[i];
+        if (r.containQuick(p)) {
+            pending.removeAt(0);
+            continue;
+        }
+        // The pieces must all find room, or the pixels of r would be lost
+        // with it: without room the new piece is dropped instead.
+        if (pending.count > INT32_MAX - 2 || !pending.reserve(pending.count + 2, false)) {
+            pending.removeAt(0);
+            continue;
+        }
+        MSRect o1, o2, o3;
+        const LONG n = coo__combineRects(r, p, o1, o2, o3);
+        if (n == 0)
+            EMSG("err: case 0 detected (RRegion::add[2])\n");
+        if (n >= 1)
+            pending.data[0] = PendingPiece{o1, i};
+        if (n >= 2)
+            pending.data[pending.count++] = PendingPiece{o2, i};
+        if (n == 3)
+            pending.data[pending.count++] = PendingPiece{o3, i};
+        removeRect(i);
+    }
+}
+
+void RRegion::removeRect(LONG i)
+{
+    rects.removeAt(i);
+    for (LONG k = 0; k < pending.count; ++k)
+        pending.data[k].scanFrom = std::min(pending.data[k].scanFrom, i);
+}
+
+RRegion& RRegion::move(const MSPoint& offset)
+{
+    for (LONG i = 0; i < rects.count; ++i)
+        rects.data[i].move(offset);
+    if (clipping)
+        clipInPlace();
+    return *this;
+}
+
+bool RRegion::containPoint(const MSPoint& point) const
+{
+    for (LONG i = 0; i < rects.count; ++i) {
+        if (rects.data[i].containQuick(point))
+            return true;
+    }
+    return false;
+}
+
+bool RRegion::overlapRect(const MSRect& rect) const
+{
+    MSRect r = rect;
+    r.normalize();
+    for (LONG i = 0; i < rects.count; ++i) {
+        if (rects.data[i].overlapQuick(r))
+            return true;
+    }
+    return false;
+}
+
+bool RRegion::overlapRegion(const RRegion& other) const
+{
+    for (LONG i = 0; i < rects.count; ++i) {
+        for (LONG j = 0; j < other.rects.count; ++j) {
+            if (rects.data[i].overlapQuick(other.rects.data[j]))
+                return true;
+        }
+    }
+    return false;
+}
+
+MSRect RRegion::getBoundingRect() const
+{
+    if (rects.count == 0)
+        return MSRect();
+    MSRect bound = rects.data[0];
+    for (LONG i = 1; i < rects.count; ++i)
+        bound.unionRect(bound, rects.data[i]);
+    return bound;
+}
+
+MSRect RRegion::getBoundingRectEx(double& ratio) const
+{
+    ratio = 0;
+    if (rects.count == 0)
+        return MSRect();
+    const MSRect bound = getBoundingRect();
+    // Areas in 64 bits: a 32-bit product overflows from about 46341 squared.
+    double covered = 0;
+    for (LONG i = 0; i < rects.count; ++i)
+        covered += static_cast<double>(int64_t(rects.data[i].getW()) * rects.data[i].getH());
+    const double total = static_cast<double>(int64_t(bound.getW()) * bound.getH());
+    if (total != 0)
+        ratio = covered / total;
+    return bound;
+}
+
+bool RRegion::checkDoubles() const
+{
+    bool found = false;
+    for (LONG i = 0; i < rects.count; ++i) {
+        for (LONG j = i + 1; j < rects.count; ++j) {
+            if (rects.data[i].overlap(rects.data[j])) {
+                DMSG("\xDC" "berlappung: %d, %d\n", i, j);
+                found = true;
+            }
+        }
+    }
+    if (found) {
+        for (LONG i = 0; i < store.count; ++i) {
+            const MSRect& r = store.data[i];
+            DMSG("Store %d: %d,%d,%d,%d\n", i, r.x1, r.y1, r.x2, r.y2);
+        }
+        for (LONG i = 0; i < rects.count; ++i) {
+            const MSRect& r = rects.data[i];
+            DMSG("Rect %d: %d,%d,%d,%d\n", i, r.x1, r.y1, r.x2, r.y2);
+        }
+    }
+    return found;
+}
+
+RRegion& RRegion::sub(const MSRect&)
+{
+    notImplemented("region: sub");
+}
+
+RRegion& RRegion::sub(const RRegion&)
+{
+    notImplemented("region: sub");
+}
+
+void RRegion::sort()
+{
+    notImplemented("region: sort");
+}
+
+void RRegion::simplify()
+{
+    notImplemented("region: simplify");
+}
+
+bool RRegion::containRect(const MSRect&) const
+{
+    notImplemented("region: contain rect");
+}
+
+bool RRegion::containRegion(const RRegion&) const
+{
+    notImplemented("region: contain rect");
+}

@@ -1,0 +1,326 @@
+#include <corelib/RRegion.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+std::vector<MSRect> rectsOf(const RRegion& region)
+{
+    std::vector<MSRect> out;
+    for (LONG i = 0; i < region.getSize(); ++i)
+        out.push_back(region[i]);
+    return out;
+}
+
+bool holds(const RRegion& region, const MSRect& r)
+{
+    const std::vector<MSRect> all = rectsOf(region);
+    return std::find(all.begin(), all.end(), r) != all.end();
+}
+
+// Rectangles normalized, non-empty and pairwise not overlapping.
+void expectInvariants(const RRegion& region)
+{
+    for (LONG i = 0; i < region.getSize(); ++i) {
+        const MSRect& r = region[i];
+        EXPECT_LT(r.x1, r.x2);
+        EXPECT_LT(r.y1, r.y2);
+        for (LONG j = i + 1; j < region.getSize(); ++j)
+            EXPECT_FALSE(r.overlap(region[j])) << i << " and " << j;
+    }
+    EXPECT_FALSE(region.checkDoubles());
+}
+
+TEST(RRegion, AddingContainedAndTouchingRectangles)
+{
+    RRegion region;
+    EXPECT_EQ(region.getCID(), 0x100A);
+    EXPECT_TRUE(region.isEmpty());
+    region.add(MSRect(0, 0, 10, 10));
+    EXPECT_EQ(region.getSize(), 1);
+    region += MSRect(2, 2, 5, 5);
+    EXPECT_EQ(region.getSize(), 1);
+    EXPECT_EQ(region[0], MSRect(0, 0, 10, 10));
+    region.add(MSRect(10, 0, 20, 10));
+    EXPECT_EQ(region.getSize(), 2);
+    EXPECT_TRUE(holds(region, MSRect(10, 0, 20, 10)));
+}
+
+TEST(RRegion, OverlapBecomesThreeBandsWithCoveredRatio)
+{
+    RRegion region(MSRect(0, 0, 10, 10));
+    region.add(MSRect(5, 5, 15, 15));
+    ASSERT_EQ(region.getSize(), 3);
+    EXPECT_TRUE(holds(region, MSRect(0, 0, 10, 5)));
+    EXPECT_TRUE(holds(region, MSRect(0, 5, 15, 10)));
+    EXPECT_TRUE(holds(region, MSRect(5, 10, 15, 15)));
+    double ratio = -1;
+    EXPECT_EQ(region.getBoundingRectEx(ratio), MSRect(0, 0, 15, 15));
+    EXPECT_DOUBLE_EQ(ratio, 175.0 / 225.0);
+    EXPECT_EQ(region.getBoundingRect(), MSRect(0, 0, 15, 15));
+    expectInvariants(region);
+}
+
+TEST(RRegion, ReversedAndEmptyRectangles)
+{
+    RRegion region;
+    region.enableStore(true);
+    region.add(MSRect(10, 10, 0, 0));
+    ASSERT_EQ(region.getSize(), 1);
+    EXPECT_EQ(region[0], MSRect(0, 0, 10, 10));
+    region.add(MSRect(20, 20, 20, 30));
+    EXPECT_EQ(region.getSize(), 1);
+
+    RRegion single;
+    single.set(MSRect(3, 3, 3, 8));
+    EXPECT_EQ(single.getSize(), 1);
+    EXPECT_FALSE(single.isEmpty());
+    double ratio = -1;
+    single.getBoundingRectEx(ratio);
+    EXPECT_EQ(ratio, 0); // no area to divide by
+
+    RRegion empty;
+    EXPECT_EQ(empty.getBoundingRect(), MSRect(0, 0, 0, 0));
+    ratio = -1;
+    EXPECT_EQ(empty.getBoundingRectEx(ratio), MSRect(0, 0, 0, 0));
+    EXPECT_EQ(ratio, 0);
+    EXPECT_TRUE(globalEmptyRegion.isEmpty());
+}
+
+TEST(RRegion, ClippingAndMoving)
+{
+    RRegion region;
+    region.setClippingRect(MSRect(0, 0, 100, 100));
+    region.add(MSRect(90, 90, 120, 120));
+    ASSERT_EQ(region.getSize(), 1);
+    EXPECT_EQ(region[0], MSRect(90, 90, 100, 100));
+    region.add(MSRect(200, 0, 300, 50)); // wholly outside
+    EXPECT_EQ(region.getSize(), 1);
+    region.move(MSPoint(20, 0));
+    EXPECT_TRUE(region.isEmpty());
+
+    // Setting the clip rectangle clips what is there; clearing it keeps it.
+    RRegion later;
+    later.add(MSRect(0, 0, 50, 50));
+    later.add(MSRect(60, 0, 70, 10));
+    later.setClippingRect(MSRect(0, 0, 20, 20));
+    ASSERT_EQ(later.getSize(), 1);
+    EXPECT_EQ(later[0], MSRect(0, 0, 20, 20));
+    later.clearClippingRect();
+    later.add(MSRect(30, 30, 40, 40));
+    EXPECT_EQ(later.getSize(), 2);
+    later.move(MSPoint(-5, 5));
+    EXPECT_TRUE(holds(later, MSRect(-5, 5, 15, 25)));
+
+    // set() clips too, and a rectangle outside empties the region.
+    RRegion s;
+    s.setClippingRect(MSRect(0, 0, 10, 10));
+    s.set(MSRect(5, 5, -5, 20));
+    ASSERT_EQ(s.getSize(), 1);
+    EXPECT_EQ(s[0], MSRect(0, 5, 5, 10));
+    s = MSRect(10, 0, 20, 10);
+    EXPECT_TRUE(s.isEmpty());
+}
+
+TEST(RRegion, CopiesAndRegionAddition)
+{
+    RRegion a(MSRect(0, 0, 10, 10));
+    a.add(MSRect(20, 0, 30, 10));
+    RRegion copy(a);
+    EXPECT_EQ(rectsOf(copy), rectsOf(a));
+
+    RRegion clipped;
+    clipped.setClippingRect(MSRect(0, 0, 25, 5));
+    clipped = a;
+    EXPECT_TRUE(holds(clipped, MSRect(0, 0, 10, 5)));
+    EXPECT_TRUE(holds(clipped, MSRect(20, 0, 25, 5)));
+    EXPECT_EQ(clipped.getSize(), 2);
+
+    RRegion sum;
+    sum.add(a, MSPoint(100, 100));
+    EXPECT_TRUE(holds(sum, MSRect(100, 100, 110, 110)));
+    EXPECT_TRUE(holds(sum, MSRect(120, 100, 130, 110)));
+    sum += a;
+    EXPECT_EQ(sum.getSize(), 4);
+    EXPECT_EQ(a.getSize(), 2); // the source is not changed
+
+    // Adding a region to itself changes nothing, also moved.
+    sum.add(sum);
+    EXPECT_EQ(sum.getSize(), 4);
+    sum.add(sum, MSPoint(5, 0));
+    expectInvariants(sum);
+    EXPECT_TRUE(sum.containPoint(MSPoint(34, 0)));
+    EXPECT_FALSE(sum.containPoint(MSPoint(35, 0)));
+
+    a.clear();
+    EXPECT_TRUE(a.isEmpty());
+    a.set(a);
+    EXPECT_TRUE(a.isEmpty());
+}
+
+TEST(RRegion, PointAndOverlapQueries)
+{
+    RRegion a(MSRect(0, 0, 10, 10));
+    a.add(MSRect(20, 20, 30, 30));
+    EXPECT_TRUE(a.containPoint(MSPoint(0, 0)));
+    EXPECT_FALSE(a.containPoint(MSPoint(10, 0)));
+    EXPECT_TRUE(a.containPoint(MSPoint(29, 29)));
+    EXPECT_TRUE(a.overlapRect(MSRect(12, 12, 5, 5)));   // reversed argument
+    EXPECT_FALSE(a.overlapRect(MSRect(10, 0, 20, 20))); // touches only
+    RRegion b(MSRect(25, 0, 40, 21));
+    EXPECT_TRUE(a.overlapRegion(b));
+    RRegion c(MSRect(10, 10, 20, 20));
+    EXPECT_FALSE(a.overlapRegion(c));
+}
+
+TEST(RRegion, GranularityBelowOneIsSafe)
+{
+    RRegion region;
+    region.setMemGranularity(0);
+    region.setStoreGranularity(-3);
+    region.enableStore(true);
+    for (LONG i = 0; i < 10; ++i)
+        region.add(MSRect(i * 10, 0, i * 10 + 5, 5));
+    EXPECT_EQ(region.getSize(), 10);
+    region.setMemGranularity(4);
+    EXPECT_EQ(region.getSize(), 10);
+}
+
+TEST(RRegion, LargeAreasDoNotOverflowTheRatio)
+{
+    RRegion region(MSRect(0, 0, 100000, 100000));
+    double ratio = 0;
+    region.getBoundingRectEx(ratio);
+    EXPECT_DOUBLE_EQ(ratio, 1.0);
+}
+
+// Random rectangles added one by one, with and without clipping: the result
+// keeps the invariants and covers exactly the pixels of the union.
+TEST(RRegion, RandomUnionsMatchAPixelMask)
+{
+    constexpr LONG kSize = 40;
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> coord(-5, kSize + 5);
+    for (int round = 0; round < 200; ++round) {
+        const bool clip = round % 3 == 0;
+        const MSRect clipRect(3, 2, 31, 35);
+        RRegion region;
+        if (clip)
+            region.setClippingRect(clipRect);
+        std::vector<char> mask(size_t(kSize + 20) * (kSize + 20), 0);
+        auto at = [&](LONG x, LONG y) -> char& { return mask[size_t(y + 10) * (kSize + 20) + size_t(x + 10)]; };
+        const int count = 1 + round % 25;
+        for (int k = 0; k < count; ++k) {
+            MSRect r(coord(rng), coord(rng), coord(rng), coord(rng));
+            region.add(r);
+            r.normalize();
+            for (LONG y = r.y1; y < r.y2; ++y)
+                for (LONG x = r.x1; x < r.x2; ++x)
+                    if (!clip || clipRect.containQuick(MSPoint(x, y)))
+                        at(x, y) = 1;
+        }
+        expectInvariants(region);
+        for (LONG y = -10; y < kSize + 10; ++y)
+            for (LONG x = -10; x < kSize + 10; ++x)
+                ASSERT_EQ(region.containPoint(MSPoint(x, y)), at(x, y) == 1) << "round " << round << " at " << x << "," << y;
+    }
+}
+
+// The merge as first written down, scanning every rectangle from the start
+// for every piece: the region must give exactly its rectangles, in order.
+void referenceAdd(std::vector<MSRect>& list, MSRect r)
+{
+    r.normalize();
+    if (r.isEmpty())
+        return;
+    std::vector<MSRect> pending{r};
+    auto takeFirst = [&] {
+        pending[0] = pending.back();
+        pending.pop_back();
+    };
+    while (!pending.empty()) {
+        const MSRect p = pending[0];
+        if (p.isEmpty()) {
+            takeFirst();
+            continue;
+        }
+        bool handled = false;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].contain(p)) {
+                takeFirst();
+                handled = true;
+                break;
+            }
+            if (list[i].overlap(p)) {
+                MSRect o[3];
+                const LONG n = coo__combineRects(list[i], p, o[0], o[1], o[2]);
+                pending[0] = o[0];
+                for (LONG k = 1; k < n; ++k)
+                    pending.push_back(o[k]);
+                list[i] = list.back();
+                list.pop_back();
+                handled = true;
+                break;
+            }
+        }
+        if (!handled) {
+            list.push_back(p);
+            takeFirst();
+        }
+    }
+}
+
+TEST(RRegion, MergeGivesTheRectanglesOfThePlainScan)
+{
+    std::mt19937 rng(4242);
+    std::uniform_int_distribution<int> side(1, 120);
+    std::uniform_int_distribution<int> place(0, 900);
+    for (int round = 0; round < 20; ++round) {
+        RRegion region;
+        std::vector<MSRect> reference;
+        for (int k = 0; k < 150; ++k) {
+            const int x = place(rng), y = place(rng);
+            const MSRect r(x, y, x + side(rng), y + side(rng));
+            region.add(r);
+            referenceAdd(reference, r);
+        }
+        ASSERT_EQ(rectsOf(region), reference) << "round " << round;
+    }
+}
+
+bool exitedWithFailure(int status)
+{
+    return WIFEXITED(status) && WEXITSTATUS(status) != 0;
+}
+
+TEST(RRegionDeathTest, UnimplementedOperationsEndTheProcessWithFailure)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    RRegion region(MSRect(0, 0, 10, 10));
+    RRegion other(MSRect(5, 5, 6, 6));
+    EXPECT_EXIT(region.sub(MSRect(0, 0, 1, 1)), exitedWithFailure, "Not implemented yet:\nregion: sub");
+    EXPECT_EXIT(region -= other, exitedWithFailure, "region: sub");
+    EXPECT_EXIT(region.sort(), exitedWithFailure, "region: sort");
+    EXPECT_EXIT(region.simplify(), exitedWithFailure, "region: simplify");
+    EXPECT_EXIT(region.containRect(MSRect(1, 1, 2, 2)), exitedWithFailure, "region: contain rect");
+    EXPECT_EXIT(region.containRegion(other), exitedWithFailure, "region: contain rect");
+}
+
+TEST(RRegionDeathTest, IndexOutsideAssertsInDebugBuilds)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "release builds do not check";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    RRegion region(MSRect(0, 0, 1, 1));
+    EXPECT_DEATH((void)region[1], "");
+    EXPECT_DEATH((void)region[-1], "");
+#endif
+}
+
+} // namespace
