@@ -1,0 +1,90 @@
+// Event producers. A CBProducer holds a CBList: its callbacks sorted by
+// priority, the events posted for it and not yet delivered, and a stop byte
+// set when the producer is destroyed. An event is a 32-bit message id plus an
+// RBasic parameter, delivered with a result slot. sendCallback delivers at
+// once on the calling thread; postCallback and postDelayCallback queue the
+// event for the next idle step and are safe from any thread. Everything else
+// belongs to the thread that owns the producer, which must also be the thread
+// that drains the posted queues.
+#pragma once
+
+#include <corelib/PointerArray.h>
+#include <corelib/RCallback.h>
+
+class RPostEvent;
+class LstRPostEvent;
+
+// Sent over a snapshot of the callbacks when a producer is destroyed.
+constexpr uint32_t kMsgProducerDestroyed = 0x0B000000;
+
+class CBList : public RBasic, public Linkable {
+public:
+    CBList() = default;
+    ~CBList() override;
+
+    // Links the callback between this list and its owner and files it by
+    // priority. A callback without an owner cannot be linked and is refused
+    // (and deleted unless somebody else holds it).
+    void insertCallback(RCallback* callback);
+    // Cuts and removes the callback; nothing when it is not in this list.
+    void removeCallback(RCallback* callback);
+    void removeAllCallbacks();
+    // Stops the list for good: pending events are cancelled and every
+    // callback is removed.
+    void clear();
+
+    // Calls the callbacks in order and answers whether one returned true.
+    // With `snapshot` the callbacks present at the start are called (each
+    // held meanwhile); without it changes made by callbacks count at once.
+    bool deliver(int32_t& result, uint32_t message, RBasic* param, bool snapshot);
+
+    int32_t getCallbackCount() const { return m_callbacks.count(); }
+    RCallback* getCallback(int32_t index) const { return m_callbacks[index]; }
+    bool isStopped() const { return m_stop != 0; }
+    int32_t getPendingCount() const;
+
+private:
+    friend class LstRPostEvent;
+
+    // The pending array is changed only under LstRPostEvent::lock(). A record
+    // stands for the queue's reference on the event: it takes none itself.
+    void addPending(RPostEvent* event);
+    void removePending(RPostEvent* event);
+    // Cancels every pending event: each is taken out of its queue and
+    // deleted (its parameter released outside the lock).
+    void releasePending();
+
+    bool deliverSnapshot(int32_t& result, uint32_t message, RBasic* param);
+
+    PointerArray<RCallback, 16, 128> m_callbacks;
+    PointerArray<RPostEvent, 32, 256> m_pending;
+    uint8_t m_stop = 0;
+};
+
+class CBProducer {
+public:
+    CBProducer();
+    CBProducer(const CBProducer&) = delete;
+    CBProducer& operator=(const CBProducer&) = delete;
+    // Sends kMsgProducerDestroyed to every callback, clears the list and
+    // lets it go (a delivery in progress keeps it alive until it ends).
+    ~CBProducer();
+
+    void addCallback(RCallback* callback) { m_list->insertCallback(callback); }
+
+    // The parameter is held during the delivery, so one that nobody else
+    // references is deleted when the call returns.
+    bool sendCallback(int32_t& result, uint32_t message, RBasic* param)
+    {
+        return sendCallbackEx(result, message, param, false);
+    }
+    bool sendCallbackEx(int32_t& result, uint32_t message, RBasic* param, bool snapshot);
+
+    void postCallback(uint32_t message, RBasic* param);
+    void postDelayCallback(uint32_t message, RBasic* param);
+
+    CBList* getList() const { return m_list; }
+
+private:
+    PRBasic<CBList> m_list;
+};

@@ -1,0 +1,81 @@
+// An owning string with a read cursor: the scanning reads of MCNString, each
+// returning an owning copy of the characters read. The cursor always lies in
+// 0..length when read through these operations.
+#pragma once
+
+#include <corelib/MString.h>
+
+class MNString : public MString {
+public:
+    MNString() = default;
+    MNString(char const* s) : MString(s) {}
+    MNString(MString const& s) : MString(s) {}
+    MNString(MNString const& s) : MString(s) {}
+    MNString(MCString const& s) : MString(s) {}
+    MNString(MTempString const& s) : MString(s) {}
+
+    MNString& operator=(MNString const& s) { return set(s); }
+    MNString& operator=(MString const& s) { return set(s); }
+    MNString& operator=(char const* s) { return set(s); }
+    MNString& operator=(MCString const& s) { return set(s); }
+    MNString& operator=(MTempString const& s) { return set(s); }
+
+    MNString& set(MTempString const& s) { return restarted(MTempString::set(s)); }
+    MNString& set(MCString const& s) { return restarted(MTempString::set(s)); }
+    MNString& set(char const* s) { return restarted(MTempString::set(s)); }
+    MNString& setN(MString const& s, int32_t n) { return restarted(MString::setN(s, n)); }
+    MNString& setR(MString const& s, int32_t from, int32_t to) { return restarted(MString::setR(s, from, to)); }
+    void clear()
+    {
+        MString::clear();
+        cursor = 0;
+    }
+    bool setMemLen(int32_t n);
+
+    void removeHead(int32_t n);
+    void removeTail(int32_t n);
+    void removeHead(MCharset const& set);
+    void removeTail(MCharset const& set);
+
+    using MString::getChr;
+    char getChr() const { return getChr(cursor); }
+    int32_t getCursor() const { return cursor; }
+    void setCursor(int32_t c) { cursor = c < 0 ? 0 : (c > length ? length : c); }
+    bool isEol() const { return cursor >= length; }
+    void cursorForward() { cursorForward(1); }
+    void cursorForward(int32_t n) { setCursor(n > length - cursor ? length : cursor + n); }
+    void cursorBack() { cursorBack(1); }
+    void cursorBack(int32_t n) { setCursor(n > cursor ? 0 : cursor - n); }
+    MNString& operator++()
+    {
+        cursorForward();
+        return *this;
+    }
+    MNString& operator++(int) { return ++*this; }
+    MNString& operator--()
+    {
+        cursorBack();
+        return *this;
+    }
+    MNString& operator--(int) { return --*this; }
+
+    MTempString readChars(MCharset const& s);
+    MTempString readUntil(MCharset const& s);
+    MTempString readUntil(char c);
+    MTempString readUntil(MCharset const& stop, MCharset const& open, MCharset const& close);
+    MTempString readUntil(char stop, char open, char close);
+    MTempString readLine();
+    MTempString readLine(unsigned char quote);
+
+private:
+    MNString& restarted(MTempString&)
+    {
+        cursor = 0;
+        return *this;
+    }
+    // Runs one MCNString read over this text from the cursor.
+    template <class Read>
+    MTempString readWith(Read read);
+
+    int32_t cursor = 0;
+};

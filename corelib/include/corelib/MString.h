@@ -1,0 +1,211 @@
+// The owning string: a heap block with the text inside, always NUL-terminated,
+// whose capacity grows in powers of two, with head-room before the text so
+// that cutting characters off the front copies nothing. MTempString is the
+// type of temporaries (getTemp, the reads); MString adds the editing
+// operations. A string belongs to one thread at a time.
+#pragma once
+
+#include <corelib/ISerializable.h>
+#include <corelib/MCString.h>
+
+#include <concepts>
+#include <cstdint>
+
+class IFile;
+class MCharset;
+class MString;
+
+class MTempString : public virtual ISerializable {
+public:
+    MTempString() = default;
+    MTempString(MTempString const& s);
+    MTempString(MTempString&& s) noexcept;
+    MTempString(char const* s);
+    MTempString(MCString const& s);
+    ~MTempString() override;
+
+    MTempString& operator=(MTempString const& s) { return set(s); }
+    MTempString& operator=(MTempString&& s) noexcept;
+    MTempString& operator=(MCString const& s) { return set(s); }
+    MTempString& operator=(char const* s) { return set(s); }
+
+    // An empty or null source empties the string and frees the block.
+    MTempString& set(MTempString const& s);
+    MTempString& set(MCString const& s);
+    MTempString& set(char const* s);
+
+    // Never null: "" when there is no block.
+    char const* getStr() const { return text ? text : ""; }
+    operator char const*() const { return getStr(); }
+    int32_t strLen() const { return length; }
+
+    // MString adds no state, so a temporary may be used as one. Explicit, so
+    // that `MString s = temp;` picks the converting constructor unambiguously.
+    explicit operator MString const&() const;
+    explicit operator MString&();
+
+    // Resizes the block by the capacity rule for n characters, keeping the
+    // text and the head-room; ignored when n is below the length. False when
+    // memory ran out (the string is then unchanged).
+    bool setMemLen(int32_t n);
+    void clear();
+    // Moves the text so that the head-room becomes h rounded up to 32.
+    void setOffset(int32_t h);
+    // The text to the block's start and the block fitted to the length.
+    void normalize();
+
+    // Writes the text with its NUL (an empty string as one 0 byte); reads
+    // characters up to a NUL or a failed read.
+    bool serialize(RSerializer* serializer) override;
+
+protected:
+    // The capacity rule: the smallest power of two greater than
+    // characters + head-room, at least 32; 0 for no characters.
+    static int64_t capacityFor(int64_t characters, int64_t headRoom);
+    int32_t headRoom() const { return text ? static_cast<int32_t>(text - block) : 0; }
+    // Makes the block hold exactly `bytes` (0 frees it); the head-room offset
+    // is kept. False when memory ran out.
+    bool reallocate(int64_t bytes);
+    // Replaces the content with n characters copied from s (which may lie in
+    // this string's own block).
+    void assign(char const* s, int32_t n);
+    // Appends n characters from s (which may lie in this string's own block).
+    void append(char const* s, int32_t n);
+    void swap(MTempString& other) noexcept;
+
+    int32_t length = 0;
+    char* text = nullptr;
+    int32_t capacity = 0;
+    char* block = nullptr;
+};
+
+class MString : public MTempString {
+public:
+    MString() = default;
+    MString(char const* s) : MTempString(s) {}
+    MString(MString const& s) : MTempString(s) {}
+    MString(MString&& s) noexcept : MTempString(static_cast<MTempString&&>(s)) {}
+    MString(MCString const& s) : MTempString(s) {}
+    MString(MTempString const& s) : MTempString(s) {}
+    MString(MTempString&& s) noexcept : MTempString(static_cast<MTempString&&>(s)) {}
+
+    MString& operator=(MString const& s) { return static_cast<MString&>(set(s)); }
+    MString& operator=(MString&& s) noexcept { return static_cast<MString&>(MTempString::operator=(static_cast<MTempString&&>(s))); }
+    MString& operator=(char const* s) { return static_cast<MString&>(set(s)); }
+    MString& operator=(MCString const& s) { return static_cast<MString&>(set(s)); }
+    MString& operator=(MTempString const& s) { return static_cast<MString&>(set(s)); }
+
+    char getChr(int32_t i) const { return (i >= 0 && i < length) ? text[i] : '\0'; }
+    void setChr(int32_t i, char c)
+    {
+        if (i >= 0 && i < length)
+            text[i] = c;
+    }
+
+    // The first n characters of s; on this string itself, its tail is cut.
+    MString& setN(MString const& s, int32_t n);
+    // The inclusive range from..to of s, both limited to s; in place on this
+    // string itself.
+    MString& setR(MString const& s, int32_t from, int32_t to);
+
+    // Moves the text forward: no copy.
+    void removeHead(int32_t n);
+    void removeTail(int32_t n);
+    void removeHead(MCharset const& set);
+    void removeTail(MCharset const& set);
+    // Drops trailing characters until the last one is in the set.
+    void removeTailUntil(MCharset const& set);
+    void trim(MCharset const& set);
+
+    MString& operator+=(MTempString const& s)
+    {
+        append(s.getStr(), s.strLen());
+        return *this;
+    }
+    MString& operator+=(MCString const& s)
+    {
+        append(s.getStartAdr(), s.strLen());
+        return *this;
+    }
+    MString& operator+=(char const* s);
+    // A NUL character is ignored.
+    MString& operator+=(char c)
+    {
+        if (c == '\0')
+            return *this;
+        // The capacity rule keeps the block while the new length stays in
+        // its upper half (or below 32 characters).
+        int32_t needed = headRoom() + length + 1;
+        if (text && needed < capacity && (capacity == kMinCapacity || needed >= capacity / 2)) {
+            text[length++] = c;
+            text[length] = '\0';
+            return *this;
+        }
+        append(&c, 1);
+        return *this;
+    }
+
+    // Format with no length limit; printf replaces the content, printapp
+    // appends. The arguments may point into this string.
+    MString& printf(char const* format, ...) __attribute__((format(printf, 2, 3)));
+    MString& printapp(char const* format, ...) __attribute__((format(printf, 2, 3)));
+
+    int32_t findFirstChr(char c) const { return findNextChr(-1, c); }
+    // The first position greater than `after` holding c, or -1.
+    int32_t findNextChr(int32_t after, char c) const;
+
+    // Through int_touppertable / int_tolowertable.
+    void toupper();
+    void tolower();
+    void setString(int32_t n, char c);
+    // The writable text, or null without block.
+    char* getStrPtr() { return text; }
+
+    // Replaces the content with the whole file (NUL bytes included).
+    bool readFromFile(IFile* file);
+    // Reads up to a NUL; the characters read before a failure stay.
+    bool readString(IFile* file);
+    // The text and its NUL in one write; an empty string writes one 0 byte.
+    bool writeString(IFile* file) const;
+    // The characters without NUL; false for an empty string.
+    bool writeContent(IFile* file) const;
+
+private:
+    static constexpr int32_t kMinCapacity = 32;
+};
+
+// MTempString converts both to a view and to char const*; these forms send
+// owning strings to the view comparisons instead of leaving the call ambiguous.
+namespace corelib_detail {
+inline char const* compared(char const* s) { return s; }
+inline MCNString compared(MCString const& s) { return MCNString(s); }
+inline MCNString compared(MTempString const& s) { return MCNString(s.getStr(), s.strLen()); }
+
+template <class A, class B>
+concept HasOwningString = std::derived_from<A, MTempString> || std::derived_from<B, MTempString>;
+} // namespace corelib_detail
+
+template <class A, class B>
+    requires corelib_detail::HasOwningString<A, B>
+int strcmpci(A const& a, B const& b)
+{
+    return strcmpci(corelib_detail::compared(a), corelib_detail::compared(b));
+}
+template <class A, class B>
+    requires corelib_detail::HasOwningString<A, B>
+int strcmp(A const& a, B const& b)
+{
+    return strcmp(corelib_detail::compared(a), corelib_detail::compared(b));
+}
+template <class A, class B>
+    requires corelib_detail::HasOwningString<A, B>
+int strncmp(A const& a, B const& b, uint32_t n)
+{
+    return strncmp(corelib_detail::compared(a), corelib_detail::compared(b), n);
+}
+template <class A, class B>
+    requires corelib_detail::HasOwningString<A, B>
+int strncmpci(A const& a, B const& b, int32_t n)
+{
+    return strncmpci(corelib_detail::compared(a), corelib_detail::compared(b), n);
+}

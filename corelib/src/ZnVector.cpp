@@ -1,0 +1,26 @@
+#include <corelib/ZnVector.h>
+
+bool int_ZnVector::removeElem(RBasic* elem)
+{
+    const int32_t i = m_items.indexOf(elem);
+    if (i < 0)
+        return false;
+    m_items.removeAt(i);
+    return true;
+}
+
+bool int_ZnVector::removeElem(int32_t index)
+{
+    assert(m_items.isIndex(index));
+    if (!m_items.isIndex(index))
+        return false;
+    m_items.removeAt(index);
+    return true;
+}
+
+bool int_ZnVector::insertElem(RBasic* elem, int32_t index)
+{
+    if (!elem || index < 0 || index > m_items.count())
+        return false;
+    return m_items.insertAt(elem, index);
+}
