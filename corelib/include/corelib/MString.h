@@ -193,11 +193,12 @@ private:
         int64_t needed = (text - block) + n + 1;
         return needed <= capacity && (needed > capacity / 2 || capacity == kMinCapacity);
     }
-    // Appending whose source lies outside this string and fits the block
-    // copies at once; everything else takes the general path.
+    // Appending to a non-empty string whose block fits, from a source outside
+    // this string, copies at once; everything else (an append to an empty
+    // string is a set) takes the general path.
     void appendChars(char const* s, int32_t n)
     {
-        if (n > 0 && keepsBlock(int64_t{length} + n) && (s + n <= block || s >= block + capacity)) {
+        if (n > 0 && length > 0 && keepsBlock(int64_t{length} + n) && (s + n <= block || s >= block + capacity)) {
             std::memcpy(text + length, s, static_cast<size_t>(n));
             length += n;
             text[length] = '\0';
