@@ -191,7 +191,7 @@ private:
     bool keepsBlock(int64_t n) const
     {
         int64_t needed = (text - block) + n + 1;
-        return needed <= capacity && (needed > capacity / 2 || capacity == kMinCapacity);
+        return needed <= capacity && (2 * needed > capacity || capacity == kMinCapacity);
     }
     // Appending to a non-empty string whose block fits, from a source outside
     // this string, copies at once; everything else (an append to an empty
