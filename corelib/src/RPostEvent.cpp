@@ -38,6 +38,11 @@ LstRPostEvent::~LstRPostEvent()
 
 void LstRPostEvent::post(CBList* target, uint32_t message, RBasic* param)
 {
+    if (!target) {
+        // The parameter is still taken and let go, as a delivery would.
+        PRBasic<RBasic> release(param);
+        return;
+    }
     auto* event = new RPostEvent(target, message, param);
     std::lock_guard<CCriticalSection> guard(lock());
     appendFresh(event);

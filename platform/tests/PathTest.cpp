@@ -184,13 +184,26 @@ TEST_F(PathModel, ReverseMappingFollowsSymbolicLinksIntoADrive)
 {
     tree.folder("game");
     ASSERT_TRUE(platform::addDrive('D', tree.path("game"), DRIVE_FIXED));
-    std::string outside = (std::filesystem::temp_directory_path() / "kulisse-link-XXXXXX").string();
-    ASSERT_NE(mkdtemp(outside.data()), nullptr);
-    std::filesystem::create_directory_symlink(tree.path("game"), outside + "/link");
+    // A folder outside every drive that links into D:.
+    struct Outside {
+        Outside() : path((std::filesystem::temp_directory_path() / "kulisse-link-XXXXXX").string())
+        {
+            if (!mkdtemp(path.data()))
+                path.clear();
+        }
+        ~Outside()
+        {
+            std::error_code ignored;
+            if (!path.empty())
+                std::filesystem::remove_all(path, ignored);
+        }
+        std::string path;
+    } outside;
+    ASSERT_FALSE(outside.path.empty());
+    std::filesystem::create_directory_symlink(tree.path("game"), outside.path + "/link");
     std::string out;
-    EXPECT_TRUE(platform::windowsPath((outside + "/link/save.dat").c_str(), out));
+    EXPECT_TRUE(platform::windowsPath((outside.path + "/link/save.dat").c_str(), out));
     EXPECT_EQ(out, "D:\\save.dat");
-    std::filesystem::remove_all(outside);
 }
 
 TEST_F(PathModel, ReverseMappingRefusesPathsNoWindowsNameCanReach)
