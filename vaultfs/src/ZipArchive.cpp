@@ -128,7 +128,9 @@ bool ZipArchive::closeZip()
 
 ZipIOFile* ZipArchive::createFileInZip(char const* name, int32_t level)
 {
-    if (!zipHandle)
+    // minizip leaks the entry's header when zlib refuses the level, so a
+    // level outside zlib's range is refused here.
+    if (!zipHandle || level < Z_DEFAULT_COMPRESSION || level > Z_BEST_COMPRESSION)
         return nullptr;
     closeFileInZip();
     zip_fileinfo info{};

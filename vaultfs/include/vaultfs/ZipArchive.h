@@ -77,9 +77,10 @@ public:
     bool closeZip();
 
     // A new deflated entry at zlib's compression `level` (-1 to 9), or null
-    // unless an archive is being created. The open entry is closed first, so
-    // its data is complete in the archive. The archive holds the entry's
-    // reference until it closes it; a caller keeping it longer takes its own.
+    // for another level and unless an archive is being created. The open
+    // entry is closed first, so its data is complete in the archive. The
+    // archive holds the entry's reference until it closes it; a caller
+    // keeping it longer takes its own.
     ZipIOFile* createFileInZip(char const* name, int32_t level);
     // The entry `name` of an archive opened for reading, or null. The open
     // entry is closed first. An entry whose size does not fit 31 bits is
