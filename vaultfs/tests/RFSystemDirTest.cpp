@@ -69,7 +69,7 @@ TEST(RFSystemDir, NamesAreFoundWithoutRegardToCase)
     Container c;
     PRBasic<IDirectory> root = mountRoot(c.volume);
     ASSERT_TRUE(putFile(root, "spielstand.sav", "x"));
-    ASSERT_TRUE(root->createDir("bilder", c.volume));
+    ASSERT_TRUE(PRBasic<IDirectory>(root->createDir("bilder", c.volume)));
     EXPECT_EQ(readAll(root, "SPIELSTAND.SAV"), "x");
     EXPECT_NE(asDir(root)->checkforDir("BILDER"), 0u);
     EXPECT_TRUE(root->openDir("Bilder", nullptr));
@@ -145,7 +145,7 @@ TEST(RFSystemDir, ListingSelectsByPatternAndKind)
     Container c;
     PRBasic<IDirectory> root = mountRoot(c.volume);
     ASSERT_TRUE(putFile(root, "a.txt", "1"));
-    ASSERT_TRUE(root->createDir("maps", c.volume));
+    ASSERT_TRUE(PRBasic<IDirectory>(root->createDir("maps", c.volume)));
     ASSERT_TRUE(putFile(root, "b.sav", "2"));
     struct Case {
         char const* pattern;
@@ -193,7 +193,7 @@ TEST(RFSystemDir, FolderObjectsStayOnTheirFolder)
     PRBasic<IDirectory> root = mountRoot(c.volume);
     PRBasic<IDirectory> made = root->createDir("a", c.volume);
     ASSERT_TRUE(made);
-    ASSERT_TRUE(made->createDir("b", c.volume));
+    ASSERT_TRUE(PRBasic<IDirectory>(made->createDir("b", c.volume)));
     PRBasic<IDirectory> b = root->openDir("a\\b", nullptr);
     ASSERT_TRUE(b);
     EXPECT_STREQ(b->getFullPath().getStr(), "C:\\x.fsy\\a\\b\\");
@@ -230,8 +230,8 @@ TEST(RFSystemDir, NamesMustBeSingleComponentsThatFit)
     PRBasic<IDirectory> root = mountRoot(c.volume);
     std::string const longName(128, 'n');
     for (char const* bad : {"", ".", "..", "a\\b", "a/b", "*", "a?", longName.c_str()}) {
-        EXPECT_EQ(root->createFile(bad), nullptr) << bad;
-        EXPECT_EQ(root->createDir(bad, c.volume), nullptr) << bad;
+        EXPECT_FALSE(PRBasic<IFile>(root->createFile(bad))) << bad;
+        EXPECT_FALSE(PRBasic<IDirectory>(root->createDir(bad, c.volume))) << bad;
     }
     EXPECT_EQ(c.file->bytes.size(), 1536u);
     ASSERT_TRUE(putFile(root, "Anna..sav", "ok"));
@@ -249,8 +249,8 @@ TEST(RFSystemDir, CreateOverExistingNames)
     ASSERT_TRUE(putFile(root, "S.SAV", "short"));
     EXPECT_STREQ(root->getFileList("*.*", 0).getStr(), "S.SAV <File>");
     EXPECT_EQ(readAll(root, "s.sav"), "short");
-    ASSERT_TRUE(root->createDir("d", c.volume));
-    EXPECT_EQ(root->createDir("D", c.volume), nullptr);
+    ASSERT_TRUE(PRBasic<IDirectory>(root->createDir("d", c.volume)));
+    EXPECT_FALSE(PRBasic<IDirectory>(root->createDir("D", c.volume)));
 }
 
 TEST(RFSystemDir, RenameFilesAndFolders)
@@ -287,7 +287,7 @@ TEST(RFSystemDir, RemoveFoldersEmptyOrRecursive)
     PRBasic<IDirectory> b = a->createDir("b", c.volume);
     ASSERT_TRUE(putFile(a, "1.txt", std::string(2000, '1')));
     ASSERT_TRUE(putFile(b, "2.txt", "2"));
-    ASSERT_TRUE(root->createDir("empty", c.volume));
+    ASSERT_TRUE(PRBasic<IDirectory>(root->createDir("empty", c.volume)));
     uint32_t const blocks = c.file->u32(129);
 
     EXPECT_FALSE(asDir(root)->isDirempty("a"));
@@ -415,7 +415,7 @@ TEST(RFSystemDir, DamagedFolderListsNothingAndWritesNothing)
         EXPECT_EQ(c.file->writeAttempts, writes) << d.what;
         c.file->readOnly = false;
         // Changes fail too, leaving the bytes as they were.
-        EXPECT_EQ(root->createFile("neu"), nullptr) << d.what;
+        EXPECT_FALSE(PRBasic<IFile>(root->createFile("neu"))) << d.what;
         EXPECT_FALSE(root->remove("f1", false)) << d.what;
         EXPECT_EQ(c.file->bytes, damaged) << d.what;
     }
