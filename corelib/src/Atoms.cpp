@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+Singleton_Atoms globalAtoms;
+
 namespace {
 constexpr int32_t kTextGrowStep = 4096;
 }

@@ -7,32 +7,7 @@
 #include <cstring>
 
 MCString::MCString(MString const& s) { set(s); }
-MCString::MCString(char const* s) { set(s); }
-MCString::MCString(char const* s, int32_t n) { setN(s, n); }
-
-MCString& MCString::set(MCString const& s)
-{
-    length = s.length;
-    start = s.start;
-    return *this;
-}
-
 MCString& MCString::set(MString const& s) { return setN(s.getStr(), s.strLen()); }
-
-MCString& MCString::set(char const* s) { return setN(s, s ? static_cast<int32_t>(std::strlen(s)) : 0); }
-
-MCString& MCString::setN(char const* s, int32_t n)
-{
-    if (!s || n <= 0) {
-        clear();
-        return *this;
-    }
-    start = s;
-    length = n;
-    return *this;
-}
-
-MCString& MCString::setN(MCString const& s, int32_t n) { return setN(s.start, n < s.length ? n : s.length); }
 
 MCString& MCString::setR(MCString const& s, int32_t from, int32_t to)
 {

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int64_t kMinCapacity = 32;
 constexpr int64_t kMaxCapacity = int64_t{1} << 30;
 constexpr int32_t kHeadRoomStep = 32;
 
@@ -18,32 +17,28 @@ bool pointsInto(char const* p, char const* begin, int64_t size) { return p && be
 
 } // namespace
 
-int64_t MTempString::capacityFor(int64_t characters, int64_t headRoom)
+bool MTempString::resizeBlock(int64_t bytes)
 {
-    if (characters <= 0)
-        return 0;
-    int64_t wanted = std::bit_ceil(static_cast<uint64_t>(characters + headRoom + 1));
-    return wanted < kMinCapacity ? kMinCapacity : wanted;
-}
-
-bool MTempString::reallocate(int64_t bytes)
-{
-    if (bytes == capacity)
-        return true;
-    int32_t h = headRoom();
     if (bytes == 0) {
         std::free(block);
         block = text = nullptr;
         capacity = 0;
         return true;
     }
-    char* grown = bytes > kMaxCapacity ? nullptr : static_cast<char*>(std::realloc(block, static_cast<size_t>(bytes)));
+    // A new block and a copy of the used bytes (head-room, text and NUL) that
+    // fit; a caller that shrinks below the text is about to replace it.
+    char* grown = bytes > kMaxCapacity ? nullptr : static_cast<char*>(std::malloc(static_cast<size_t>(bytes)));
     if (!grown) {
         EMSG("oom %x bytes\n", static_cast<unsigned>(bytes > std::numeric_limits<uint32_t>::max() ? 0xFFFFFFFFu : bytes));
         return false;
     }
-    if (!block)
+    int32_t h = headRoom();
+    int64_t used = int64_t{h} + length + 1;
+    if (block)
+        std::memcpy(grown, block, static_cast<size_t>(used < bytes ? used : bytes));
+    else
         grown[0] = '\0';
+    std::free(block);
     block = grown;
     text = block + h;
     capacity = static_cast<int32_t>(bytes);
@@ -109,12 +104,15 @@ void MTempString::assign(char const* s, int32_t n)
         swap(copy);
         return;
     }
-    // The copy replaces everything, so the head-room is dropped without moving
-    // the old text.
+    // The copy replaces everything, so the old text is neither moved nor
+    // carried into a new block.
     char* oldText = text;
+    int32_t oldLength = length;
     text = block;
+    length = 0;
     if (!reallocate(capacityFor(n, 0))) {
         text = oldText;
+        length = oldLength;
         return;
     }
     std::memcpy(text, s, static_cast<size_t>(n));

@@ -44,7 +44,8 @@ void Int_RDList::removeAll()
 
 void Int_RDList::appendFresh(RDListElem* element)
 {
-    element->addRef();
+    // Nobody else knows a fresh element yet: no interlocked increment needed.
+    element->setRefCount(element->refCount() + 1);
     element->linkBetween(m_tail.m_prev, &m_tail);
 }
 

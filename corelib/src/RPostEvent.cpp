@@ -38,26 +38,42 @@ LstRPostEvent::~LstRPostEvent()
 
 void LstRPostEvent::post(CBList* target, uint32_t message, RBasic* param)
 {
+    if (!target) {
+        // The parameter is still taken and let go, as a delivery would.
+        PRBasic<RBasic> release(param);
+        return;
+    }
     auto* event = new RPostEvent(target, message, param);
     std::lock_guard<CCriticalSection> guard(lock());
     appendFresh(event);
     target->addPending(event);
 }
 
+namespace {
+
+// Owns the queue's reference on an event taken out of it.
+struct TakenEvent {
+    explicit TakenEvent(RPostEvent* event) : event(event) {}
+    TakenEvent(const TakenEvent&) = delete;
+    TakenEvent& operator=(const TakenEvent&) = delete;
+    ~TakenEvent() { event->release(); }
+    RPostEvent* event;
+};
+
+} // namespace
+
 bool LstRPostEvent::processAll()
 {
     for (;;) {
-        PRBasic<RPostEvent> event;
+        RPostEvent* event;
         {
             std::lock_guard<CCriticalSection> guard(lock());
-            RDListElem* first = detachFirst();
-            if (!first)
+            event = static_cast<RPostEvent*>(detachFirst());
+            if (!event)
                 return true;
-            auto* posted = static_cast<RPostEvent*>(first);
-            event = posted;
-            posted->release(); // the queue's reference now lives in the holder
-            posted->m_target->removePending(posted);
+            event->m_target->removePending(event);
         }
+        TakenEvent taken(event);
         int32_t result = 0;
         event->m_target->deliver(result, event->m_message, event->m_param, false);
         if (event->m_message == kMsgLeaveModalLoop)

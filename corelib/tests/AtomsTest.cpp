@@ -1,5 +1,7 @@
 #include <corelib/Atoms.h>
 
+#include <corelib/Shutdown.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,6 +42,18 @@ TEST(Atoms, ManyNamesRoundTrip)
         ASSERT_EQ(std::string(atoms->idToString(i).getStr()), expected);
         ASSERT_EQ(atoms->stringToId(expected.c_str()), i);
     }
+}
+
+TEST(Atoms, GlobalTableLivesUntilShutdown)
+{
+    int32_t id = globalAtoms->stringToId("global name");
+    EXPECT_EQ(globalAtoms->stringToId("global name"), id);
+    EXPECT_NE(Singleton_Atoms::instance, nullptr);
+    globalShutdown->doShutdown();
+    EXPECT_EQ(Singleton_Atoms::instance, nullptr);
+    // A new table after shutdown starts again at 0.
+    EXPECT_EQ(globalAtoms->stringToId("other"), 0);
+    globalShutdown->doShutdown();
 }
 
 } // namespace

@@ -176,6 +176,14 @@ TEST_F(PostedEvents, LocalQueueDestroyedWithEventsUnrecordsThem)
     EXPECT_EQ(producer.getList()->getPendingCount(), 0);
 }
 
+TEST_F(PostedEvents, PostWithoutTargetQueuesNothingAndReleasesTheParam)
+{
+    int deletions = 0;
+    globalPostEvents.post(nullptr, 1, new Param(&deletions));
+    EXPECT_EQ(deletions, 1);
+    EXPECT_TRUE(globalPostEvents.isEmpty());
+}
+
 TEST_F(PostedEvents, ManyPendingEventsOfOneProducerAreAllDeliveredInOrder)
 {
     CBProducer producer;

@@ -8,6 +8,7 @@
 #include <corelib/MString.h>
 #include <corelib/MemBuffer.h>
 #include <corelib/RBasic.h>
+#include <corelib/Singleton.h>
 
 #include <cstdint>
 
@@ -30,3 +31,9 @@ private:
     // For each id, the offset of its string in text.
     TypedMemBuffer<int32_t> offsets;
 };
+
+// The process-wide table, created on first use and released by the shutdown
+// registry.
+class Singleton_Atoms : public Singleton<Atoms, Singleton_Atoms> {};
+
+extern Singleton_Atoms globalAtoms;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 class MCharset;
 class MString;
@@ -18,19 +19,34 @@ public:
     MCString() = default;
     MCString(MCString const& other) = default;
     MCString(MString const& s);
-    MCString(char const* s);
-    MCString(char const* s, int32_t n);
+    MCString(char const* s) { set(s); }
+    MCString(char const* s, int32_t n) { setN(s, n); }
 
     MCString& operator=(MCString const& other) = default;
     MCString& operator=(MString const& s) { return set(s); }
     MCString& operator=(char const* s) { return set(s); }
 
-    MCString& set(MCString const& s);
+    // Inline: views are made everywhere and cost two stores.
+    MCString& set(MCString const& s)
+    {
+        length = s.length;
+        start = s.start;
+        return *this;
+    }
     MCString& set(MString const& s);
-    MCString& set(char const* s);
-    MCString& setN(char const* s, int32_t n);
+    MCString& set(char const* s) { return setN(s, s ? static_cast<int32_t>(std::strlen(s)) : 0); }
+    MCString& setN(char const* s, int32_t n)
+    {
+        if (!s || n <= 0) {
+            clear();
+            return *this;
+        }
+        start = s;
+        length = n;
+        return *this;
+    }
     // The first min(length of s, n) characters of s.
-    MCString& setN(MCString const& s, int32_t n);
+    MCString& setN(MCString const& s, int32_t n) { return setN(s.start, n < s.length ? n : s.length); }
     // The inclusive range from..to of s, both limited to s.
     MCString& setR(MCString const& s, int32_t from, int32_t to);
     // Also what a destroyed view amounts to; views own nothing, so the type
@@ -81,12 +97,12 @@ public:
     MCNString& operator=(MString const& s) { return set(s); }
     MCNString& operator=(char const* s) { return set(s); }
 
-    MCNString& set(MCString const& s) { return restart(MCString::set(s)); }
-    MCNString& set(MString const& s) { return restart(MCString::set(s)); }
-    MCNString& set(char const* s) { return restart(MCString::set(s)); }
-    MCNString& setN(char const* s, int32_t n) { return restart(MCString::setN(s, n)); }
-    MCNString& setN(MCString const& s, int32_t n) { return restart(MCString::setN(s, n)); }
-    MCNString& setR(MCString const& s, int32_t from, int32_t to) { return restart(MCString::setR(s, from, to)); }
+    MCNString& set(MCString const& s) { return restarted(MCString::set(s)); }
+    MCNString& set(MString const& s) { return restarted(MCString::set(s)); }
+    MCNString& set(char const* s) { return restarted(MCString::set(s)); }
+    MCNString& setN(char const* s, int32_t n) { return restarted(MCString::setN(s, n)); }
+    MCNString& setN(MCString const& s, int32_t n) { return restarted(MCString::setN(s, n)); }
+    MCNString& setR(MCString const& s, int32_t from, int32_t to) { return restarted(MCString::setR(s, from, to)); }
     void clear()
     {
         MCString::clear();
@@ -136,7 +152,7 @@ public:
     MCString readLine(unsigned char quote);
 
 private:
-    MCNString& restart(MCString&)
+    MCNString& restarted(MCString&)
     {
         cursor = 0;
         return *this;

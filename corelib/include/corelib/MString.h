@@ -8,8 +8,10 @@
 #include <corelib/ISerializable.h>
 #include <corelib/MCString.h>
 
+#include <bit>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 
 class IFile;
 class MCharset;
@@ -61,11 +63,22 @@ public:
 protected:
     // The capacity rule: the smallest power of two greater than
     // characters + head-room, at least 32; 0 for no characters.
-    static int64_t capacityFor(int64_t characters, int64_t headRoom);
-    int32_t headRoom() const { return text ? static_cast<int32_t>(text - block) : 0; }
+    static constexpr int64_t capacityFor(int64_t characters, int64_t headRoom)
+    {
+        if (characters <= 0)
+            return 0;
+        int64_t wanted = std::bit_ceil(static_cast<uint64_t>(characters + headRoom + 1));
+        return wanted < kMinCapacity ? kMinCapacity : wanted;
+    }
+    // Both pointers are null without a block.
+    int32_t headRoom() const { return static_cast<int32_t>(text - block); }
     // Makes the block hold exactly `bytes` (0 frees it); the head-room offset
-    // is kept. False when memory ran out.
-    bool reallocate(int64_t bytes);
+    // is kept. False when memory ran out. Inline, as most calls find the
+    // block already right.
+    bool reallocate(int64_t bytes) { return bytes == capacity || resizeBlock(bytes); }
+    bool resizeBlock(int64_t bytes);
+
+    static constexpr int32_t kMinCapacity = 32;
     // Replaces the content with n characters copied from s (which may lie in
     // this string's own block).
     void assign(char const* s, int32_t n);
@@ -119,12 +132,12 @@ public:
 
     MString& operator+=(MTempString const& s)
     {
-        append(s.getStr(), s.strLen());
+        appendChars(s.getStr(), s.strLen());
         return *this;
     }
     MString& operator+=(MCString const& s)
     {
-        append(s.getStartAdr(), s.strLen());
+        appendChars(s.getStartAdr(), s.strLen());
         return *this;
     }
     MString& operator+=(char const* s);
@@ -133,15 +146,16 @@ public:
     {
         if (c == '\0')
             return *this;
-        // The capacity rule keeps the block while the new length stays in
-        // its upper half (or below 32 characters).
-        int32_t needed = headRoom() + length + 1;
-        if (text && needed < capacity && (capacity == kMinCapacity || needed >= capacity / 2)) {
-            text[length++] = c;
-            text[length] = '\0';
-            return *this;
+        // Locals keep the text and length in registers across the stores.
+        char* t = text;
+        int32_t n = length;
+        if (keepsBlock(n + 1)) {
+            t[n] = c;
+            t[n + 1] = '\0';
+            length = n + 1;
+        } else {
+            appendSlow(c);
         }
-        append(&c, 1);
         return *this;
     }
 
@@ -171,7 +185,28 @@ public:
     bool writeContent(IFile* file) const;
 
 private:
-    static constexpr int32_t kMinCapacity = 32;
+    // Whether the capacity rule gives the current block for n characters at
+    // the current head-room: the block is kept while n + head-room + 1 stays
+    // in its upper half (or below 32 bytes).
+    bool keepsBlock(int64_t n) const
+    {
+        int64_t needed = (text - block) + n + 1;
+        return needed <= capacity && (2 * needed > capacity || capacity == kMinCapacity);
+    }
+    // Appending to a non-empty string whose block fits, from a source outside
+    // this string, copies at once; everything else (an append to an empty
+    // string is a set) takes the general path.
+    void appendChars(char const* s, int32_t n)
+    {
+        if (n > 0 && length > 0 && keepsBlock(int64_t{length} + n) && (s + n <= block || s >= block + capacity)) {
+            std::memcpy(text + length, s, static_cast<size_t>(n));
+            length += n;
+            text[length] = '\0';
+        } else {
+            append(s, n);
+        }
+    }
+    void appendSlow(char c);
 };
 
 // MTempString converts both to a view and to char const*; these forms send

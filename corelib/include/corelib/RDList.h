@@ -1,8 +1,9 @@
 // The intrusive doubly linked list of reference-counted elements. Elements
 // sit between two sentinels; the list holds one reference per linked element,
 // so an element nobody else holds is deleted when it is unlinked. The cursor
-// Int_RDListIterator walks and edits a list. Lists are not locked: they
-// belong to one thread unless their owner guards them (posted events do).
+// Int_RDListIterator walks and edits a list; it holds the list by reference,
+// so a list kept as a member or static is an StRBasic. Lists are not locked:
+// they belong to one thread unless their owner guards them (posted events do).
 #pragma once
 
 #include <corelib/RBasic.h>
