@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -70,16 +71,21 @@ void UpdateTable::parse(MCString const& text)
         MCString key = trimmed(line.readUntil('='));
         if (line.isEol() || key.strLen() == 0)
             continue;
-        MCString value = trimmed(pathtext::tail(line, line.getCursor() + 1));
-        auto same = std::find_if(entries.begin(), entries.end(),
-                                 [&](Entry const& entry) { return pathtext::equal(entry.key, key); });
-        if (same != entries.end())
-            same->value = value;
-        else
-            entries.push_back(Entry{MString(key), MString(value)});
+        entries.push_back(Entry{MString(key), MString(trimmed(pathtext::tail(line, line.getCursor() + 1)))});
     }
-    std::sort(entries.begin(), entries.end(),
-              [](Entry const& a, Entry const& b) { return pathtext::compare(a.key, b.key) < 0; });
+    // A stable sort keeps repeated keys in file order, so the last of each
+    // run is the line that counts.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](Entry const& a, Entry const& b) { return pathtext::compare(a.key, b.key) < 0; });
+    auto kept = entries.begin();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it + 1 != entries.end() && pathtext::equal(it->key, (it + 1)->key))
+            continue;
+        if (kept != it)
+            *kept = std::move(*it);
+        ++kept;
+    }
+    entries.erase(kept, entries.end());
 }
 
 UpdateTable::Entry const* UpdateTable::longestPrefix(MCString const& path) const
