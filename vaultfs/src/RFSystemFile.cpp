@@ -203,7 +203,8 @@ uint32_t RFSystemFile::readRun(uint32_t index, uint32_t count, uint8_t* out)
     uint32_t const first = blocks[index];
     if (!volume->isBlockNumber(first + run - 1))
         return 0;
-    runBuffer.resize(run);
+    if (runBuffer.size() < kRunBlocks)
+        runBuffer.resize(kRunBlocks);
     if (!volume->readBlocks(runBuffer.data(), first, run))
         return 0;
     for (uint32_t k = 0; k < run; ++k) {
