@@ -64,14 +64,16 @@ private:
     int32_t position = 0;
 };
 
-void readEveryFile(IDirectory* folder, int depth)
+// A folder may list itself: the walk stops after this many entries in all.
+constexpr int kEntryBudget = 2000;
+
+void readEveryFile(IDirectory* folder, int depth, int& budget)
 {
     if (depth > 8)
         return;
     std::string const list = folder->getFileList("*.*", 0).getStr();
     size_t start = 0;
-    int entries = 0;
-    while (start < list.size() && entries++ < 200) {
+    while (start < list.size() && budget-- > 0) {
         size_t const end = list.find('>', start);
         if (end == std::string::npos)
             break;
@@ -88,7 +90,7 @@ void readEveryFile(IDirectory* folder, int depth)
             PRBasic<IDirectory> sub = folder->openDir(name.c_str(), nullptr);
             if (sub) {
                 sub->getFullPath();
-                readEveryFile(sub, depth + 1);
+                readEveryFile(sub, depth + 1, budget);
             }
             continue;
         }
@@ -116,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     bytes->opening = false;
     PRBasic<RFSystemDir> mount = new RFSystemDir;
     PRBasic<IDirectory> root = mount->openDir(RFSystemDir::kRootName, volume);
+    int budget = kEntryBudget;
     if (root)
-        readEveryFile(root, 0);
+        readEveryFile(root, 0, budget);
     return 0;
 }

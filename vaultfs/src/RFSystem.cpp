@@ -46,9 +46,22 @@ bool RFSystem::writeBlock(Block const* block, uint32_t number)
     return file->goPos(offset, IFile::kFromStart) && ok;
 }
 
+bool RFSystem::isBlockNumber(uint32_t number)
+{
+    if (number >= fileBlocks && number < descriptor.u32(kDescBlockCount))
+        measureFile();
+    return number != 0 && number < blockCount();
+}
+
 bool RFSystem::readTyped(Block* block, uint32_t number, uint8_t type)
 {
     return isBlockNumber(number) && readBlock(block, number) && block->type() == type;
+}
+
+void RFSystem::measureFile()
+{
+    int32_t const length = file ? file->getLength() : 0;
+    fileBlocks = length > 0 ? uint32_t(length) / kBlockSize : 0;
 }
 
 bool RFSystem::writeVolDescr() { return writeBlock(&descriptor, 0); }
@@ -129,8 +142,7 @@ bool RFSystem::openOldFSystem(IFile* source)
     if (!source)
         return false;
     file = source;
-    int32_t const length = source->getLength();
-    fileBlocks = length > 0 ? uint32_t(length) / kBlockSize : 0;
+    measureFile();
     if (!readDescriptor())
         return false;
     currentDir = kRootBlock;
@@ -158,11 +170,13 @@ bool RFSystem::writePattern(uint32_t number, uint8_t type)
 uint32_t RFSystem::appendBlock(uint8_t type)
 {
     uint32_t const number = descriptor.u32(kDescBlockCount);
+    if (number > fileBlocks)
+        measureFile();
     // A count the file does not back would hand out blocks that are in use.
     if (number >= kMaxBlocks || number < 2 || number > fileBlocks || !writePattern(number, type))
         return kNone;
     descriptor.setU32(kDescBlockCount, number + 1);
-    fileBlocks = number + 1;
+    fileBlocks = std::max(fileBlocks, number + 1);
     return writeVolDescr() ? number : kNone;
 }
 

@@ -190,7 +190,7 @@ MTempString RFSystemDir::getFileList(MCString const& pattern, int32_t select)
     bool const every = std::strcmp(wanted.getStr(), "*.*") == 0;
     for (uint32_t i = 0; i < entries.count(); ++i) {
         Block header;
-        if (!volume->readBlock(&header, entries.blockAt(i)) || !volume->isBlockNumber(entries.blockAt(i)))
+        if (!volume->isBlockNumber(entries.blockAt(i)) || !volume->readBlock(&header, entries.blockAt(i)))
             continue;
         bool const folder = header.type() == RFSystem::kTypeFolder;
         if (!folder && header.type() != RFSystem::kTypeFile)
@@ -348,7 +348,7 @@ bool RFSystemDir::removeFolder(uint32_t parent, uint32_t child, bool recursive, 
     for (uint32_t i = inside.count(); i-- > 0;) {
         Block header;
         uint32_t const entry = inside.blockAt(i);
-        if (!volume->readBlock(&header, entry) || !volume->isBlockNumber(entry))
+        if (!volume->isBlockNumber(entry) || !volume->readBlock(&header, entry))
             return false;
         bool const ok = header.type() == RFSystem::kTypeFolder ? removeFolder(child, entry, true, depth + 1)
                                                                 : removeFile(child, entry);

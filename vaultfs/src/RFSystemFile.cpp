@@ -188,32 +188,31 @@ RFSystemFile::Block const* RFSystemFile::dataBlock(uint32_t index)
     return &cache;
 }
 
-uint32_t RFSystemFile::readRun(uint32_t index, uint32_t count, uint8_t* out)
+uint32_t RFSystemFile::readSpan(uint32_t index, uint32_t offset, uint32_t count, uint8_t* out)
 {
-    uint32_t run = 1;
-    while (run < count && run < kRunBlocks && blocks[index + run] == blocks[index] + run)
-        ++run;
-    if (run == 1) {
-        Block const* data = dataBlock(index);
-        if (!data)
-            return 0;
-        std::memcpy(out, data->bytes + kDataStart, kDataSize);
-        return 1;
-    }
+    uint32_t const needed = std::min((offset + count + kDataSize - 1) / kDataSize, kRunBlocks);
     uint32_t const first = blocks[index];
-    if (!volume->isBlockNumber(first + run - 1))
+    uint32_t run = 1;
+    while (run < needed && blocks[index + run] == first + run)
+        ++run;
+    if (run == 1 || !volume->isBlockNumber(first + run - 1))
         return 0;
-    runBuffer.resize(run);
+    if (runBuffer.size() < kRunBlocks)
+        runBuffer.resize(kRunBlocks);
     if (!volume->readBlocks(runBuffer.data(), first, run))
         return 0;
+    uint32_t copied = 0;
     for (uint32_t k = 0; k < run; ++k) {
         if (runBuffer[k].type() != RFSystem::kTypeData)
             return 0;
-        std::memcpy(out + size_t(k) * kDataSize, runBuffer[k].bytes + kDataStart, kDataSize);
+        uint32_t const from = k == 0 ? offset : 0;
+        uint32_t const n = std::min(kDataSize - from, count - copied);
+        std::memcpy(out + copied, runBuffer[k].bytes + kDataStart + from, n);
+        copied += n;
     }
     cache = runBuffer[run - 1];
     cachedBlock = currentBlock = first + run - 1;
-    return run;
+    return copied;
 }
 
 bool RFSystemFile::read(void* buffer, int32_t count)
@@ -228,21 +227,18 @@ bool RFSystemFile::read(void* buffer, int32_t count)
         uint32_t const index = position / kDataSize;
         uint32_t const offset = position % kDataSize;
         uint32_t const left = available - done;
-        if (offset == 0 && left >= 2 * kDataSize) {
-            uint32_t const copied = readRun(index, left / kDataSize, out + done);
-            if (copied == 0)
+        // Blocks that follow one another on disk come in one transfer; the
+        // block left in the cache by the last call is used from there.
+        uint32_t copied = cachedBlock == blocks[index] ? 0 : readSpan(index, offset, left, out + done);
+        if (copied == 0) {
+            Block const* data = dataBlock(index);
+            if (!data)
                 return false;
-            done += copied * kDataSize;
-            position += copied * kDataSize;
-            continue;
+            copied = std::min(kDataSize - offset, left);
+            std::memcpy(out + done, data->bytes + kDataStart + offset, copied);
         }
-        Block const* data = dataBlock(index);
-        if (!data)
-            return false;
-        uint32_t const n = std::min(kDataSize - offset, left);
-        std::memcpy(out + done, data->bytes + kDataStart + offset, n);
-        done += n;
-        position += n;
+        done += copied;
+        position += copied;
     }
     return done == wanted;
 }

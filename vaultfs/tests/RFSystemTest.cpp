@@ -240,6 +240,17 @@ TEST(RFSystem, CyclicFreeListChainEnds)
     EXPECT_EQ(c.volume->getEmptyBlock(), 0xFFFFFFFFu);
 }
 
+TEST(RFSystem, TwoVolumesOnOneFileSeeEachOthersBlocks)
+{
+    Container c;
+    PRBasic<FixedClockVolume> other = c.reopen();
+    EXPECT_EQ(c.volume->getEmptyBlock(), 3u);
+    EXPECT_EQ(other->getEmptyBlock(), 4u);
+    EXPECT_EQ(c.volume->getEmptyBlock(), 5u);
+    EXPECT_TRUE(other->deleteBlock(5));
+    EXPECT_EQ(c.volume->getEmptyBlock(), 5u);
+}
+
 TEST(RFSystem, BlockTransfersReportFailure)
 {
     Container c;

@@ -122,7 +122,7 @@ public:
     // The number of blocks a block number must stay below: the descriptor's
     // count, bounded by what the file holds. Read from the descriptor copy.
     uint32_t blockCount() const;
-    bool isBlockNumber(uint32_t number) const { return number != 0 && number < blockCount(); }
+    bool isBlockNumber(uint32_t number);
     // Reads `number` and checks that it is a block of `type`.
     bool readTyped(Block* block, uint32_t number, uint8_t type);
 
@@ -141,6 +141,9 @@ public:
 
 private:
     bool readDescriptor() { return readBlock(&descriptor, 0); }
+    // Takes the file's length again: another volume object on the same file
+    // may have appended blocks since.
+    void measureFile();
     // Writes the 0x99 or 0x00 pattern over `number`.
     bool writePattern(uint32_t number, uint8_t type);
     // Appends an empty block at the block count and answers its number.
@@ -149,6 +152,6 @@ private:
     // from the first list block; kNone when the chain is damaged.
     uint32_t freeListBlockFor(uint32_t index, Block* list);
 
-    // The file's length in blocks when it was attached.
+    // The file's length in blocks at the last descriptor read.
     uint32_t fileBlocks = 0;
 };

@@ -16,7 +16,8 @@
 // folder answers null; createFile of an existing file replaces it with an
 // empty one; rename to a name another entry of the same kind holds is refused.
 // getFileInfo reports FInfo::kFolder or FInfo::kPlain, the entry's word count
-// or length, and its created time. A damaged folder lists as the empty string
+// or length, and its created time (local time; the C library decides whether
+// daylight saving applied). A damaged folder lists as the empty string
 // and its operations fail; nothing is written while only reading.
 #pragma once
 

@@ -100,9 +100,11 @@ public:
 private:
     // Data block `index` of the file, through the one-block cache.
     Block const* dataBlock(uint32_t index);
-    // Reads up to `count` full data blocks from `index` on whose numbers
-    // follow one another, in one transfer; answers how many.
-    uint32_t readRun(uint32_t index, uint32_t count, uint8_t* out);
+    // Copies up to `count` bytes from `offset` in data block `index` on,
+    // out of the data blocks from there whose numbers follow one another,
+    // read in one transfer; answers the bytes copied, 0 when fewer than two
+    // blocks follow one another or a block is damaged.
+    uint32_t readSpan(uint32_t index, uint32_t offset, uint32_t count, uint8_t* out);
     // Records the number of data block `index` in the header or its
     // continuation chain (adding continuation blocks as needed).
     bool addToList(uint32_t index, uint32_t number);
@@ -129,6 +131,6 @@ private:
     Block listBuffer{};
     uint32_t listBufferIndex = RFSystem::kNone;
     bool listDirty = false;
-    // Blocks of one run read by readRun.
+    // Blocks of one run read by readSpan.
     std::vector<Block> runBuffer;
 };
