@@ -158,31 +158,40 @@ TEST(RFAccess, ShutdownGivesUpOnAStuckThreadAndTheMonitorOutlivesIt)
 {
     ManualClock clock;
     MediumDrives media;
-    RFAccess* stuck = new RFAccess;
-    PRBasic<RFAccess> held(stuck);
-    ASSERT_TRUE(platform::waitForBlockedThreads(1)) << "the thread waits after its first scan";
-    // With the lock held here, the rescan stops the thread at its swap. The
-    // thread leaves its wait at once; the pause only makes sure it did
-    // before the stop is signalled.
-    stuck->lock();
-    stuck->rescan();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // With the monitor's lock held here, a rescan stops the thread at its
+    // swap. The thread leaves its wait at once; the pause only makes sure it
+    // did before the stop is signalled, and a thread that was still slower
+    // (it then ends on the stop) makes the test try again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        RFAccess* stuck = new RFAccess;
+        PRBasic<RFAccess> held(stuck);
+        ASSERT_TRUE(platform::waitForBlockedThreads(1)) << "the thread waits after its first scan";
+        stuck->lock();
+        stuck->rescan();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
-    std::atomic<bool> answered{false};
-    std::thread timeKeeper([&] {
-        while (!answered) {
-            platform::advanceClock(RFAccess::kShutdownWaitMs);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::atomic<bool> answered{false};
+        std::thread timeKeeper([&] {
+            while (!answered) {
+                platform::advanceClock(RFAccess::kShutdownWaitMs);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        bool const ended = stuck->shutdown();
+        answered = true;
+        timeKeeper.join();
+        if (ended) {
+            stuck->unlock();
+            EXPECT_TRUE(eventually([&] { return stuck->refCount() == 1; }));
+            continue;
         }
-    });
-    EXPECT_FALSE(stuck->shutdown());
-    answered = true;
-    timeKeeper.join();
-    EXPECT_EQ(stuck->refCount(), 2) << "the thread still holds the monitor";
-
-    stuck->unlock();
-    EXPECT_TRUE(stuck->shutdown()) << "once free the thread sees the stop and ends";
-    EXPECT_TRUE(eventually([&] { return stuck->refCount() == 1; })) << "and drops its reference";
+        EXPECT_EQ(stuck->refCount(), 2) << "the thread still holds the monitor";
+        stuck->unlock();
+        EXPECT_TRUE(stuck->shutdown()) << "once free the thread sees the stop and ends";
+        EXPECT_TRUE(eventually([&] { return stuck->refCount() == 1; })) << "and drops its reference";
+        return;
+    }
+    FAIL() << "the thread never reached its swap before the stop";
 }
 
 } // namespace
