@@ -35,7 +35,11 @@ struct MediumHost : RBasic, Linkable {
     {
         auto* request = dynamic_cast<MediumRequest*>(param);
         std::string key = request ? request->key.getStr() : "?";
-        log.push_back((message == kMsgMediumRequest ? "request:" : message == kMsgMediumWaiting ? "waiting:" : message == kMsgMediumFound ? "found:" : "other:") + key);
+        char const* name = message == kMsgMediumRequest   ? "request:"
+                           : message == kMsgMediumWaiting ? "waiting:"
+                           : message == kMsgMediumFound   ? "found:"
+                                                          : "other:";
+        log.push_back(name + key);
         return answer ? answer(result, message) : true;
     }
     void attach(CBProducer& producer)
