@@ -84,6 +84,14 @@ struct FoldingEqual {
 
 struct Payload : RBasic {};
 
+// The standard containers map every key to one shared payload, so their
+// nodes are not interleaved with payload allocations.
+Payload* sharedPayload()
+{
+    static StRBasic<Payload> payload;
+    return &payload;
+}
+
 void fillHashTree(HashTree& tree, const TextKeys& keys)
 {
     for (const std::string& s : keys.stored)
@@ -107,7 +115,7 @@ void BM_UnorderedMap_caseFolding(benchmark::State& state)
     const TextKeys& keys = textKeys(static_cast<size_t>(state.range(0)));
     std::unordered_map<std::string, PRBasic<Payload>, FoldingHash, FoldingEqual> map;
     for (const std::string& s : keys.stored)
-        map.emplace(s, new Payload);
+        map.emplace(s, sharedPayload());
     size_t i = 0;
     for (auto _ : state) {
         const std::string& q = keys.queried[i++ % keys.queried.size()];
@@ -133,7 +141,7 @@ void BM_UnorderedMap_exact(benchmark::State& state)
     const TextKeys& keys = textKeys(static_cast<size_t>(state.range(0)));
     std::unordered_map<std::string, PRBasic<Payload>, FoldingHash> map;
     for (const std::string& s : keys.stored)
-        map.emplace(s, new Payload);
+        map.emplace(s, sharedPayload());
     size_t i = 0;
     for (auto _ : state) {
         const std::string& q = keys.stored[i++ % keys.stored.size()];
@@ -170,9 +178,9 @@ void BM_AvlTree_findElem(benchmark::State& state)
 void BM_StdMap_find(benchmark::State& state)
 {
     const std::vector<int32_t> keys = intKeys(static_cast<size_t>(state.range(0)));
-    std::map<int32_t, PRBasic<AvlTreeElem>> map;
+    std::map<int32_t, PRBasic<Payload>> map;
     for (int32_t k : keys)
-        map.emplace(k, new AvlTreeElem);
+        map.emplace(k, sharedPayload());
     std::vector<int32_t> queries = keys;
     std::shuffle(queries.begin(), queries.end(), std::mt19937(kSeed + 1));
     size_t i = 0;

@@ -90,6 +90,10 @@ void AvlTreeElem::addElemAvl(PRBasic<AvlTreeElem>& place, AvlTreeElem* elem, boo
         return;
     }
     if (elem->getKey() == node->getKey()) {
+        grew = false;
+        // Adding the tree node again would make it its own chain.
+        if (node == elem)
+            return;
         // The new element takes the node's place; the node heads its chain.
         PRBasic<AvlTreeElem> old = node;
         elem->same = old;
@@ -100,7 +104,6 @@ void AvlTreeElem::addElemAvl(PRBasic<AvlTreeElem>& place, AvlTreeElem* elem, boo
         PRBasic<AvlTreeElem>::release(old->right);
         old->balance = 0;
         place = elem;
-        grew = false;
         return;
     }
     if (elem->getKey() < node->getKey()) {

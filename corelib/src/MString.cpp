@@ -105,7 +105,7 @@ void MString::appendSlow(char c) { append(&c, 1); }
 MString& MString::operator+=(char const* s)
 {
     if (s)
-        append(s, static_cast<int32_t>(std::strlen(s)));
+        appendChars(s, static_cast<int32_t>(std::strlen(s)));
     return *this;
 }
 

@@ -88,6 +88,22 @@ TEST(AvlTree, SameKeyChainsNewestFirstAndLeavesTogether)
     EXPECT_FALSE(tree.removeElem(5));
 }
 
+TEST(AvlTree, AddingTheTreeNodeAgainChangesNothing)
+{
+    AvlTree tree;
+    auto* older = new KeyElem(3, 1);
+    auto* newer = new KeyElem(3, 2);
+    tree.addElem(new KeyElem(1));
+    tree.addElem(older);
+    tree.addElem(newer);
+    tree.addElem(newer);
+    EXPECT_EQ(tree.findElem(3), newer);
+    EXPECT_EQ(newer->getSame(), older);
+    EXPECT_EQ(older->getSame(), nullptr);
+    EXPECT_EQ(newer->refCount(), 1);
+    EXPECT_TRUE(tree.checkAVL());
+}
+
 TEST(AvlTree, RemovedNodesSurviveOnlyInTheirHolder)
 {
     int deletions = 0;

@@ -57,6 +57,14 @@ TEST(MString, RemoveHeadMovesNoBytes)
     s.set("x");
     EXPECT_STREQ(s.getStr(), "x");
     EXPECT_EQ(s.headRoomSize(), 0);
+
+    // Appending to a string emptied from the front is a set: no head-room.
+    InspectedString t("abcdef");
+    t.removeHead(6);
+    EXPECT_EQ(t.headRoomSize(), 6);
+    t += "yz";
+    EXPECT_STREQ(t.getStr(), "yz");
+    EXPECT_EQ(t.headRoomSize(), 0);
 }
 
 TEST(MString, OffsetAndNormalizeMoveTheText)

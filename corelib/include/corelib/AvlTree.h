@@ -55,7 +55,8 @@ public:
     AvlTree(const AvlTree&) = delete;
     AvlTree& operator=(const AvlTree&) = delete;
 
-    // Inserts a node that is in no tree; the tree takes a reference.
+    // Inserts a node that is in no tree and on no chain; the tree takes a
+    // reference. Adding the node that stands in the tree again changes nothing.
     void addElem(AvlTreeElem* elem);
     // The node in the tree with the key (the newest of its chain), or null;
     // no reference is taken.

@@ -97,12 +97,12 @@ public:
     MCNString& operator=(MString const& s) { return set(s); }
     MCNString& operator=(char const* s) { return set(s); }
 
-    MCNString& set(MCString const& s) { return restart(MCString::set(s)); }
-    MCNString& set(MString const& s) { return restart(MCString::set(s)); }
-    MCNString& set(char const* s) { return restart(MCString::set(s)); }
-    MCNString& setN(char const* s, int32_t n) { return restart(MCString::setN(s, n)); }
-    MCNString& setN(MCString const& s, int32_t n) { return restart(MCString::setN(s, n)); }
-    MCNString& setR(MCString const& s, int32_t from, int32_t to) { return restart(MCString::setR(s, from, to)); }
+    MCNString& set(MCString const& s) { return restarted(MCString::set(s)); }
+    MCNString& set(MString const& s) { return restarted(MCString::set(s)); }
+    MCNString& set(char const* s) { return restarted(MCString::set(s)); }
+    MCNString& setN(char const* s, int32_t n) { return restarted(MCString::setN(s, n)); }
+    MCNString& setN(MCString const& s, int32_t n) { return restarted(MCString::setN(s, n)); }
+    MCNString& setR(MCString const& s, int32_t from, int32_t to) { return restarted(MCString::setR(s, from, to)); }
     void clear()
     {
         MCString::clear();
@@ -152,7 +152,7 @@ public:
     MCString readLine(unsigned char quote);
 
 private:
-    MCNString& restart(MCString&)
+    MCNString& restarted(MCString&)
     {
         cursor = 0;
         return *this;

@@ -11,6 +11,7 @@
 #include <bit>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 
 class IFile;
 class MCharset;
@@ -131,12 +132,12 @@ public:
 
     MString& operator+=(MTempString const& s)
     {
-        append(s.getStr(), s.strLen());
+        appendChars(s.getStr(), s.strLen());
         return *this;
     }
     MString& operator+=(MCString const& s)
     {
-        append(s.getStartAdr(), s.strLen());
+        appendChars(s.getStartAdr(), s.strLen());
         return *this;
     }
     MString& operator+=(char const* s);
@@ -145,13 +146,10 @@ public:
     {
         if (c == '\0')
             return *this;
-        // The capacity rule keeps the block while the new length stays in
-        // its upper half (or below 32 characters). Locals keep the text and
-        // length in registers across the character stores.
+        // Locals keep the text and length in registers across the stores.
         char* t = text;
         int32_t n = length;
-        int32_t needed = static_cast<int32_t>(t - block) + n + 1;
-        if (needed < capacity && (needed >= capacity / 2 || capacity == kMinCapacity)) {
+        if (keepsBlock(n + 1)) {
             t[n] = c;
             t[n + 1] = '\0';
             length = n + 1;
@@ -187,6 +185,27 @@ public:
     bool writeContent(IFile* file) const;
 
 private:
+    // Whether the capacity rule gives the current block for n characters at
+    // the current head-room: the block is kept while n + head-room + 1 stays
+    // in its upper half (or below 32 bytes).
+    bool keepsBlock(int64_t n) const
+    {
+        int64_t needed = (text - block) + n + 1;
+        return needed <= capacity && (2 * needed > capacity || capacity == kMinCapacity);
+    }
+    // Appending to a non-empty string whose block fits, from a source outside
+    // this string, copies at once; everything else (an append to an empty
+    // string is a set) takes the general path.
+    void appendChars(char const* s, int32_t n)
+    {
+        if (n > 0 && length > 0 && keepsBlock(int64_t{length} + n) && (s + n <= block || s >= block + capacity)) {
+            std::memcpy(text + length, s, static_cast<size_t>(n));
+            length += n;
+            text[length] = '\0';
+        } else {
+            append(s, n);
+        }
+    }
     void appendSlow(char c);
 };
 
