@@ -1,0 +1,69 @@
+#include <appshell/ListFile.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr uint16_t kSupportedVersion = 1;
+
+bool isChunk(RiffFile& riff, char const* id)
+{
+    return std::strcmp(riff.getChunkName().getStr(), id) == 0;
+}
+
+} // namespace
+
+ListFile::Kind ListFile::open(IFile* file)
+{
+    PRBasic<IFile> held = file;
+    riff = new RiffFile;
+    count = 0;
+    if (!file || !riff->readRiff(file) || !isChunk(*riff, "MLST")) {
+        riff = nullptr;
+        if (file)
+            file->goStart();
+        return Kind::NotAList;
+    }
+    version = 0;
+    if (!riff->goDown() || !riff->goHead("LSTH") || !riff->readWord68k(&version) ||
+        !riff->read(settings, kSettingCount) || !riff->readLong68k(&value))
+        return Kind::Unsupported;
+    if (version != kSupportedVersion)
+        return Kind::Unsupported;
+    count = countEntries();
+    return Kind::Supported;
+}
+
+int32_t ListFile::countEntries()
+{
+    int32_t found = 0;
+    if (riff->goHead("FLST")) {
+        do
+            ++found;
+        while (riff->goNext("FLST"));
+    }
+    return found;
+}
+
+MString ListFile::getEntryName(int32_t position)
+{
+    if (!riff || position < 1 || position > count || !riff->goHead("FLST"))
+        return {};
+    for (int32_t i = 1; i < position; ++i)
+        if (!riff->goNext("FLST"))
+            return {};
+    if (!riff->goDown())
+        return {};
+    MString name;
+    if (isChunk(*riff, "FILE") || riff->goNext("FILE")) {
+        const int32_t length = riff->getLength();
+        auto text = std::make_unique<char[]>(static_cast<size_t>(length) + 1);
+        if (length == 0 || riff->read(text.get(), length)) {
+            text[static_cast<size_t>(length)] = '\0';
+            name = text.get();
+        }
+    }
+    riff->goUp();
+    return name;
+}
