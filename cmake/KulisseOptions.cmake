@@ -2,6 +2,11 @@
 
 add_library(kulisse_flags INTERFACE)
 target_compile_options(kulisse_flags INTERFACE -Wall -Wextra)
+# Calls between a library's own exported functions bind directly instead of
+# through the PLT (clang does this by default).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(kulisse_flags INTERFACE -fno-semantic-interposition)
+endif()
 if(KULISSE_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(kulisse_flags INTERFACE -Werror)
 endif()

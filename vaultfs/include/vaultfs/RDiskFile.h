@@ -1,0 +1,63 @@
+// A file on disk, opened by its Windows path through the platform's file
+// calls: mode 1 reads and shares reading, mode 2 updates an existing file and
+// mode 3 creates (or empties) one; modes 2 and 3 hold the file exclusively.
+//
+// While the process-wide prefix (FSPrefix.h) is set, modes 1 and 2 first try
+// the name with the prefix put before its file-name part. A closed file
+// answers false to read, write and flush, so a forgotten open never passes
+// for success. A disk file belongs to one thread at a time.
+#pragma once
+
+#include <corelib/IFile.h>
+#include <corelib/MString.h>
+
+#include <platform/WinTypes.h>
+
+#include <cstdint>
+
+class RDiskFile : public IFile {
+public:
+    static constexpr uint16_t kModeRead = 1;
+    static constexpr uint16_t kModeUpdate = 2;
+    static constexpr uint16_t kModeCreate = 3;
+
+    RDiskFile() = default;
+    RDiskFile(RDiskFile const&) = delete;
+    RDiskFile& operator=(RDiskFile const&) = delete;
+    ~RDiskFile() override { close(); }
+
+    // Closes what was open first. False for a mode other than 1, 2 and 3,
+    // a missing file or a sharing conflict; the file then stays closed.
+    // `path` becomes `name` also when the prefixed file was opened.
+    bool open(MCString const& name, unsigned short mode);
+    // True when nothing was open, else whether the handle closed cleanly.
+    bool close();
+    // Writes the file's buffers to the disk; false when closed.
+    bool flush();
+
+    bool isOpen() const { return handle != INVALID_HANDLE_VALUE; }
+    MString const& getPath() const { return path; }
+    unsigned short getMode() const { return mode; }
+
+    // Only a file read in mode 1 can be cloned: a new file opens `path` again
+    // in mode 1 at this file's position. It is answered even when that open
+    // failed (then closed); no reference is held on it.
+    IFile* clone() override;
+    bool goPos(int32_t offset, uint16_t origin) override;
+    bool goEnd() override { return goPos(0, kFromEnd); }
+    bool goStart() override { return goPos(0, kFromStart); }
+    int32_t getPos() override;
+    int32_t getLength() override;
+    bool isEof() override;
+    bool read(void* buffer, int32_t count) override;
+    bool write(void const* buffer, int32_t count) override;
+
+private:
+    // The handle of `name` opened with the parameters of `mode`, or
+    // INVALID_HANDLE_VALUE.
+    static HANDLE openHandle(char const* name, unsigned short mode);
+
+    MString path;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    unsigned short mode = 0;
+};
