@@ -59,10 +59,23 @@ public:
     static void init();
     static void deinit();
 
+    // Stores the name (a logical Windows-form path) and reads that file
+    // through globalFileManagement into the persistent storage; the answer
+    // tells whether it was read. When the file is missing, the new state a
+    // broken-off flush left under the name + ".tmp" is read instead.
+    bool setPersistencyFile(MCString const& name);
+    MString const& getPersistencyFile() const { return persistencyFile; }
+
     // Reads records from the file's position into the persistent storage
     // until the end of the file or the end byte 0xFF: true. A record cut
     // short or a record of an unknown type: false, keeping what was read.
     bool read(IFile* file);
+    // Writes the persistent storage to the persistency file: first complete
+    // under the name + ".tmp" in the same folder, then the old file is
+    // removed and the new one renamed to the name. A failure before the
+    // removal keeps the old file; a failed rename leaves the new state under
+    // the temporary name. Failures are reported only through EMSG.
+    bool flush();
     // Writes the records of the persistent storage and the end byte.
     bool flush(IFile* file);
 
@@ -109,6 +122,7 @@ private:
     StRBasic<HashTree> persistent;
     StRBasic<HashTree> plain;
     StRBasic<HashTree> local;
+    MString persistencyFile;
 };
 
 extern PRBasic<Variables> globalVariables;
