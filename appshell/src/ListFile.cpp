@@ -16,7 +16,6 @@ bool isChunk(RiffFile& riff, char const* id)
 
 ListFile::Kind ListFile::open(IFile* file)
 {
-    PRBasic<IFile> held = file;
     riff = new RiffFile;
     count = 0;
     if (!file || !riff->readRiff(file) || !isChunk(*riff, "MLST")) {

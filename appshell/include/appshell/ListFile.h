@@ -26,6 +26,12 @@
 //   remembered position.
 // - Without globalVariables nothing is remembered: each call chooses as if
 //   the list were new.
+// - ZnListAccessWouldReturnFile answers for the entry the next call would
+//   take in turn; for a random list, true only when every entry opens.
+// - Files are handed out as the file manager hands them out, with no
+//   reference held. ZnListAccess(file, name) holds the file given while it
+//   reads; when it returns an entry instead, a file nobody else holds is let
+//   go.
 #pragma once
 
 #include <vaultfs/RiffFile.h>
@@ -48,8 +54,9 @@ public:
 
     static constexpr int32_t kSettingCount = 5;
 
-    // Reads the form and the header; the file is held while this reader
-    // lives. After NotAList the file stands at its start again.
+    // Reads the form and the header of a file the caller holds; the reader
+    // holds it too while it reads a list. After NotAList the file stands at
+    // its start again.
     Kind open(IFile* file);
 
     uint16_t getVersion() const { return version; }
@@ -70,3 +77,19 @@ private:
     int32_t value = 0;
     int32_t count = 0;
 };
+
+// The named file (through globalFileManagement), or, when it is a list file,
+// the file of the entry chosen next; null when nothing can be opened.
+IFile* ZnListAccess(MCString const& name);
+// The entry at `position` of the named list; with `remember` it becomes the
+// remembered position.
+IFile* ZnListAccess(MCString const& name, int32_t position, bool remember);
+// The same choice as the first form on a file already opened; `name` names
+// the position variable.
+IFile* ZnListAccess(IFile* file, MCString const& name);
+// The position remembered for the list (0 when none).
+int32_t ZnListAccessGetPos(MCString const& name);
+// Sets the remembered position back to the start.
+void ZnListAccessReset(MCString const& name);
+// Whether ZnListAccess would now return a file; nothing is remembered.
+bool ZnListAccessWouldReturnFile(MCString const& name);
