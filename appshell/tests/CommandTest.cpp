@@ -51,8 +51,8 @@ TEST(Command, OverwritingChangesTheTypeAndVoidKeepsTheCount)
 
 TEST(Command, ResultsAreASeparateListOfEveryType)
 {
-    PRBasic<Command> command = new Command;
     bool deleted = false;
+    PRBasic<Command> command = new Command;
     PRBasic<RBasic> object = new Tracked(deleted);
     command->setIntResult(0, -5);
     command->setBoolResult(1, true);
@@ -73,8 +73,8 @@ TEST(Command, ResultsAreASeparateListOfEveryType)
 // Getters check the slot, so a wrong guess never reads another type's value.
 TEST(Command, GettersAnswerNeutralValuesForEmptyForeignOrMissingSlots)
 {
-    PRBasic<Command> command = new Command;
     bool deleted = false;
+    PRBasic<Command> command = new Command;
     command->setPtrParam(0, new Tracked(deleted));
     command->setStrParam(1, "text");
     command->setIntParam(2, 9);

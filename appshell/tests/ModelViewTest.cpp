@@ -119,6 +119,9 @@ struct View : ViewBase {
         commandTableChanged += link->getCommandChanges()->isChanged() ? 1 : 0;
         flag3 = link->getModelChanges()->testFlag(3);
         processModel(link, 0, 0x7FFFFFFF);
+        // A command may have unlinked the model.
+        if (!getLinks().contains(link))
+            return;
         link->getModelChanges()->updateDone();
         link->getCommandChanges()->updateDone();
         if (unlinkOnUpdate)
