@@ -31,6 +31,7 @@ ListFile::Kind ListFile::open(IFile* file)
     if (version != kSupportedVersion)
         return Kind::Unsupported;
     count = countEntries();
+    entryAt = 0;
     return Kind::Supported;
 }
 
@@ -47,11 +48,22 @@ int32_t ListFile::countEntries()
 
 MString ListFile::getEntryName(int32_t position)
 {
-    if (!riff || position < 1 || position > count || !riff->goHead("FLST"))
+    if (!riff || position < 1 || position > count)
         return {};
-    for (int32_t i = 1; i < position; ++i)
-        if (!riff->goNext("FLST"))
+    // Entries are reached from the one the walk stands on, so reading them
+    // in order walks the list once.
+    if (entryAt == 0 || position < entryAt) {
+        entryAt = riff->goHead("FLST") ? 1 : 0;
+        if (entryAt == 0)
             return {};
+    }
+    while (entryAt < position) {
+        if (!riff->goNext("FLST")) {
+            entryAt = 0;
+            return {};
+        }
+        ++entryAt;
+    }
     if (!riff->goDown())
         return {};
     MString name;
@@ -63,6 +75,7 @@ MString ListFile::getEntryName(int32_t position)
             name = text.get();
         }
     }
-    riff->goUp();
+    if (!riff->goUp())
+        entryAt = 0;
     return name;
 }

@@ -54,6 +54,7 @@ TEST(Liste, ShuffledOrderVisitsEachEntryOnceBeforeLooping)
     std::srand(5);
     PRBasic<Liste> list = new Liste;
     list->setData(20, true);
+    EXPECT_TRUE(list->isShuffled());
     std::set<int32_t> seen;
     for (int i = 0; i < 20; ++i) {
         int32_t pos = list->getPos();

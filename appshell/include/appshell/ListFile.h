@@ -65,7 +65,7 @@ public:
     // The number of "FLST" lists.
     int32_t getCount() const { return count; }
     // The text of the "FILE" chunk of entry `position` (1 .. count); empty
-    // when it has none.
+    // when it has none. Asking in rising order walks the file once.
     MString getEntryName(int32_t position);
 
 private:
@@ -76,6 +76,8 @@ private:
     uint8_t settings[kSettingCount] = {};
     int32_t value = 0;
     int32_t count = 0;
+    // The entry the walk stands on (from 1), 0 when it stands elsewhere.
+    int32_t entryAt = 0;
 };
 
 // The named file (through globalFileManagement), or, when it is a list file,

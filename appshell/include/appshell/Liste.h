@@ -29,6 +29,7 @@ public:
     // Whether the entry (not the slot) is flagged; false out of range.
     bool isDone(int32_t entry) const;
     bool isLooped() const { return looped; }
+    bool isShuffled() const { return shuffled; }
     int32_t getCount() const { return count; }
 
 private:
