@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <new>
 
 namespace {
 
+// Null for n 0, and when the flags cannot be allocated.
 std::unique_ptr<uint8_t[]> clearedFlags(int32_t n)
 {
-    return n > 0 ? std::make_unique<uint8_t[]>(static_cast<size_t>(n)) : nullptr;
+    return std::unique_ptr<uint8_t[]>(n > 0 ? new (std::nothrow) uint8_t[static_cast<size_t>(n)]() : nullptr);
 }
 
 // The slot after `from` (wrapping) whose flag is clear, or -1 when every
@@ -39,8 +41,8 @@ void Liste::setData(int32_t n, bool shuffle)
 {
     count = std::max(n, 0);
     done = clearedFlags(count);
-    order.setSize(count);
-    if (order.getSize() != count) {
+    order.setSize(done ? count : 0);
+    if (!done || order.getSize() != count) {
         count = 0;
         done.reset();
     }
@@ -86,8 +88,8 @@ bool Liste::isDone(int32_t entry) const
 
 void Liste2::setData(int32_t n)
 {
-    count = std::max(n, 0);
-    solved = clearedFlags(count);
+    solved = clearedFlags(std::max(n, 0));
+    count = solved ? n : 0;
     current = -1;
     solvedCount = 0;
     looped = false;

@@ -17,8 +17,8 @@ class Liste : public RBasic {
 public:
     Liste() { setData(0, false); }
 
-    // n cleared entries in identity order, shuffled when asked; negative n
-    // counts as 0. Back at the first slot, nothing done, not looped.
+    // n cleared entries in identity order, shuffled when asked; negative n,
+    // and an n whose entries cannot be allocated, count as 0. Back at the first slot, nothing done, not looped.
     void setData(int32_t n, bool shuffled);
     // The entry at the current slot; 0 for an empty list.
     int32_t getPos() const;
@@ -46,7 +46,8 @@ class Liste2 : public RBasic {
 public:
     Liste2() { setData(0); }
 
-    // n unsolved levels, none chosen yet, not looped; negative n counts as 0.
+    // n unsolved levels, none chosen yet, not looped; negative n, and an n
+    // whose flags cannot be allocated, count as 0.
     void setData(int32_t n);
     // The current level, chosen by nextLevel first when none is; 0 for an
     // empty list.
