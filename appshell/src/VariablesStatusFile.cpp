@@ -25,11 +25,6 @@ bool splitPath(MString const& path, MString& folder, MString& file)
     return true;
 }
 
-bool readFile(Variables& store, MString const& path)
-{
-    PRBasic<IFile> file = globalFileManagement->openFile(path);
-    return file && store.read(file);
-}
 
 } // namespace
 
@@ -38,13 +33,15 @@ bool Variables::setPersistencyFile(MCString const& name)
     persistencyFile = name;
     if (!globalFileManagement || persistencyFile.strLen() == 0)
         return false;
-    if (readFile(*this, persistencyFile))
-        return true;
-    // A flush that stopped between removing the old file and renaming the
-    // complete new one left the new state under the temporary name.
-    MString temporary = persistencyFile;
-    temporary += kTemporarySuffix;
-    return readFile(*this, temporary);
+    PRBasic<IFile> file = globalFileManagement->openFile(persistencyFile);
+    if (!file) {
+        // A flush that stopped between removing the old file and renaming the
+        // complete new one left the new state under the temporary name.
+        MString temporary = persistencyFile;
+        temporary += kTemporarySuffix;
+        file = globalFileManagement->openFile(temporary);
+    }
+    return file && read(file);
 }
 
 bool Variables::flush()
