@@ -67,6 +67,13 @@ TEST_F(StatusFile, NewStateLeftUnderTheTemporaryNameIsRead)
     ASSERT_TRUE(store->flush());
     EXPECT_TRUE(exists("save/GlobVars.dat"));
     EXPECT_FALSE(exists("save/GlobVars.dat.tmp"));
+
+    // Beside the file itself a temporary one is ignored.
+    file("save/GlobVars.dat.tmp", std::string("\x00" "C\x00\x01\x00\x00\x00\xFF", 8));
+    PRBasic<Variables> again = new Variables;
+    ASSERT_TRUE(again->setPersistencyFile(windows("save\\GlobVars.dat").c_str()));
+    EXPECT_EQ(again->getVariableValueInt("B"), 9);
+    EXPECT_EQ(again->getVariableReference("C"), nullptr);
 }
 
 TEST_F(StatusFile, WithoutFileManagerNothingIsReadOrWritten)
