@@ -2,6 +2,11 @@
 
 add_library(kulisse_flags INTERFACE)
 target_compile_options(kulisse_flags INTERFACE -Wall -Wextra)
+# Calls between a library's own exported functions bind directly instead of
+# through the PLT (clang does this by default).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(kulisse_flags INTERFACE -fno-semantic-interposition)
+endif()
 if(KULISSE_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(kulisse_flags INTERFACE -Werror)
 endif()
@@ -24,6 +29,11 @@ if(KULISSE_SANITIZER_FLAGS)
   add_link_options(${KULISSE_SANITIZER_FLAGS})
 endif()
 
-if(KULISSE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  message(FATAL_ERROR "KULISSE_FUZZ needs clang (CXX=clang++-14)")
+if(KULISSE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KULISSE_FUZZ needs clang (CXX=clang++-14)")
+  endif()
+  # Coverage instrumentation in every library, so the fuzzers see the code they
+  # drive; only the fuzz programs themselves link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

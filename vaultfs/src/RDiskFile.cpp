@@ -36,7 +36,7 @@ bool RDiskFile::open(MCString const& name, unsigned short newMode)
     MString fileName(name);
     HANDLE opened = INVALID_HANDLE_VALUE;
     if (newMode != kModeCreate) {
-        MString const& currentPrefix = globalFSPrefix->prefix;
+        MString currentPrefix = globalFSPrefix->getPrefix();
         if (currentPrefix.strLen() > 0) {
             char const* text = fileName.getStr();
             char const* lastSeparator = std::strrchr(text, '\\');

@@ -98,7 +98,7 @@ bool RiffFile::readRiff(IFile* file)
         close();
         return false;
     }
-    ChunkPos* form = new ChunkPos;
+    PRBasic<ChunkPos> form(new ChunkPos);
     std::memcpy(form->name, header + kHeaderSize, kIdSize);
     form->headerPos = 0;
     form->dataPos = kHeaderSize;
@@ -106,7 +106,6 @@ bool RiffFile::readRiff(IFile* file)
     form->pos = kIdSize;
     form->isList = true;
     if (!levels.addTail(form)) {
-        delete form;
         close();
         return false;
     }
@@ -127,7 +126,7 @@ bool RiffFile::createRiff(IFile* file, MCString const& formType)
 
     unsigned char header[kHeaderSize + kIdSize] = {'R', 'I', 'F', 'F'};
     toId(formType, reinterpret_cast<char*>(header + kHeaderSize));
-    ChunkPos* form = new ChunkPos;
+    PRBasic<ChunkPos> form(new ChunkPos);
     std::memcpy(form->name, header + kHeaderSize, kIdSize);
     form->headerPos = start;
     form->dataPos = start + kHeaderSize;
@@ -135,7 +134,6 @@ bool RiffFile::createRiff(IFile* file, MCString const& formType)
     form->pos = kIdSize;
     form->isList = true;
     if (!levels.addTail(form)) {
-        delete form;
         close();
         return false;
     }
@@ -166,13 +164,12 @@ bool RiffFile::close()
 
 void RiffFile::pushPlaceholder(ChunkPos& parent, int64_t headerPos)
 {
-    ChunkPos* end = new ChunkPos;
+    PRBasic<ChunkPos> end(new ChunkPos);
     end->isPlaceholder = true;
     // Never past the parent's data, so the numbers stay inside the source.
     end->headerPos = static_cast<int32_t>(std::min<int64_t>(headerPos, static_cast<int64_t>(parent.dataPos) + parent.length));
     end->dataPos = end->headerPos;
-    if (!levels.addTail(end))
-        delete end;
+    levels.addTail(end);
 }
 
 bool RiffFile::pushHeader(ChunkPos& parent)
@@ -183,7 +180,7 @@ bool RiffFile::pushHeader(ChunkPos& parent)
         pushPlaceholder(parent, headerPos);
         return false;
     }
-    ChunkPos* chunk = new ChunkPos;
+    PRBasic<ChunkPos> chunk(new ChunkPos);
     std::memcpy(chunk->name, header, kIdSize);
     chunk->length = decodeLength(header + kIdSize);
     chunk->isList = isListId(chunk->name);
@@ -191,7 +188,6 @@ bool RiffFile::pushHeader(ChunkPos& parent)
     const bool fits = chunk->length >= (chunk->isList ? kIdSize : 0) &&
                       chunk->length <= static_cast<int64_t>(parent.length) - parent.pos;
     if (!fits || (chunk->isList && !readData(parent, chunk->name, kIdSize))) {
-        delete chunk;
         pushPlaceholder(parent, headerPos);
         return false;
     }
@@ -200,11 +196,7 @@ bool RiffFile::pushHeader(ChunkPos& parent)
     chunk->pos = chunk->isList ? kIdSize : 0;
     if (parent.buffer)
         chunk->buffer = parent.buffer + (chunk->dataPos - parent.dataPos);
-    if (!levels.addTail(chunk)) {
-        delete chunk;
-        return false;
-    }
-    return true;
+    return levels.addTail(chunk);
 }
 
 bool RiffFile::enterCurrentList()
@@ -337,7 +329,7 @@ IFile* RiffFile::clone()
     copy->bigEndian = bigEndian;
     for (int32_t i = 0; i < depth(); ++i) {
         ChunkPos const& from = *levelAt(i);
-        ChunkPos* level = new ChunkPos;
+        PRBasic<ChunkPos> level(new ChunkPos);
         std::memcpy(level->name, from.name, kIdSize);
         level->headerPos = from.headerPos;
         level->dataPos = from.dataPos;
@@ -346,7 +338,6 @@ IFile* RiffFile::clone()
         level->isList = from.isList;
         level->isPlaceholder = from.isPlaceholder;
         if (!copy->levels.addTail(level)) {
-            delete level;
             delete copy;
             return nullptr;
         }
@@ -418,7 +409,8 @@ bool RiffFile::write(void const* buffer, int32_t n)
         !source->write(buffer, n))
         return false;
     chunk.pos = static_cast<int32_t>(end);
-    growLengths(depth() - 1, excess);
+    if (excess > 0)
+        growLengths(depth() - 1, excess);
     return true;
 }
 
@@ -446,18 +438,14 @@ bool RiffFile::startLevel(MCString const& id, MCString const* type)
         return false;
     growLengths(depth() - 1, headerSize);
 
-    ChunkPos* level = new ChunkPos;
+    PRBasic<ChunkPos> level(new ChunkPos);
     std::memcpy(level->name, header + (type ? kHeaderSize : 0), kIdSize);
     level->headerPos = static_cast<int32_t>(headerPos);
     level->dataPos = level->headerPos + kHeaderSize;
     level->length = type ? kIdSize : 0;
     level->pos = level->length;
     level->isList = type != nullptr;
-    if (!levels.addTail(level)) {
-        delete level;
-        return false;
-    }
-    return true;
+    return levels.addTail(level);
 }
 
 bool RiffFile::finishCurrent()

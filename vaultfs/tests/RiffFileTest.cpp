@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -103,6 +107,38 @@ std::string outlineOf(Bytes const& bytes)
     return outline(*f);
 }
 
+// Writes lists inside lists, an empty list and a one-character id.
+Bytes writeNestedSample()
+{
+    PRBasic<RMemFile> out(new RMemFile);
+    PRBasic<RiffFile> f(new RiffFile);
+    EXPECT_TRUE(f->createRiff(out, "MPIC"));
+    EXPECT_TRUE(f->createChunk("HEAD"));
+    EXPECT_TRUE(f->writeLong68k(0x01020304));
+    EXPECT_TRUE(f->createList("FRMS"));
+    EXPECT_TRUE(f->createChunk("FRM1"));
+    EXPECT_TRUE(f->write("a", 1));
+    EXPECT_TRUE(f->createList("DEEP"));
+    EXPECT_TRUE(f->createChunk("X"));
+    EXPECT_TRUE(f->write("123", 3));
+    EXPECT_TRUE(f->goUp()); // finishes "X" and "DEEP"
+    EXPECT_EQ(name(*f), "....");
+    EXPECT_TRUE(f->createList("NONE"));
+    EXPECT_TRUE(f->goUp()); // an empty list
+    EXPECT_TRUE(f->goUp()); // "FRMS"
+    EXPECT_TRUE(f->createChunk("TAIL"));
+    EXPECT_TRUE(f->write("tail!", 5));
+    EXPECT_FALSE(f->goUp()); // the outer form is finished by close only
+    EXPECT_TRUE(f->close());
+    return contentOf(*out);
+}
+
+Bytes formSample()
+{
+    return form("ANI2", {chunk("ODD ", text("xyz"), true),
+                         list("LIST", "SUBS", {chunk("VAL ", Bytes{0x12, 0x34}, true)}, true), chunk("END ", {}, true)});
+}
+
 // A memory file that refuses writes reaching past a limit, so that later
 // steps of writing a chunk file can be made to fail.
 class LimitedFile : public RMemFile {
@@ -159,33 +195,13 @@ TEST(RiffFile, OddChunkIsPaddedAndTheNextHeaderFollowsThePad)
 
 TEST(RiffFile, WritesNestedListsThatReadBack)
 {
-    PRBasic<RMemFile> out(new RMemFile);
-    PRBasic<RiffFile> f(new RiffFile);
-    ASSERT_TRUE(f->createRiff(out, "MPIC"));
-    ASSERT_TRUE(f->createChunk("HEAD"));
-    ASSERT_TRUE(f->writeLong68k(0x01020304));
-    ASSERT_TRUE(f->createList("FRMS"));
-    ASSERT_TRUE(f->createChunk("FRM1"));
-    ASSERT_TRUE(f->write("a", 1));
-    ASSERT_TRUE(f->createList("DEEP"));
-    ASSERT_TRUE(f->createChunk("X"));
-    ASSERT_TRUE(f->write("123", 3));
-    ASSERT_TRUE(f->goUp()); // finishes "X" and "DEEP"
-    EXPECT_EQ(name(*f), "....");
-    ASSERT_TRUE(f->createList("NONE"));
-    ASSERT_TRUE(f->goUp()); // an empty list
-    ASSERT_TRUE(f->goUp()); // "FRMS"
-    ASSERT_TRUE(f->createChunk("TAIL"));
-    ASSERT_TRUE(f->write("tail!", 5));
-    EXPECT_FALSE(f->goUp()); // the outer form is finished by close only
-    ASSERT_TRUE(f->close());
-
+    const Bytes written = writeNestedSample();
     const Bytes expected = riff("MPIC", {chunk("HEAD", Bytes{1, 2, 3, 4}),
                                          list("LIST", "FRMS",
                                               {chunk("FRM1", text("a")), list("LIST", "DEEP", {chunk("X   ", text("123"))}),
                                                list("LIST", "NONE", {})}),
                                          chunk("TAIL", text("tail!"))});
-    EXPECT_EQ(contentOf(*out), expected);
+    EXPECT_EQ(written, expected);
     EXPECT_EQ(outlineOf(expected), "MPIC[HEAD:4 FRMS[FRM1:1 DEEP[X   :3] NONE[....:0]] TAIL:5]");
 }
 
@@ -260,9 +276,7 @@ TEST(RiffFile, FailedFinishingWritesAreReported)
 
 TEST(RiffFile, FormFilesAreBigEndianAndUnpadded)
 {
-    const Bytes bytes =
-        form("ANI2", {chunk("ODD ", text("xyz"), true), list("LIST", "SUBS", {chunk("VAL ", Bytes{0x12, 0x34}, true)}, true),
-                      chunk("END ", {}, true)});
+    const Bytes bytes = formSample();
     EXPECT_EQ(bytes[8 + 4 + 8 + 3], 'L'); // no padding after the odd chunk
     EXPECT_EQ(outlineOf(bytes), "ANI2[ODD :3 SUBS[VAL :2] END :0]");
 
@@ -506,6 +520,42 @@ TEST(RiffFile, ReadsAChunkFileInsideAChunk)
     PRBasic<RiffFile> nested(new RiffFile);
     ASSERT_TRUE(nested->readRiff(outer));
     EXPECT_EQ(outline(*nested), "INNR[DATA:4]");
+}
+
+// The fuzz target's seed corpus holds these files. With KULISSE_WRITE_SEEDS
+// set in the environment the test writes them instead of comparing.
+TEST(RiffFile, SeedCorpusHoldsTheseSamples)
+{
+    const std::filesystem::path dir =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / "corpus" / "chunk_file";
+    struct Seed {
+        const char* file;
+        Bytes bytes;
+    };
+    const Seed kSeeds[] = {
+        {"riff_nested_lists.riff", writeNestedSample()},
+        {"riff_odd_padding.riff",
+         riff("WAVE", {chunk("fmt ", text("abc")), list("LIST", "INFO", {chunk("INAM", text("Anna"))}),
+                       chunk("data", text("12345"))})},
+        {"form_big_endian.form", formSample()},
+        {"form_nested_form.form",
+         form("ANC2", {list("FORM", "MANI", {chunk("FRAM", Bytes{0, 1, 2}, true)}, true), list("LIST", "NONE", {}, true),
+                       chunk("VAL ", Bytes{1, 2, 3, 4, 5}, true)})},
+        {"riff_damaged_length.riff",
+         riff("TEST", {chunk("GOOD", text("ok")), join({text("HUGE"), length32(1000, false), text("xx")})})},
+    };
+    const bool writeSeeds = std::getenv("KULISSE_WRITE_SEEDS") != nullptr;
+    for (Seed const& seed : kSeeds) {
+        const std::filesystem::path path = dir / seed.file;
+        if (writeSeeds) {
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<char const*>(seed.bytes.data()), static_cast<std::streamsize>(seed.bytes.size()));
+            continue;
+        }
+        std::ifstream in(path, std::ios::binary);
+        const Bytes stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(stored, seed.bytes) << path;
+    }
 }
 
 } // namespace

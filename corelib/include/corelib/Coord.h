@@ -4,8 +4,8 @@
 // (a coordinate built from a text holds value 0 and type 0) and every mapping
 // gives 0 or leaves its output untouched. Plain values, usable from any thread.
 //
-// The specification's long and int overloads are one overload here, since
-// both are 32 bits wide.
+// The long and int overloads are one overload here, since both are 32 bits
+// wide.
 #pragma once
 
 #include <corelib/MCString.h>

@@ -6,7 +6,9 @@
 // Reached through globalFSPrefix, created on first use and released by the
 // shutdown registry. setPrefix runs on the caller's thread: it flushes the
 // file manager's caches (FileManagerHooks.h) and announces the change
-// synchronously on `producer`.
+// synchronously on `producer`. The prefix is stored under a lock and disk
+// files read it with getPrefix, so a file opened on a worker thread (a
+// clone for a background reader) never sees a half-changed text.
 #pragma once
 
 #include <corelib/CBProducer.h>
@@ -14,6 +16,7 @@
 #include <corelib/Singleton.h>
 
 #include <cstdint>
+#include <mutex>
 
 // The event id of a prefix change; its parameter is an FSPrefixNotify.
 constexpr uint32_t kMsgPrefixChanged = 0x40102405;
@@ -24,9 +27,14 @@ public:
     // nothing; any other is stored, the file manager flushed and the change
     // sent to the callbacks.
     void setPrefix(MCString const& newPrefix);
+    // A copy of the current prefix, taken under the lock.
+    MString getPrefix() const;
 
     CBProducer producer;
     MString prefix;
+
+private:
+    mutable std::mutex lock;
 };
 
 class FSPrefixNotify : public RBasic {

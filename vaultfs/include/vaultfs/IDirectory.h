@@ -10,7 +10,7 @@
 //
 // Names given to getFileInfo, createDir, remove, rename, openFile and
 // createFile are single components: empty, ".", "..", and names holding
-// '\', '/', '*', '?' are refused. remove never expands wildcards.
+// '\', '/', '*', '?' or NUL are refused. remove never expands wildcards.
 #pragma once
 
 #include <corelib/IFile.h>

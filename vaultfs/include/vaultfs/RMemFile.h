@@ -47,7 +47,7 @@ public:
 
     // The length as four little-endian bytes, then the content. Reading
     // grows the block only as the bytes arrive, so a hostile length cannot
-    // allocate more than about twice what the stream really holds.
+    // allocate more than 64 KiB or twice what the stream really holds.
     bool serialize(RSerializer* serializer) override;
 
     // An owning copy with the same content and position, no reference held.
