@@ -89,35 +89,6 @@ int32_t MCString::findSubStri(MCString const& needle, int32_t from) const
     return -1;
 }
 
-void MCNString::removeHead(int32_t n)
-{
-    MCString::removeHead(n);
-    if (n > 0)
-        cursorBack(n);
-}
-
-void MCNString::removeTail(int32_t n)
-{
-    MCString::removeTail(n);
-    setCursor(cursor);
-}
-
-void MCNString::removeHead(MCharset const& set)
-{
-    int32_t n = 0;
-    while (n < length && set.isInSet(start[n]))
-        ++n;
-    removeHead(n);
-}
-
-void MCNString::removeTail(MCharset const& set)
-{
-    int32_t n = 0;
-    while (n < length && set.isInSet(start[length - 1 - n]))
-        ++n;
-    removeTail(n);
-}
-
 MCString MCNString::readTo(int32_t end)
 {
     MCString read(start + cursor, end - cursor);
