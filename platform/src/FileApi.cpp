@@ -51,12 +51,6 @@ HANDLE fail(DWORD error)
     return INVALID_HANDLE_VALUE;
 }
 
-BOOL failed(DWORD error)
-{
-    SetLastError(error);
-    return FALSE;
-}
-
 int accessFlags(DWORD access)
 {
     const bool read = access & GENERIC_READ;
@@ -149,10 +143,8 @@ HANDLE CreateFile(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECUR
     if (creationDisposition < CREATE_NEW || creationDisposition > OPEN_ALWAYS)
         return fail(ERROR_INVALID_PARAMETER);
     WindowsPath path;
-    if (const DWORD error = parseWindowsPath(fileName, Wildcards::refused, path))
+    if (const DWORD error = parseNamedPath(fileName, TrailingSeparator::refused, path))
         return fail(error);
-    if (path.trailingSeparator || !platform::isSingleComponentName(path.lastAsWritten))
-        return fail(ERROR_INVALID_NAME);
     const std::string target = resolvePath(path);
 
     const DWORD access = desiredAccess & (GENERIC_READ | GENERIC_WRITE);
