@@ -160,24 +160,22 @@ struct DoubleArithmetic {
     }
 };
 
-template <class Arithmetic>
-typename Arithmetic::Value product(MCString const& piece, Arithmetic& arith)
+// Splits `text` before each character `splitsAt` accepts and folds the
+// pieces from the left: the first piece's value, then combine(value, operator,
+// next piece's value) for each split.
+template <class Value, class SplitsAt, class Evaluate, class Combine>
+Value foldPieces(MCString const& text, SplitsAt splitsAt, Evaluate evaluate, Combine combine)
 {
-    char const* s = piece.getStartAdr();
-    const int32_t n = piece.strLen();
-    typename Arithmetic::Value value{};
+    char const* s = text.getStartAdr();
+    const int32_t n = text.strLen();
+    Value value{};
     char op = 0;
     int32_t start = 0;
     for (int32_t i = 0; i <= n; ++i) {
-        if (i < n && !isProductOperator(s[i]))
+        if (i < n && !splitsAt(s[i]))
             continue;
-        const auto factor = arith.number(MCString(s + start, i - start));
-        if (op == 0)
-            value = factor;
-        else if (isDivision(op))
-            value = arith.div(value, factor);
-        else
-            value = arith.mul(value, factor);
+        const Value piece = evaluate(MCString(s + start, i - start));
+        value = op == 0 ? piece : combine(value, op, piece);
         if (i < n)
             op = s[i];
         start = i + 1;
@@ -186,39 +184,36 @@ typename Arithmetic::Value product(MCString const& piece, Arithmetic& arith)
 }
 
 template <class Arithmetic>
+typename Arithmetic::Value product(MCString const& piece, Arithmetic& arith)
+{
+    using Value = typename Arithmetic::Value;
+    const auto evaluate = [&](MCString const& factor) { return arith.number(factor); };
+    const auto combine = [&](Value value, char op, Value factor) {
+        return isDivision(op) ? arith.div(value, factor) : arith.mul(value, factor);
+    };
+    return foldPieces<Value>(piece, isProductOperator, evaluate, combine);
+}
+
+template <class Arithmetic>
 typename Arithmetic::Value sum(MCString const& term, Arithmetic& arith)
 {
-    char const* s = term.getStartAdr();
-    const int32_t n = term.strLen();
-    typename Arithmetic::Value value{};
-    char op = 0;
-    int32_t start = 0;
+    using Value = typename Arithmetic::Value;
     // A '+' or '-' is an operator only after an operand: at the start or
     // after another operator it is a sign and stays in the piece.
     bool afterOperand = false;
     MCharset const& ws = whiteSpace();
-    for (int32_t i = 0; i <= n; ++i) {
-        if (i < n) {
-            const char c = s[i];
-            if (ws.isInSet(c))
-                continue;
-            const bool isOperator = isSumOperator(c) && afterOperand;
-            afterOperand = !isSumOperator(c) && !isProductOperator(c);
-            if (!isOperator)
-                continue;
-        }
-        const auto piece = product(MCString(s + start, i - start), arith);
-        if (op == 0)
-            value = piece;
-        else if (op == '-')
-            value = arith.sub(value, piece);
-        else
-            value = arith.add(value, piece);
-        if (i < n)
-            op = s[i];
-        start = i + 1;
-    }
-    return value;
+    const auto splitsAt = [&](char c) {
+        if (ws.isInSet(c))
+            return false;
+        const bool isOperator = isSumOperator(c) && afterOperand;
+        afterOperand = !isSumOperator(c) && !isProductOperator(c);
+        return isOperator;
+    };
+    const auto evaluate = [&](MCString const& piece) { return product(piece, arith); };
+    const auto combine = [&](Value value, char op, Value piece) {
+        return op == '-' ? arith.sub(value, piece) : arith.add(value, piece);
+    };
+    return foldPieces<Value>(term, splitsAt, evaluate, combine);
 }
 
 double calcDouble(MCString const& term, Math_calcVarArray* vars, bool& ok)

@@ -2,7 +2,9 @@
 
 #include <corelib/MCharset.h>
 #include <corelib/MString.h>
-#include <corelib/RBasic.h>
+
+#include "CharsetRuns.h"
+#include "TextRange.h"
 
 #include <cstring>
 
@@ -11,19 +13,10 @@ MCString& MCString::set(MString const& s) { return setN(s.getStr(), s.strLen());
 
 MCString& MCString::setR(MCString const& s, int32_t from, int32_t to)
 {
-    if (to < from) {
-        WMSG("reverse copy\n");
-        int32_t t = from;
-        from = to;
-        to = t;
-    }
-    if (s.length == 0) {
+    if (!limitRange(s.length, from, to, "reverse copy\n")) {
         clear();
         return *this;
     }
-    auto limit = [&](int32_t i) { return i < 0 ? 0 : (i > s.length - 1 ? s.length - 1 : i); };
-    from = limit(from);
-    to = limit(to);
     return setN(s.start + from, to - from + 1);
 }
 
@@ -45,21 +38,9 @@ void MCString::removeTail(int32_t n)
     setN(start, length - n);
 }
 
-void MCString::removeHead(MCharset const& set)
-{
-    int32_t n = 0;
-    while (n < length && set.isInSet(start[n]))
-        ++n;
-    removeHead(n);
-}
+void MCString::removeHead(MCharset const& set) { removeHead(headRun(set, start, length)); }
 
-void MCString::removeTail(MCharset const& set)
-{
-    int32_t n = 0;
-    while (n < length && set.isInSet(start[length - 1 - n]))
-        ++n;
-    removeTail(n);
-}
+void MCString::removeTail(MCharset const& set) { removeTail(tailRun(set, start, length)); }
 
 MTempString MCString::getTemp() const { return MTempString(*this); }
 
@@ -87,35 +68,6 @@ int32_t MCString::findSubStri(MCString const& needle, int32_t from) const
             return i;
     }
     return -1;
-}
-
-void MCNString::removeHead(int32_t n)
-{
-    MCString::removeHead(n);
-    if (n > 0)
-        cursorBack(n);
-}
-
-void MCNString::removeTail(int32_t n)
-{
-    MCString::removeTail(n);
-    setCursor(cursor);
-}
-
-void MCNString::removeHead(MCharset const& set)
-{
-    int32_t n = 0;
-    while (n < length && set.isInSet(start[n]))
-        ++n;
-    removeHead(n);
-}
-
-void MCNString::removeTail(MCharset const& set)
-{
-    int32_t n = 0;
-    while (n < length && set.isInSet(start[length - 1 - n]))
-        ++n;
-    removeTail(n);
 }
 
 MCString MCNString::readTo(int32_t end)

@@ -10,35 +10,6 @@ bool MNString::setMemLen(int32_t n)
     return ok;
 }
 
-void MNString::removeHead(int32_t n)
-{
-    MString::removeHead(n);
-    if (n > 0)
-        cursorBack(n);
-}
-
-void MNString::removeTail(int32_t n)
-{
-    MString::removeTail(n);
-    setCursor(cursor);
-}
-
-void MNString::removeHead(MCharset const& set)
-{
-    int32_t n = 0;
-    while (n < length && set.isInSet(text[n]))
-        ++n;
-    removeHead(n);
-}
-
-void MNString::removeTail(MCharset const& set)
-{
-    int32_t n = 0;
-    while (n < length && set.isInSet(text[length - 1 - n]))
-        ++n;
-    removeTail(n);
-}
-
 template <class Read>
 MTempString MNString::readWith(Read read)
 {

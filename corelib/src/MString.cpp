@@ -4,6 +4,9 @@
 #include <corelib/MCharset.h>
 #include <corelib/RBasic.h>
 
+#include "CharsetRuns.h"
+#include "TextRange.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -26,19 +29,10 @@ MString& MString::setN(MString const& s, int32_t n)
 
 MString& MString::setR(MString const& s, int32_t from, int32_t to)
 {
-    if (to < from) {
-        WMSG("reverse stringcopy");
-        int32_t t = from;
-        from = to;
-        to = t;
-    }
-    if (s.length == 0) {
+    if (!limitRange(s.length, from, to, "reverse stringcopy")) {
         clear();
         return *this;
     }
-    auto limit = [&](int32_t i) { return i < 0 ? 0 : (i > s.length - 1 ? s.length - 1 : i); };
-    from = limit(from);
-    to = limit(to);
     if (&s == this) {
         removeTail(length - 1 - to);
         removeHead(from);
@@ -70,29 +64,11 @@ void MString::removeTail(int32_t n)
     setMemLen(length);
 }
 
-void MString::removeHead(MCharset const& set)
-{
-    int32_t n = 0;
-    while (n < length && set.isInSet(text[n]))
-        ++n;
-    removeHead(n);
-}
+void MString::removeHead(MCharset const& set) { removeHead(headRun(set, text, length)); }
 
-void MString::removeTail(MCharset const& set)
-{
-    int32_t n = 0;
-    while (n < length && set.isInSet(text[length - 1 - n]))
-        ++n;
-    removeTail(n);
-}
+void MString::removeTail(MCharset const& set) { removeTail(tailRun(set, text, length)); }
 
-void MString::removeTailUntil(MCharset const& set)
-{
-    int32_t n = 0;
-    while (n < length && !set.isInSet(text[length - 1 - n]))
-        ++n;
-    removeTail(n);
-}
+void MString::removeTailUntil(MCharset const& set) { removeTail(tailRun(set, text, length, false)); }
 
 void MString::trim(MCharset const& set)
 {

@@ -163,22 +163,20 @@ void Int_RDListIterator::removeCurrent()
 
 void Int_RDListIterator::removeHead()
 {
-    if (isEmpty())
-        return;
-    RDListElem* first = m_list->m_head.m_next;
-    if (m_current == first)
-        removeCurrent();
-    else
-        first->unlink();
+    if (!isEmpty())
+        removeElement(m_list->m_head.m_next);
 }
 
 void Int_RDListIterator::removeTail()
 {
-    if (isEmpty())
-        return;
-    RDListElem* last = m_list->m_tail.m_prev;
-    if (m_current == last)
+    if (!isEmpty())
+        removeElement(m_list->m_tail.m_prev);
+}
+
+void Int_RDListIterator::removeElement(RDListElem* element)
+{
+    if (m_current == element)
         removeCurrent();
     else
-        last->unlink();
+        element->unlink();
 }

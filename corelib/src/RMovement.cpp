@@ -81,7 +81,7 @@ LONG RMovement::getValueL(LONG index) const
 
 bool RMovement::legRunning(DWORD duration, float& t) const
 {
-    if (duration == 0 || elapsed() >= duration)
+    if (!legActive(duration))
         return false;
     t = static_cast<float>(double(elapsed()) / duration);
     return true;
@@ -158,10 +158,7 @@ void RMovement1DFollowerL::goData(float target, DWORD d, LONG time)
     startTime = actTime;
 }
 
-bool RMovement1DFollowerL::isActive() const
-{
-    return duration != 0 && elapsed() < duration;
-}
+bool RMovement1DFollowerL::isActive() const { return legActive(duration); }
 
 void RMovement1DFollowerL::subTime()
 {

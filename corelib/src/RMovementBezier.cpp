@@ -105,10 +105,7 @@ void RMovement2DFollowerB5::updateData(float x, float y)
     startTime = actTime;
 }
 
-bool RMovement2DFollowerB5::isActive() const
-{
-    return duration != 0 && elapsed() < duration;
-}
+bool RMovement2DFollowerB5::isActive() const { return legActive(duration); }
 
 DWORD RMovement2DFollowerB5::getRestDuration() const
 {

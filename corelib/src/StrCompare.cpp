@@ -65,46 +65,48 @@ int64_t signedLimit(int32_t n) { return n < 0 ? kUnbounded : n; }
 
 bool empty(MCNString const& s) { return s.strLen() == 0; }
 
+// A missing side is the smaller one and two missing sides are equal; sides
+// that are there are compared.
+template <class Fold, class A, class B>
+int compareUnlessMissing(bool aMissing, bool bMissing, A a, B b, int64_t limit)
+{
+    if (aMissing || bMissing)
+        return aMissing == bMissing ? 0 : (aMissing ? -1 : 1);
+    return compareSides<Fold>(a, b, limit);
+}
+
+// The unbounded forms with one C text: a missing text equals an empty view
+// and is smaller than any other.
+template <class Fold>
+int compareTextView(char const* a, MCNString const& b)
+{
+    if (!a)
+        return empty(b) ? 0 : -1;
+    return compareSides<Fold>(TextSide(a), ViewSide(b), kUnbounded);
+}
+
+template <class Fold>
+int compareViewText(MCNString const& a, char const* b)
+{
+    if (!b)
+        return empty(a) ? 0 : 1;
+    return compareSides<Fold>(ViewSide(a), TextSide(b), kUnbounded);
+}
+
 } // namespace
 
 int strcmpci(char const* a, char const* b)
 {
-    if (!a || !b)
-        return (!a && !b) ? 0 : (!a ? -1 : 1);
-    return compareSides<UpperFold>(TextSide(a), TextSide(b), kUnbounded);
+    return compareUnlessMissing<UpperFold>(!a, !b, TextSide(a), TextSide(b), kUnbounded);
 }
 
 int strcmpci(MCNString a, MCNString b) { return compareSides<UpperFold>(ViewSide(a), ViewSide(b), kUnbounded); }
-
-int strcmpci(char const* a, MCNString b)
-{
-    if (!a)
-        return empty(b) ? 0 : -1;
-    return compareSides<UpperFold>(TextSide(a), ViewSide(b), kUnbounded);
-}
-
-int strcmpci(MCNString a, char const* b)
-{
-    if (!b)
-        return empty(a) ? 0 : 1;
-    return compareSides<UpperFold>(ViewSide(a), TextSide(b), kUnbounded);
-}
+int strcmpci(char const* a, MCNString b) { return compareTextView<UpperFold>(a, b); }
+int strcmpci(MCNString a, char const* b) { return compareViewText<UpperFold>(a, b); }
 
 int strcmp(MCNString a, MCNString b) { return compareSides<NoFold>(ViewSide(a), ViewSide(b), kUnbounded); }
-
-int strcmp(char const* a, MCNString b)
-{
-    if (!a)
-        return empty(b) ? 0 : -1;
-    return compareSides<NoFold>(TextSide(a), ViewSide(b), kUnbounded);
-}
-
-int strcmp(MCNString a, char const* b)
-{
-    if (!b)
-        return empty(a) ? 0 : 1;
-    return compareSides<NoFold>(ViewSide(a), TextSide(b), kUnbounded);
-}
+int strcmp(char const* a, MCNString b) { return compareTextView<NoFold>(a, b); }
+int strcmp(MCNString a, char const* b) { return compareViewText<NoFold>(a, b); }
 
 int strncmp(MCNString a, MCNString b, uint32_t n) { return compareSides<NoFold>(ViewSide(a), ViewSide(b), n); }
 
@@ -113,31 +115,23 @@ int strncmp(MCNString a, char const* b, uint32_t n) { return compareSides<NoFold
 
 int strncmpci(char const* a, char const* b, int32_t n)
 {
-    if (!a || !b)
-        return (!a && !b) ? 0 : (!a ? -1 : 1);
-    return compareSides<UpperFold>(TextSide(a), TextSide(b), signedLimit(n));
+    return compareUnlessMissing<UpperFold>(!a, !b, TextSide(a), TextSide(b), signedLimit(n));
 }
 
 // In the bounded forms an empty view counts as a missing text.
 int strncmpci(MCNString a, char const* b, int32_t n)
 {
-    if (empty(a) || !b)
-        return (empty(a) && !b) ? 0 : (empty(a) ? -1 : 1);
-    return compareSides<UpperFold>(ViewSide(a), TextSide(b), signedLimit(n));
+    return compareUnlessMissing<UpperFold>(empty(a), !b, ViewSide(a), TextSide(b), signedLimit(n));
 }
 
 int strncmpci(char const* a, MCNString b, int32_t n)
 {
-    if (!a || empty(b))
-        return (!a && empty(b)) ? 0 : (!a ? -1 : 1);
-    return compareSides<UpperFold>(TextSide(a), ViewSide(b), signedLimit(n));
+    return compareUnlessMissing<UpperFold>(!a, empty(b), TextSide(a), ViewSide(b), signedLimit(n));
 }
 
 int strncmpci(MCNString a, MCNString b, int32_t n)
 {
-    if (empty(a) || empty(b))
-        return (empty(a) && empty(b)) ? 0 : (empty(a) ? -1 : 1);
-    return compareSides<UpperFold>(ViewSide(a), ViewSide(b), signedLimit(n));
+    return compareUnlessMissing<UpperFold>(empty(a), empty(b), ViewSide(a), ViewSide(b), signedLimit(n));
 }
 
 int32_t StrInStrpos(MString const& haystack, MString const& needle)

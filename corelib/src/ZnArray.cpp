@@ -4,14 +4,7 @@
 
 #include <cstdlib>
 
-bool ImplZnArray::removeElem(RBasic* elem)
-{
-    const int32_t i = m_items.indexOf(elem);
-    if (i < 0)
-        return false;
-    m_items.removeAt(i);
-    return true;
-}
+bool ImplZnArray::removeElem(RBasic* elem) { return m_items.removeFirst(elem); }
 
 IZnIterator* ImplZnArray::int_getIterator(bool)
 {

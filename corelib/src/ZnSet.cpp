@@ -2,19 +2,6 @@
 
 #include <corelib/ZnIteratorArray.h>
 
-namespace {
-
-bool removeFirstUnordered(int_ZnStorage& items, RBasic* elem)
-{
-    const int32_t i = items.indexOf(elem);
-    if (i < 0)
-        return false;
-    items.removeAtSwapLast(i);
-    return true;
-}
-
-} // namespace
-
 bool ZnMultiSet::addElem(RBasic* elem)
 {
     return elem && m_items.append(elem);
@@ -22,7 +9,7 @@ bool ZnMultiSet::addElem(RBasic* elem)
 
 bool ZnMultiSet::removeElem(RBasic* elem)
 {
-    return removeFirstUnordered(m_items, elem);
+    return m_items.removeFirst(elem, int_ZnStorage::Removal::swapLast);
 }
 
 bool ImplZnSingleSet::addElem(RBasic* elem)
@@ -32,7 +19,7 @@ bool ImplZnSingleSet::addElem(RBasic* elem)
 
 bool ImplZnSingleSet::removeElem(RBasic* elem)
 {
-    return removeFirstUnordered(m_items, elem);
+    return m_items.removeFirst(elem, int_ZnStorage::Removal::swapLast);
 }
 
 IZnIterator* ImplZnSingleSet::int_getIterator(bool)

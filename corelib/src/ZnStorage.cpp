@@ -113,6 +113,18 @@ void int_ZnStorage::removeAtSwapLast(int32_t i)
     drop(old);
 }
 
+bool int_ZnStorage::removeFirst(const RBasic* p, Removal how)
+{
+    const int32_t i = indexOf(p);
+    if (i < 0)
+        return false;
+    if (how == Removal::swapLast)
+        removeAtSwapLast(i);
+    else
+        removeAt(i);
+    return true;
+}
+
 void int_ZnStorage::clear()
 {
     RBasic** items = m_items;

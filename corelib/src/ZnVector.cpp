@@ -1,13 +1,6 @@
 #include <corelib/ZnVector.h>
 
-bool int_ZnVector::removeElem(RBasic* elem)
-{
-    const int32_t i = m_items.indexOf(elem);
-    if (i < 0)
-        return false;
-    m_items.removeAt(i);
-    return true;
-}
+bool int_ZnVector::removeElem(RBasic* elem) { return m_items.removeFirst(elem); }
 
 bool int_ZnVector::removeElem(int32_t index)
 {

@@ -51,12 +51,6 @@ HANDLE fail(DWORD error)
     return INVALID_HANDLE_VALUE;
 }
 
-BOOL failed(DWORD error)
-{
-    SetLastError(error);
-    return FALSE;
-}
-
 int accessFlags(DWORD access)
 {
     const bool read = access & GENERIC_READ;
@@ -100,6 +94,44 @@ DWORD openDescriptor(const std::string& path, DWORD access, DWORD creation, Uniq
     return ERROR_ACCESS_DENIED;
 }
 
+enum class Direction { reading, writing };
+
+// The body of ReadFile and WriteFile: checks the call, then moves bytes with
+// `move(fd, done, left)` until count are done, the file ends (reading) or a
+// call fails. *transferred tells how many moved, on failure too; a write that
+// moves nothing means the disk is full.
+template <class Move>
+BOOL transfer(HANDLE handle, bool hasBuffer, DWORD count, DWORD* transferred, OVERLAPPED* overlapped,
+              Direction direction, Move move)
+{
+    if (transferred)
+        *transferred = 0;
+    DiskFile* file = diskFile(handle);
+    if (file == nullptr)
+        return FALSE;
+    if (overlapped != nullptr || (!hasBuffer && count > 0))
+        return failed(ERROR_INVALID_PARAMETER);
+    if (!(direction == Direction::reading ? file->mayRead() : file->mayWrite()))
+        return failed(ERROR_ACCESS_DENIED);
+    DWORD done = 0;
+    while (done < count) {
+        const ssize_t moved = move(file->fd(), done, count - done);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved == 0 && direction == Direction::reading)
+            break;
+        if (moved <= 0) {
+            if (transferred)
+                *transferred = done;
+            return failed(moved == 0 ? ERROR_DISK_FULL : errorFromErrno(errno));
+        }
+        done += static_cast<DWORD>(moved);
+    }
+    if (transferred)
+        *transferred = done;
+    return TRUE;
+}
+
 } // namespace
 } // namespace platform::detail
 
@@ -111,10 +143,8 @@ HANDLE CreateFile(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECUR
     if (creationDisposition < CREATE_NEW || creationDisposition > OPEN_ALWAYS)
         return fail(ERROR_INVALID_PARAMETER);
     WindowsPath path;
-    if (const DWORD error = parseWindowsPath(fileName, Wildcards::refused, path))
+    if (const DWORD error = parseNamedPath(fileName, TrailingSeparator::refused, path))
         return fail(error);
-    if (path.trailingSeparator || !platform::isSingleComponentName(path.lastAsWritten))
-        return fail(ERROR_INVALID_NAME);
     const std::string target = resolvePath(path);
 
     const DWORD access = desiredAccess & (GENERIC_READ | GENERIC_WRITE);
@@ -192,62 +222,16 @@ DWORD SetFilePointer(HANDLE handle, LONG distanceToMove, LONG* distanceToMoveHig
 
 BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD count, DWORD* transferred, OVERLAPPED* overlapped)
 {
-    if (transferred)
-        *transferred = 0;
-    DiskFile* file = diskFile(handle);
-    if (file == nullptr)
-        return FALSE;
-    if (overlapped != nullptr || (buffer == nullptr && count > 0))
-        return failed(ERROR_INVALID_PARAMETER);
-    if (!file->mayRead())
-        return failed(ERROR_ACCESS_DENIED);
     auto* bytes = static_cast<char*>(buffer);
-    DWORD done = 0;
-    while (done < count) {
-        const ssize_t got = ::read(file->fd(), bytes + done, count - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            if (transferred)
-                *transferred = done;
-            return failed(errorFromErrno(errno));
-        }
-        if (got == 0)
-            break;
-        done += static_cast<DWORD>(got);
-    }
-    if (transferred)
-        *transferred = done;
-    return TRUE;
+    return transfer(handle, buffer != nullptr, count, transferred, overlapped, Direction::reading,
+                    [bytes](int fd, DWORD done, DWORD left) { return ::read(fd, bytes + done, left); });
 }
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD count, DWORD* transferred, OVERLAPPED* overlapped)
 {
-    if (transferred)
-        *transferred = 0;
-    DiskFile* file = diskFile(handle);
-    if (file == nullptr)
-        return FALSE;
-    if (overlapped != nullptr || (buffer == nullptr && count > 0))
-        return failed(ERROR_INVALID_PARAMETER);
-    if (!file->mayWrite())
-        return failed(ERROR_ACCESS_DENIED);
     const auto* bytes = static_cast<const char*>(buffer);
-    DWORD done = 0;
-    while (done < count) {
-        const ssize_t put = ::write(file->fd(), bytes + done, count - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            if (transferred)
-                *transferred = done;
-            return failed(put == 0 ? ERROR_DISK_FULL : errorFromErrno(errno));
-        }
-        done += static_cast<DWORD>(put);
-    }
-    if (transferred)
-        *transferred = done;
-    return TRUE;
+    return transfer(handle, buffer != nullptr, count, transferred, overlapped, Direction::writing,
+                    [bytes](int fd, DWORD done, DWORD left) { return ::write(fd, bytes + done, left); });
 }
 
 BOOL FlushFileBuffers(HANDLE handle)

@@ -19,24 +19,21 @@
 namespace platform::detail {
 namespace {
 
-BOOL failed(DWORD error)
+// The error of a failed look-up of `target`, from errno.
+DWORD lookupError(const std::string& target)
 {
-    SetLastError(error);
-    return FALSE;
+    return errno == ENOENT ? missingEntryError(target) : errorFromErrno(errno);
 }
 
-enum class TrailingSeparator { refused, allowed };
-
-// Parses a path whose last component names the entry to create, remove or
-// rename: that component must be a single name as written.
-DWORD parseNamedPath(const char* text, TrailingSeparator trailing, WindowsPath& path)
+// Parses a named path (as parseNamedPath), resolves it into `target` and
+// reads the entry's own status into `info`.
+DWORD statNamedPath(const char* text, TrailingSeparator trailing, std::string& target, struct stat& info)
 {
-    if (const DWORD error = parseWindowsPath(text, Wildcards::refused, path))
+    WindowsPath path;
+    if (const DWORD error = parseNamedPath(text, trailing, path))
         return error;
-    if ((path.trailingSeparator && trailing == TrailingSeparator::refused)
-        || !isSingleComponentName(path.lastAsWritten))
-        return ERROR_INVALID_NAME;
-    return ERROR_SUCCESS;
+    target = resolvePath(path);
+    return lstat(target.c_str(), &info) == 0 ? ERROR_SUCCESS : lookupError(target);
 }
 
 bool isDriveFolder(const std::string& linuxPath)
@@ -62,7 +59,7 @@ DWORD GetFileAttributes(LPCSTR fileName)
     const std::string target = resolvePath(path);
     EntryInfo info;
     if (!describeEntry(target, path.components.empty() ? std::string_view() : path.components.back(), info)) {
-        SetLastError(errno == ENOENT ? missingEntryError(target) : errorFromErrno(errno));
+        SetLastError(lookupError(target));
         return INVALID_FILE_ATTRIBUTES;
     }
     return info.attributes;
@@ -83,13 +80,10 @@ BOOL CreateDirectory(LPCSTR pathName, LPSECURITY_ATTRIBUTES)
 
 BOOL RemoveDirectory(LPCSTR pathName)
 {
-    WindowsPath path;
-    if (const DWORD error = parseNamedPath(pathName, TrailingSeparator::allowed, path))
-        return failed(error);
-    const std::string target = resolvePath(path);
+    std::string target;
     struct stat info;
-    if (lstat(target.c_str(), &info) != 0)
-        return failed(errno == ENOENT ? missingEntryError(target) : errorFromErrno(errno));
+    if (const DWORD error = statNamedPath(pathName, TrailingSeparator::allowed, target, info))
+        return failed(error);
     if (!S_ISDIR(info.st_mode))
         return failed(ERROR_DIRECTORY);
     if (isDriveFolder(target))
@@ -101,13 +95,10 @@ BOOL RemoveDirectory(LPCSTR pathName)
 
 BOOL DeleteFile(LPCSTR fileName)
 {
-    WindowsPath path;
-    if (const DWORD error = parseNamedPath(fileName, TrailingSeparator::refused, path))
-        return failed(error);
-    const std::string target = resolvePath(path);
+    std::string target;
     struct stat info;
-    if (lstat(target.c_str(), &info) != 0)
-        return failed(errno == ENOENT ? missingEntryError(target) : errorFromErrno(errno));
+    if (const DWORD error = statNamedPath(fileName, TrailingSeparator::refused, target, info))
+        return failed(error);
     const bool readOnly = !S_ISLNK(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     if (S_ISDIR(info.st_mode) || readOnly)
         return failed(ERROR_ACCESS_DENIED);
@@ -127,7 +118,7 @@ BOOL MoveFile(LPCSTR existingFileName, LPCSTR newFileName)
     const std::string source = resolvePath(from);
     struct stat sourceInfo;
     if (lstat(source.c_str(), &sourceInfo) != 0)
-        return failed(errno == ENOENT ? missingEntryError(source) : errorFromErrno(errno));
+        return failed(lookupError(source));
 
     // The new name is used as written; an entry that already answers to it
     // in any letter case blocks the move unless it is the source itself

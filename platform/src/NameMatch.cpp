@@ -2,7 +2,6 @@
 
 #include <platform/TextCodec.h>
 
-#include <array>
 #include <cstring>
 #include <dirent.h>
 #include <memory>
@@ -10,26 +9,6 @@
 
 namespace platform::detail {
 namespace {
-
-constexpr std::array<unsigned char, 256> makeLowerTable()
-{
-    std::array<unsigned char, 256> table{};
-    for (unsigned c = 0; c < 256; ++c)
-        table[c] = static_cast<unsigned char>(c);
-    for (unsigned c = 'A'; c <= 'Z'; ++c)
-        table[c] = static_cast<unsigned char>(c + 0x20);
-    // Windows-1252 capitals outside ASCII: À..Þ (but not ×), Š, Œ, Ž, Ÿ.
-    for (unsigned c = 0xC0; c <= 0xDE; ++c)
-        if (c != 0xD7)
-            table[c] = static_cast<unsigned char>(c + 0x20);
-    table[0x8A] = 0x9A;
-    table[0x8C] = 0x9C;
-    table[0x8E] = 0x9E;
-    table[0x9F] = 0xFF;
-    return table;
-}
-
-constexpr std::array<unsigned char, 256> kLower = makeLowerTable();
 
 bool isAscii(std::string_view text)
 {
@@ -81,8 +60,6 @@ struct DirCloser {
 };
 
 } // namespace
-
-char foldChar(char c) { return static_cast<char>(kLower[static_cast<unsigned char>(c)]); }
 
 bool entryNameToCp1252(std::string_view utf8, std::string& cp1252)
 {

@@ -3,13 +3,12 @@
 // a name counts only when it has an exact Windows-1252 form.
 #pragma once
 
+#include "Cp1252Case.h"
+
 #include <string>
 #include <string_view>
 
 namespace platform::detail {
-
-// The lower-case form of a Windows-1252 character.
-char foldChar(char c);
 
 // The Windows-1252 form of a name read from disk; false when it has none
 // (it would not survive the way back to UTF-8).

@@ -33,6 +33,12 @@ enum class Wildcards { refused, allowedInLast };
 // ERROR_SUCCESS, or the error that refuses the path.
 DWORD parseWindowsPath(const char* text, Wildcards wildcards, WindowsPath& out);
 
+enum class TrailingSeparator { refused, allowed };
+
+// Parses a path whose last component names the entry to open, create, remove
+// or rename: that component must be a single name as written.
+DWORD parseNamedPath(const char* text, TrailingSeparator trailing, WindowsPath& out);
+
 // The Linux path of the drive root followed by the first `count` components,
 // each looked up without regard to case while the folders exist.
 std::string resolveComponents(const WindowsPath& path, size_t count);

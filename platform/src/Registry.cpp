@@ -206,6 +206,27 @@ LONG valueKey(Store& s, HKEY key, REGSAM right, bool forChange, Hive*& hive, std
     return walk(hive->root, path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 }
 
+// The key a sub-key path starts from and the path's names below it.
+struct SubKeyPath {
+    bool machine = false;
+    std::vector<std::string> path; // the parent's folded names
+    REGSAM parentAccess = 0;
+    std::vector<std::string> names; // the sub-key's names as written
+};
+
+// Resolves `parent` and splits `subKey` below it; a call that changes the
+// tree is refused on the read-only HKEY_LOCAL_MACHINE.
+LONG subKeyPath(Store& s, HKEY parent, LPCSTR subKey, bool forChange, SubKeyPath& out)
+{
+    if (!s.resolve(parent, out.machine, out.path, out.parentAccess))
+        return ERROR_INVALID_HANDLE;
+    if (forChange && out.machine)
+        return ERROR_ACCESS_DENIED;
+    if (!platform::splitRegistryPath(viewOf(subKey), platform::kRegistryMaxDepth - out.path.size(), out.names))
+        return ERROR_INVALID_NAME;
+    return ERROR_SUCCESS;
+}
+
 } // namespace
 
 namespace platform {
@@ -226,19 +247,14 @@ LONG RegOpenKeyEx(HKEY parent, LPCSTR subKey, DWORD, REGSAM access, HKEY* result
     *result = nullptr;
     Store& s = store();
     const std::lock_guard lock(s.mutex);
-    bool machine = false;
-    std::vector<std::string> path;
-    REGSAM parentAccess = 0;
-    if (!s.resolve(parent, machine, path, parentAccess))
-        return ERROR_INVALID_HANDLE;
-    std::vector<std::string> names;
-    if (!platform::splitRegistryPath(viewOf(subKey), platform::kRegistryMaxDepth - path.size(), names))
-        return ERROR_INVALID_NAME;
-    for (const std::string& name : names)
-        path.push_back(platform::foldRegistryName(name));
-    if (walk(s.hive(machine).root, path) == nullptr)
+    SubKeyPath sub;
+    if (const LONG found = subKeyPath(s, parent, subKey, false, sub); found != ERROR_SUCCESS)
+        return found;
+    for (const std::string& name : sub.names)
+        sub.path.push_back(platform::foldRegistryName(name));
+    if (walk(s.hive(sub.machine).root, sub.path) == nullptr)
         return ERROR_FILE_NOT_FOUND;
-    *result = s.open(machine, std::move(path), access);
+    *result = s.open(sub.machine, std::move(sub.path), access);
     return ERROR_SUCCESS;
 }
 
@@ -250,33 +266,26 @@ LONG RegCreateKeyEx(HKEY parent, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM acce
     *result = nullptr;
     Store& s = store();
     const std::lock_guard lock(s.mutex);
-    bool machine = false;
-    std::vector<std::string> path;
-    REGSAM parentAccess = 0;
-    if (!s.resolve(parent, machine, path, parentAccess))
-        return ERROR_INVALID_HANDLE;
-    if (machine)
-        return ERROR_ACCESS_DENIED;
-    std::vector<std::string> names;
-    if (!platform::splitRegistryPath(viewOf(subKey), platform::kRegistryMaxDepth - path.size(), names))
-        return ERROR_INVALID_NAME;
+    SubKeyPath sub;
+    if (const LONG found = subKeyPath(s, parent, subKey, true, sub); found != ERROR_SUCCESS)
+        return found;
     Hive& user = s.hive(false);
-    RegistryKey* existing = walk(user.root, path);
+    RegistryKey* existing = walk(user.root, sub.path);
     if (existing == nullptr)
         return ERROR_FILE_NOT_FOUND;
 
-    std::vector<std::string> keyPath = path;
-    for (const std::string& name : names) {
+    std::vector<std::string> keyPath = sub.path;
+    for (const std::string& name : sub.names) {
         keyPath.push_back(platform::foldRegistryName(name));
         if (existing)
             existing = existing->findChild(name);
     }
     if (existing == nullptr) {
-        if ((parentAccess & KEY_CREATE_SUB_KEY) == 0)
+        if ((sub.parentAccess & KEY_CREATE_SUB_KEY) == 0)
             return ERROR_ACCESS_DENIED;
         RegistryKey next = user.root;
-        RegistryKey* key = walk(next, path);
-        for (const std::string& name : names)
+        RegistryKey* key = walk(next, sub.path);
+        for (const std::string& name : sub.names)
             key = &key->child(name);
         if (const LONG saved = commitUser(user, std::move(next)); saved != ERROR_SUCCESS)
             return saved;

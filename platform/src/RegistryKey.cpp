@@ -1,26 +1,10 @@
 #include <platform/RegistryFile.h>
 
-#include <array>
+#include "Cp1252Case.h"
+
+#include <algorithm>
 
 namespace {
-
-// Windows-1252 lower case: ASCII, the Latin-1 letters (not the multiplication
-// sign) and the four upper-case letters in 0x80..0x9F.
-constexpr std::array<unsigned char, 256> kLowerCase = [] {
-    std::array<unsigned char, 256> table{};
-    for (unsigned b = 0; b < 256; ++b)
-        table[b] = static_cast<unsigned char>(b);
-    for (unsigned b = 'A'; b <= 'Z'; ++b)
-        table[b] = static_cast<unsigned char>(b + 0x20);
-    for (unsigned b = 0xC0; b <= 0xDE; ++b)
-        if (b != 0xD7)
-            table[b] = static_cast<unsigned char>(b + 0x20);
-    table[0x8A] = 0x9A; // S caron
-    table[0x8C] = 0x9C; // OE
-    table[0x8E] = 0x9E; // Z caron
-    table[0x9F] = 0xFF; // Y diaeresis
-    return table;
-}();
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
@@ -32,7 +16,7 @@ std::string foldRegistryName(std::string_view name)
 {
     std::string folded(name);
     for (char& c : folded)
-        c = static_cast<char>(kLowerCase[static_cast<unsigned char>(c)]);
+        c = detail::foldChar(c);
     return folded;
 }
 

@@ -169,6 +169,15 @@ DWORD parseWindowsPath(const char* text, Wildcards wildcards, WindowsPath& out)
     return ERROR_SUCCESS;
 }
 
+DWORD parseNamedPath(const char* text, TrailingSeparator trailing, WindowsPath& out)
+{
+    if (const DWORD error = parseWindowsPath(text, Wildcards::refused, out))
+        return error;
+    if ((out.trailingSeparator && trailing == TrailingSeparator::refused) || !isSingleComponentName(out.lastAsWritten))
+        return ERROR_INVALID_NAME;
+    return ERROR_SUCCESS;
+}
+
 std::string resolveComponents(const WindowsPath& path, size_t count)
 {
     std::string result = path.root;

@@ -7,6 +7,8 @@
 // view has a null start. Views are plain values, owned by their user.
 #pragma once
 
+#include <corelib/MTextCursor.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -82,7 +84,9 @@ private:
     MCString& operator=(MTempString const&) = delete;
 };
 
-class MCNString : public MCString {
+class MCNString : public MCString, public MTextCursor<MCNString, MCString> {
+    using Cursor = MTextCursor<MCNString, MCString>;
+
 public:
     MCNString() = default;
     // A copy reads from the beginning.
@@ -103,39 +107,11 @@ public:
     MCNString& setN(char const* s, int32_t n) { return restarted(MCString::setN(s, n)); }
     MCNString& setN(MCString const& s, int32_t n) { return restarted(MCString::setN(s, n)); }
     MCNString& setR(MCString const& s, int32_t from, int32_t to) { return restarted(MCString::setR(s, from, to)); }
-    void clear()
-    {
-        MCString::clear();
-        cursor = 0;
-    }
-
-    // The cursor moves back with the text; it never leaves 0..length.
-    void removeHead(int32_t n);
-    void removeTail(int32_t n);
-    void removeHead(MCharset const& set);
-    void removeTail(MCharset const& set);
-
+    using Cursor::clear;
+    using Cursor::removeHead;
+    using Cursor::removeTail;
     using MCString::getChr;
-    char getChr() const { return getChr(cursor); }
-    int32_t getCursor() const { return cursor; }
-    void setCursor(int32_t c) { cursor = c < 0 ? 0 : (c > length ? length : c); }
-    bool isEol() const { return cursor >= length; }
-    void cursorForward() { cursorForward(1); }
-    void cursorForward(int32_t n) { setCursor(n > length - cursor ? length : cursor + n); }
-    void cursorBack() { cursorBack(1); }
-    void cursorBack(int32_t n) { setCursor(n > cursor ? 0 : cursor - n); }
-    MCNString& operator++()
-    {
-        cursorForward();
-        return *this;
-    }
-    MCNString& operator++(int) { return ++*this; }
-    MCNString& operator--()
-    {
-        cursorBack();
-        return *this;
-    }
-    MCNString& operator--(int) { return --*this; }
+    using Cursor::getChr;
 
     // Each read returns the view from the old cursor to the character before
     // the new one (empty when the cursor did not move).
@@ -152,19 +128,12 @@ public:
     MCString readLine(unsigned char quote);
 
 private:
-    MCNString& restarted(MCString&)
-    {
-        cursor = 0;
-        return *this;
-    }
     MCString readTo(int32_t end);
     template <class IsStop>
     MCString readWhileNot(IsStop isStop);
 
     MCNString(MTempString const&) = delete;
     MCNString& operator=(MTempString const&) = delete;
-
-    int32_t cursor = 0;
 };
 
 // Comparisons. MCNString arguments are taken by value, so a view is always

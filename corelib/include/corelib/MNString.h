@@ -5,7 +5,9 @@
 
 #include <corelib/MString.h>
 
-class MNString : public MString {
+class MNString : public MString, public MTextCursor<MNString, MString> {
+    using Cursor = MTextCursor<MNString, MString>;
+
 public:
     MNString() = default;
     MNString(char const* s) : MString(s) {}
@@ -25,39 +27,13 @@ public:
     MNString& set(char const* s) { return restarted(MTempString::set(s)); }
     MNString& setN(MString const& s, int32_t n) { return restarted(MString::setN(s, n)); }
     MNString& setR(MString const& s, int32_t from, int32_t to) { return restarted(MString::setR(s, from, to)); }
-    void clear()
-    {
-        MString::clear();
-        cursor = 0;
-    }
+    using Cursor::clear;
     bool setMemLen(int32_t n);
 
-    void removeHead(int32_t n);
-    void removeTail(int32_t n);
-    void removeHead(MCharset const& set);
-    void removeTail(MCharset const& set);
-
+    using Cursor::removeHead;
+    using Cursor::removeTail;
     using MString::getChr;
-    char getChr() const { return getChr(cursor); }
-    int32_t getCursor() const { return cursor; }
-    void setCursor(int32_t c) { cursor = c < 0 ? 0 : (c > length ? length : c); }
-    bool isEol() const { return cursor >= length; }
-    void cursorForward() { cursorForward(1); }
-    void cursorForward(int32_t n) { setCursor(n > length - cursor ? length : cursor + n); }
-    void cursorBack() { cursorBack(1); }
-    void cursorBack(int32_t n) { setCursor(n > cursor ? 0 : cursor - n); }
-    MNString& operator++()
-    {
-        cursorForward();
-        return *this;
-    }
-    MNString& operator++(int) { return ++*this; }
-    MNString& operator--()
-    {
-        cursorBack();
-        return *this;
-    }
-    MNString& operator--(int) { return --*this; }
+    using Cursor::getChr;
 
     MTempString readChars(MCharset const& s);
     MTempString readUntil(MCharset const& s);
@@ -68,14 +44,7 @@ public:
     MTempString readLine(unsigned char quote);
 
 private:
-    MNString& restarted(MTempString&)
-    {
-        cursor = 0;
-        return *this;
-    }
     // Runs one MCNString read over this text from the cursor.
     template <class Read>
     MTempString readWith(Read read);
-
-    int32_t cursor = 0;
 };

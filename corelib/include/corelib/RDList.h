@@ -111,6 +111,8 @@ public:
 private:
     RDListElem* standOn(RDListElem* element, bool real);
     RDListElem* insert(RDListElem* element, bool atHead);
+    // Unlinks a listed element, through removeCurrent when the cursor is on it.
+    void removeElement(RDListElem* element);
 
     PRBasic<Int_RDList> m_list;
     PRBasic<RDListElem> m_current;

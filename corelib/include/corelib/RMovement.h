@@ -46,7 +46,9 @@ public:
 protected:
     // Milliseconds since startTime, modulo 2^32.
     DWORD elapsed() const { return actTime - startTime; }
-    // True while a leg of `duration` runs at actTime, with t in [0, 1).
+    // True while a leg of `duration` runs at actTime.
+    bool legActive(DWORD duration) const { return duration != 0 && elapsed() < duration; }
+    // As legActive, giving the leg's progress t in [0, 1).
     bool legRunning(DWORD duration, float& t) const;
     // The tick a follower's goData is given: -1 means the present tick.
     static DWORD tickOrNow(LONG time);

@@ -49,6 +49,10 @@ public:
     void removeAt(int32_t i);
     // Removes entry i and moves the last entry into its place.
     void removeAtSwapLast(int32_t i);
+    // Removes the first entry holding p as removeAt or removeAtSwapLast
+    // does; false when no entry holds it.
+    enum class Removal { keepOrder, swapLast };
+    bool removeFirst(const RBasic* p, Removal how = Removal::keepOrder);
     void swap(int32_t i, int32_t j)
     {
         assert(isIndex(i) && isIndex(j));
