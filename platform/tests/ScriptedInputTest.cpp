@@ -64,9 +64,20 @@ void tap(HWND hWnd, UINT scanCode)
     platform::inputKey(hWnd, scanCode, false);
 }
 
+// Starts each test from a thread that has taken no key yet.
+class ScriptedInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const BYTE released[256] = {};
+        SetKeyboardState(released);
+        platform::setKeyboardLayout(platform::KeyboardLayout::German);
+    }
+};
+
 } // namespace
 
-TEST(ScriptedInput, KeyMessagesCarryRepeatScanCodeAndFlags)
+TEST_F(ScriptedInput, KeyMessagesCarryRepeatScanCodeAndFlags)
 {
     platform::setKeyboardLayout(platform::KeyboardLayout::German);
     const HWND hWnd = makeWindow("Keys", 0, 0, 0);
@@ -74,8 +85,9 @@ TEST(ScriptedInput, KeyMessagesCarryRepeatScanCodeAndFlags)
     platform::inputKey(hWnd, 0x1E, true, 40);
     platform::inputKey(hWnd, 0x1E, false);
     platform::inputKey(hWnd, 0x14D, true);
+    platform::inputKey(hWnd, 0x14D, false);
     const std::vector<MSG> got = drain();
-    ASSERT_EQ(got.size(), 4u);
+    ASSERT_EQ(got.size(), 5u);
     EXPECT_EQ(got[0].message, WM_KEYDOWN);
     EXPECT_EQ(got[0].wParam, static_cast<WPARAM>('A'));
     EXPECT_EQ(static_cast<uint32_t>(got[0].lParam), 0x001E0001u);
@@ -86,7 +98,7 @@ TEST(ScriptedInput, KeyMessagesCarryRepeatScanCodeAndFlags)
     EXPECT_EQ(static_cast<uint32_t>(got[3].lParam), 0x014D0001u);
 }
 
-TEST(ScriptedInput, AltMakesSystemKeysAndAltGrPressesCtrlWithIt)
+TEST_F(ScriptedInput, AltMakesSystemKeysAndAltGrPressesCtrlWithIt)
 {
     platform::setKeyboardLayout(platform::KeyboardLayout::German);
     const HWND hWnd = makeWindow("Alt", 0, 0, 0);
@@ -111,7 +123,7 @@ TEST(ScriptedInput, AltMakesSystemKeysAndAltGrPressesCtrlWithIt)
     EXPECT_EQ(GetAsyncKeyState(VK_MENU), 0);
 }
 
-TEST(ScriptedInput, KeyStateFollowsTheMessagesTakenWhileTheAsyncStateIsAtOnce)
+TEST_F(ScriptedInput, KeyStateFollowsTheMessagesTakenWhileTheAsyncStateIsAtOnce)
 {
     const HWND hWnd = makeWindow("State", 0, 0, 0);
     platform::inputKey(hWnd, 0x36, true);  // right Shift
@@ -132,7 +144,7 @@ TEST(ScriptedInput, KeyStateFollowsTheMessagesTakenWhileTheAsyncStateIsAtOnce)
     EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
 }
 
-TEST(ScriptedInput, AltWithKeypadDigitsTypesOneCharacterOnRelease)
+TEST_F(ScriptedInput, AltWithKeypadDigitsTypesOneCharacterOnRelease)
 {
     const HWND hWnd = makeWindow("Numpad", 0, 0, 0);
     struct Case {
@@ -155,7 +167,7 @@ TEST(ScriptedInput, AltWithKeypadDigitsTypesOneCharacterOnRelease)
     }
 }
 
-TEST(ScriptedInput, DeadKeysBecomeDeadCharsAndComposedCharacters)
+TEST_F(ScriptedInput, DeadKeysBecomeDeadCharsAndComposedCharacters)
 {
     platform::setKeyboardLayout(platform::KeyboardLayout::German);
     const HWND hWnd = makeWindow("Dead", 0, 0, 0);
@@ -168,7 +180,7 @@ TEST(ScriptedInput, DeadKeysBecomeDeadCharsAndComposedCharacters)
     EXPECT_EQ(typed(got), "\xEA\xB4x");
 }
 
-TEST(ScriptedInput, MouseButtonsGiveDoubleClicksOnlyToClassesThatAskAndInTime)
+TEST_F(ScriptedInput, MouseButtonsGiveDoubleClicksOnlyToClassesThatAskAndInTime)
 {
     platform::enableManualClock(0);
     const HWND doubles = makeWindow("Doubles", CS_DBLCLKS, 0, 0);
@@ -203,7 +215,7 @@ TEST(ScriptedInput, MouseButtonsGiveDoubleClicksOnlyToClassesThatAskAndInTime)
     platform::disableManualClock();
 }
 
-TEST(ScriptedInput, MouseMessagesCarryKeyFlagsAndGoToTheCaptureInItsCoordinates)
+TEST_F(ScriptedInput, MouseMessagesCarryKeyFlagsAndGoToTheCaptureInItsCoordinates)
 {
     const HWND left = makeWindow("Left", 0, 100, 100);
     const HWND right = makeWindow("Right", 0, 400, 100);
@@ -233,7 +245,7 @@ TEST(ScriptedInput, MouseMessagesCarryKeyFlagsAndGoToTheCaptureInItsCoordinates)
     EXPECT_EQ(cursor.y, 102);
 }
 
-TEST(ScriptedInput, WheelCarriesTheSignedDeltaAndTheScreenPosition)
+TEST_F(ScriptedInput, WheelCarriesTheSignedDeltaAndTheScreenPosition)
 {
     const HWND hWnd = makeWindow("Wheel", 0, 50, 60);
     platform::inputMouseMove(hWnd, 7, 8);
@@ -248,7 +260,7 @@ TEST(ScriptedInput, WheelCarriesTheSignedDeltaAndTheScreenPosition)
     EXPECT_EQ(GET_Y_LPARAM(got[2].lParam), 68);
 }
 
-TEST(ScriptedInput, TakingAMouseMessageLetsTheWindowSetTheClassCursor)
+TEST_F(ScriptedInput, TakingAMouseMessageLetsTheWindowSetTheClassCursor)
 {
     const HCURSOR wait = LoadCursor(nullptr, IDC_WAIT);
     ASSERT_NE(wait, nullptr);
@@ -262,7 +274,7 @@ TEST(ScriptedInput, TakingAMouseMessageLetsTheWindowSetTheClassCursor)
     EXPECT_EQ(GetCursor(), wait);
 }
 
-TEST(ScriptedInput, WindowEventsChangeTheWindowAndPostTheirMessages)
+TEST_F(ScriptedInput, WindowEventsChangeTheWindowAndPostTheirMessages)
 {
     const HWND hWnd = makeWindow("Events", 0, 0, 0);
     ShowWindow(hWnd, SW_SHOW);
