@@ -1,0 +1,267 @@
+#include <vaultfs/RFSystem.h>
+#include <vaultfs/RFSystemFile.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kRootName[] = "!!ROOT!!";
+
+} // namespace
+
+CTime RFSystem::currentTime() const { return CTime::GetCurrentTime(); }
+
+uint32_t RFSystem::blockCount() const
+{
+    return std::min({descriptor.u32(kDescBlockCount), fileBlocks, kMaxBlocks});
+}
+
+bool RFSystem::readBlock(Block* block, uint32_t number)
+{
+    if (!file || number >= kMaxBlocks)
+        return false;
+    int32_t const offset = int32_t(number * kBlockSize);
+    if (!file->goPos(offset, IFile::kFromStart))
+        return false;
+    bool const ok = file->read(block->bytes, kBlockSize);
+    return file->goPos(offset, IFile::kFromStart) && ok;
+}
+
+bool RFSystem::readBlocks(Block* blocks, uint32_t first, uint32_t count)
+{
+    if (!file || count == 0 || first >= kMaxBlocks || count > kMaxBlocks - first)
+        return false;
+    int32_t const offset = int32_t(first * kBlockSize);
+    return file->goPos(offset, IFile::kFromStart) && file->read(blocks, int32_t(count * kBlockSize));
+}
+
+bool RFSystem::writeBlock(Block const* block, uint32_t number)
+{
+    if (!file || number >= kMaxBlocks)
+        return false;
+    int32_t const offset = int32_t(number * kBlockSize);
+    if (!file->goPos(offset, IFile::kFromStart))
+        return false;
+    bool const ok = file->write(block->bytes, kBlockSize);
+    return file->goPos(offset, IFile::kFromStart) && ok;
+}
+
+bool RFSystem::isBlockNumber(uint32_t number)
+{
+    if (number >= fileBlocks && number < descriptor.u32(kDescBlockCount))
+        measureFile();
+    return number != 0 && number < blockCount();
+}
+
+bool RFSystem::readTyped(Block* block, uint32_t number, uint8_t type)
+{
+    return isBlockNumber(number) && readBlock(block, number) && block->type() == type;
+}
+
+void RFSystem::measureFile()
+{
+    int32_t const length = file ? file->getLength() : 0;
+    fileBlocks = length > 0 ? uint32_t(length) / kBlockSize : 0;
+}
+
+bool RFSystem::writeVolDescr() { return writeBlock(&descriptor, 0); }
+
+bool RFSystem::createNewFSystem(IFile* target, MCString name)
+{
+    if (!target || uint32_t(name.strLen()) >= kNameField)
+        return false;
+    file = target;
+    descriptor.clear();
+    if (name.strLen() > 0)
+        std::memcpy(descriptor.bytes + kDescName, name.getStartAdr(), size_t(name.strLen()));
+    fileBlocks = 1;
+    if (!createVolDescrBlock())
+        return false;
+    return createEmptyListBlock() && createRootDirectory();
+}
+
+bool RFSystem::createVolDescrBlock()
+{
+    descriptor.bytes[0] = kTypeDescriptor;
+    descriptor.setU32(kDescBlockCount, 1);
+    descriptor.setU32(kDescOne, 1);
+    descriptor.setU32(kDescZero, 0);
+    descriptor.setU32(kDescRoot, kRootBlock);
+    descriptor.setU32(kDescFreeCount, 0);
+    descriptor.setU32(kDescOldListCount, 0);
+    descriptor.setU32(kDescFirstFreeList, 1);
+    return writeVolDescr();
+}
+
+bool RFSystem::createEmptyListBlock()
+{
+    Block list{};
+    list.bytes[0] = kTypeFreeList;
+    list.setU32(kListNext, kNone);
+    list.setU32(kListPrevious, kNone);
+    if (!writeBlock(&list, 1) || !readDescriptor())
+        return false;
+    descriptor.setU32(kDescBlockCount, 2);
+    fileBlocks = std::max(fileBlocks, 2u);
+    return writeVolDescr();
+}
+
+bool RFSystem::createNewEmptyListBlock(uint32_t newBlock, uint32_t previousBlock)
+{
+    Block previous;
+    if (!readTyped(&previous, previousBlock, kTypeFreeList))
+        return false;
+    previous.setU32(kListNext, newBlock);
+    if (!writeBlock(&previous, previousBlock))
+        return false;
+    Block list{};
+    list.bytes[0] = kTypeFreeList;
+    list.setU32(kListNext, kNone);
+    list.setU32(kListPrevious, previousBlock);
+    return writeBlock(&list, newBlock);
+}
+
+bool RFSystem::createRootDirectory()
+{
+    currentDir = kRootBlock;
+    uint32_t const block = getEmptyBlock();
+    if (block == kNone)
+        return false;
+    RFSystemFile root;
+    if (!root.init(block, this, kRootName))
+        return false;
+    Block header;
+    if (!readBlock(&header, block))
+        return false;
+    RFSystemFile::makeFolderHeader(&header, currentDir);
+    return writeBlock(&header, block);
+}
+
+bool RFSystem::openOldFSystem(IFile* source)
+{
+    if (!source)
+        return false;
+    file = source;
+    measureFile();
+    if (!readDescriptor())
+        return false;
+    currentDir = kRootBlock;
+    uint32_t const lists = descriptor.u32(kDescOldListCount);
+    if (lists == 0)
+        return true;
+    // The older layout counted only the entries of the last list block.
+    uint64_t const free = uint64_t(descriptor.u32(kDescFreeCount)) + (uint64_t(lists) - 1) * kListCapacity;
+    if (lists > blockCount() || free > uint64_t(blockCount()) * kListCapacity)
+        return false;
+    descriptor.setU32(kDescFreeCount, uint32_t(free));
+    descriptor.setU32(kDescOldListCount, 0);
+    descriptor.setU32(kDescFirstFreeList, 1);
+    return writeVolDescr();
+}
+
+bool RFSystem::writePattern(uint32_t number, uint8_t type)
+{
+    Block block{};
+    block.bytes[0] = type;
+    std::memset(block.bytes + 1, 0xFF, 8);
+    return writeBlock(&block, number);
+}
+
+uint32_t RFSystem::appendBlock(uint8_t type)
+{
+    uint32_t const number = descriptor.u32(kDescBlockCount);
+    if (number > fileBlocks)
+        measureFile();
+    // A count the file does not back would hand out blocks that are in use.
+    if (number >= kMaxBlocks || number < 2 || number > fileBlocks || !writePattern(number, type))
+        return kNone;
+    descriptor.setU32(kDescBlockCount, number + 1);
+    fileBlocks = std::max(fileBlocks, number + 1);
+    return writeVolDescr() ? number : kNone;
+}
+
+uint32_t RFSystem::freeListBlockFor(uint32_t index, Block* list)
+{
+    uint32_t number = descriptor.u32(kDescFirstFreeList);
+    if (!readTyped(list, number, kTypeFreeList))
+        return kNone;
+    for (uint32_t step = index / kListCapacity; step > 0; --step) {
+        uint32_t const next = list->u32(kListNext);
+        if (!readTyped(list, next, kTypeFreeList) || list->u32(kListPrevious) != number)
+            return kNone;
+        number = next;
+    }
+    return number;
+}
+
+uint32_t RFSystem::getEmptyBlock()
+{
+    if (!readDescriptor())
+        return kNone;
+    uint32_t const free = descriptor.u32(kDescFreeCount);
+    if (free == 0)
+        return appendBlock(kTypeHandedOut);
+    if (free > blockCount())
+        return kNone;
+    Block list;
+    if (freeListBlockFor(free - 1, &list) == kNone)
+        return kNone;
+    uint32_t const number = list.u32(kListEntries + (free - 1) % kListCapacity * sizeof(uint32_t));
+    Block freed;
+    if (!readTyped(&freed, number, kTypeFreed))
+        return kNone;
+    descriptor.setU32(kDescFreeCount, free - 1);
+    if (!writeVolDescr() || !writePattern(number, kTypeHandedOut))
+        return kNone;
+    return number;
+}
+
+bool RFSystem::deleteBlock(uint32_t number)
+{
+    Block block;
+    if (!file || !readDescriptor() || !isBlockNumber(number) || !readBlock(&block, number))
+        return false;
+    if (block.type() == kTypeFreed || block.type() == kTypeFreeList || block.type() == kTypeDescriptor)
+        return false;
+    uint32_t const free = descriptor.u32(kDescFreeCount);
+    if (free >= blockCount())
+        return false;
+
+    // Find the list block for entry `free`, appending list blocks at the
+    // block count where the chain ends (never popping a free number for one).
+    Block list;
+    uint32_t current = descriptor.u32(kDescFirstFreeList);
+    if (!readTyped(&list, current, kTypeFreeList))
+        return false;
+    for (uint32_t step = free / kListCapacity; step > 0; --step) {
+        uint32_t next = list.u32(kListNext);
+        if (next == kNone) {
+            next = appendBlock(kTypeHandedOut);
+            if (next == kNone || !createNewEmptyListBlock(next, current))
+                return false;
+        }
+        if (!readTyped(&list, next, kTypeFreeList) || list.u32(kListPrevious) != current)
+            return false;
+        current = next;
+    }
+
+    if (!writePattern(number, kTypeFreed))
+        return false;
+    list.setU32(kListEntries + free % kListCapacity * sizeof(uint32_t), number);
+    if (!writeBlock(&list, current))
+        return false;
+    descriptor.setU32(kDescFreeCount, free + 1);
+    return writeVolDescr();
+}
+
+bool RFSystem::createFile(uint32_t block, MCString name)
+{
+    RFSystemFile header;
+    return header.init(block, this, name);
+}
+
+bool RFSystem::openFile(uint32_t block)
+{
+    RFSystemFile header;
+    return header.init(block, this);
+}

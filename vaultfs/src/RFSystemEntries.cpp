@@ -1,0 +1,155 @@
+#include "RFSystemEntries.h"
+
+#include <vaultfs/RFSystemFile.h>
+
+#include <corelib/MCString.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kPairSize = 2 * sizeof(uint32_t);
+
+uint32_t listBlocksFor(uint32_t pairs)
+{
+    uint32_t const beyond = pairs > RFSystemEntries::kHeaderPairCount ? pairs - RFSystemEntries::kHeaderPairCount : 0;
+    return (beyond + RFSystemEntries::kListPairCount - 1) / RFSystemEntries::kListPairCount;
+}
+
+} // namespace
+
+bool RFSystemEntries::load(uint32_t folderBlock)
+{
+    folder = folderBlock;
+    pairs = 0;
+    lists.clear();
+    listNumbers.clear();
+    if (!volume->readTyped(&head, folderBlock, RFSystem::kTypeFolder))
+        return false;
+    uint32_t const words = head.u32(kWordCount);
+    if (words % 2 != 0)
+        return false;
+    uint32_t const wanted = listBlocksFor(words / 2);
+    // Each list block is a distinct block of the container.
+    if (wanted >= volume->blockCount())
+        return false;
+    lists.resize(wanted);
+    uint32_t number = head.u32(RFSystemFile::kHeadFirstList);
+    for (uint32_t k = 0; k < wanted; ++k) {
+        if (!volume->readTyped(&lists[k], number, RFSystem::kTypeFolderList))
+            return false;
+        listNumbers.push_back(number);
+        number = lists[k].u32(kListNext);
+    }
+    pairs = words / 2;
+    return true;
+}
+
+RFSystemEntries::Slot RFSystemEntries::slot(uint32_t i) const
+{
+    if (i < kHeaderPairCount)
+        return {&head, kHeaderPairs + i * kPairSize, RFSystem::kNone};
+    uint32_t const k = (i - kHeaderPairCount) / kListPairCount;
+    return {&lists[k], kListPairs + (i - kHeaderPairCount) % kListPairCount * kPairSize, k};
+}
+
+uint32_t RFSystemEntries::find(MCString const& name, bool isFolder, Block* entry) const
+{
+    uint32_t const hash = RFSystemFile::hash(name) + (isFolder ? kFolderHashOffset : 0);
+    uint8_t const type = isFolder ? RFSystem::kTypeFolder : RFSystem::kTypeFile;
+    for (uint32_t i = 0; i < pairs; ++i) {
+        if (hashAt(i) != hash || !volume->readTyped(entry, blockAt(i), type))
+            continue;
+        MCString const stored = RFSystemFile::headerName(*entry);
+        if (stored.strLen() == name.strLen() && strcmpci(MCNString(stored), MCNString(name)) == 0)
+            return i;
+    }
+    return RFSystem::kNone;
+}
+
+bool RFSystemEntries::store(uint32_t firstList)
+{
+    if (!volume->writeBlock(&head, folder))
+        return false;
+    for (uint32_t k = firstList; k < lists.size(); ++k)
+        if (!volume->writeBlock(&lists[k], listNumbers[k]))
+            return false;
+    return true;
+}
+
+bool RFSystemEntries::append(uint32_t hash, uint32_t block)
+{
+    if (pairs >= (RFSystem::kNone - 1) / 2)
+        return false;
+    uint32_t firstList = uint32_t(lists.size());
+    if (listBlocksFor(pairs + 1) > lists.size()) {
+        uint32_t const number = volume->getEmptyBlock();
+        if (number == RFSystem::kNone)
+            return false;
+        Block list{};
+        list.bytes[0] = RFSystem::kTypeFolderList;
+        list.setU32(kListNext, RFSystem::kNone);
+        std::memset(list.bytes + RFSystemFile::kTrailer, RFSystem::kTypeFolderList, 3);
+        if (lists.empty())
+            head.setU32(RFSystemFile::kHeadFirstList, number);
+        else
+            lists.back().setU32(kListNext, number);
+        head.setU32(kLastList, number);
+        // The old last list block changes too.
+        firstList = lists.empty() ? 0 : uint32_t(lists.size()) - 1;
+        lists.push_back(list);
+        listNumbers.push_back(number);
+    }
+    Slot const place = slot(pairs);
+    place.block->setU32(place.offset, hash);
+    place.block->setU32(place.offset + sizeof(uint32_t), block);
+    if (place.list != RFSystem::kNone && place.list < firstList)
+        firstList = place.list;
+    ++pairs;
+    head.setU32(kWordCount, pairs * 2);
+    return store(firstList);
+}
+
+bool RFSystemEntries::removeAt(uint32_t i)
+{
+    if (i >= pairs)
+        return false;
+    for (uint32_t k = i; k + 1 < pairs; ++k) {
+        Slot const to = slot(k);
+        Slot const from = slot(k + 1);
+        std::memcpy(to.block->bytes + to.offset, from.block->bytes + from.offset, kPairSize);
+    }
+    Slot const last = slot(pairs - 1);
+    std::memset(last.block->bytes + last.offset, 0, kPairSize);
+    --pairs;
+    head.setU32(kWordCount, pairs * 2);
+
+    uint32_t changed = slot(i).list == RFSystem::kNone ? 0 : slot(i).list;
+    uint32_t freed = RFSystem::kNone;
+    if (listBlocksFor(pairs) < lists.size()) {
+        freed = listNumbers.back();
+        lists.pop_back();
+        listNumbers.pop_back();
+        uint32_t const previous = listNumbers.empty() ? folder : listNumbers.back();
+        if (lists.empty())
+            head.setU32(RFSystemFile::kHeadFirstList, RFSystem::kNone);
+        else
+            lists.back().setU32(kListNext, RFSystem::kNone);
+        head.setU32(kLastList, previous);
+        // The new last block's next link changed.
+        if (!lists.empty() && changed > lists.size() - 1)
+            changed = uint32_t(lists.size()) - 1;
+    }
+    if (!store(changed))
+        return false;
+    return freed == RFSystem::kNone || volume->deleteBlock(freed);
+}
+
+bool RFSystemEntries::setHashAt(uint32_t i, uint32_t hash)
+{
+    if (i >= pairs)
+        return false;
+    Slot const place = slot(i);
+    place.block->setU32(place.offset, hash);
+    return store(place.list == RFSystem::kNone ? uint32_t(lists.size()) : place.list);
+}

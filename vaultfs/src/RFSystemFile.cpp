@@ -1,0 +1,436 @@
+#include <vaultfs/RFSystemFile.h>
+
+#include "RFSystemEntries.h"
+
+#include <corelib/MCharset.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using Block = RFSystem::Block;
+
+constexpr uint32_t kTimeFields = 6;
+// Longest run read in one transfer: 64 KiB of blocks.
+constexpr uint32_t kRunBlocks = 128;
+
+uint32_t dataBlocksFor(uint32_t length) { return (length + RFSystemFile::kDataSize - 1) / RFSystemFile::kDataSize; }
+
+uint16_t u16(Block const& block, uint32_t offset) { return uint16_t(block.bytes[offset] | block.bytes[offset + 1] << 8); }
+
+void setU16(Block* block, uint32_t offset, int value)
+{
+    block->bytes[offset] = uint8_t(value);
+    block->bytes[offset + 1] = uint8_t(value >> 8);
+}
+
+} // namespace
+
+uint32_t RFSystemFile::hash(char const* text)
+{
+    uint32_t h = 1;
+    for (size_t i = 0; i < RFSystem::kNameField && text[i] != '\0'; ++i)
+        h = h * 3 + uint32_t(int32_t(int8_t(mc_upperChr(text[i]))));
+    return h % 512 * 256;
+}
+
+uint32_t RFSystemFile::hash(MCString const& text)
+{
+    char field[RFSystem::kNameField] = {};
+    std::memcpy(field, text.getStartAdr() ? text.getStartAdr() : "",
+                std::min<size_t>(size_t(text.strLen()), RFSystem::kNameField - 1));
+    return hash(field);
+}
+
+MCString RFSystemFile::headerName(Block const& header)
+{
+    auto const* field = reinterpret_cast<char const*>(header.bytes + kHeadName);
+    void const* end = std::memchr(field, 0, RFSystem::kNameField);
+    return end ? MCString(field, int32_t(static_cast<char const*>(end) - field)) : MCString();
+}
+
+void RFSystemFile::writeTime(Block* header, uint32_t offset, CTime time)
+{
+    int const fields[kTimeFields] = {time.GetDay(),    time.GetMonth(),  time.GetYear(),
+                                     time.GetSecond(), time.GetMinute(), time.GetHour()};
+    for (uint32_t i = 0; i < kTimeFields; ++i)
+        setU16(header, offset + 2 * i, fields[i]);
+}
+
+CTime RFSystemFile::readTime(Block const& header, uint32_t offset)
+{
+    // Local time; the C library decides whether daylight saving applied.
+    return CTime(u16(header, offset + 4), u16(header, offset + 2), u16(header, offset), u16(header, offset + 10),
+                 u16(header, offset + 8), u16(header, offset + 6));
+}
+
+void RFSystemFile::makeFolderHeader(Block* header, uint32_t parent)
+{
+    header->bytes[0] = RFSystem::kTypeFolder;
+    header->setU32(kHeadParent, parent);
+    header->setU32(RFSystemEntries::kWordCount, 0);
+    std::memset(header->bytes + kTrailer, RFSystem::kTypeFolder, 3);
+}
+
+bool RFSystemFile::init(uint32_t block, RFSystem* target, MCString newName)
+{
+    if (!target || newName.strLen() <= 0 || uint32_t(newName.strLen()) >= RFSystem::kNameField ||
+        std::memchr(newName.getStartAdr(), 0, size_t(newName.strLen())))
+        return false;
+    CTime const now = target->currentTime();
+    Block fresh{};
+    fresh.bytes[0] = RFSystem::kTypeFile;
+    fresh.setU32(kHeadFirstList, RFSystem::kNone);
+    std::memcpy(fresh.bytes + kHeadName, newName.getStartAdr(), size_t(newName.strLen()));
+    fresh.setU32(kHeadHash, hash(newName));
+    writeTime(&fresh, kHeadCreated, now);
+    writeTime(&fresh, kHeadWritten, now);
+    fresh.setU32(kHeadParent, target->currentDir);
+    fresh.setU32(kHeadUnused, RFSystem::kNone);
+    fresh.setU32(kHeadLength, 0);
+    fresh.setU32(kHeadOwnBlock, block);
+    std::memset(fresh.bytes + kTrailer, RFSystem::kTypeFile, 3);
+    if (!target->writeBlock(&fresh, block))
+        return false;
+
+    volume = target;
+    header = fresh;
+    headerBlock = currentBlock = block;
+    nameHash = fresh.u32(kHeadHash);
+    length = 0;
+    position = 0;
+    blocks.clear();
+    listBlocks.clear();
+    cachedBlock = RFSystem::kNone;
+    listBufferIndex = RFSystem::kNone;
+    listDirty = false;
+    return true;
+}
+
+bool RFSystemFile::init(uint32_t block, RFSystem* target)
+{
+    Block read;
+    if (!target || !target->readTyped(&read, block, RFSystem::kTypeFile) || headerName(read).strLen() == 0)
+        return false;
+    uint32_t const size = read.u32(kHeadLength);
+    uint32_t const count = dataBlocksFor(size);
+    // Every data block is a block of its own: a longer length is damage.
+    if (size > RFSystem::kMaxBlocks * kDataSize || count >= target->blockCount())
+        return false;
+
+    std::vector<uint32_t> numbers(count);
+    std::vector<uint32_t> chain;
+    for (uint32_t i = 0; i < count && i < kHeadSlotCount; ++i)
+        numbers[i] = read.u32(kHeadSlots + i * sizeof(uint32_t));
+    uint32_t next = read.u32(kHeadFirstList);
+    Block list;
+    for (uint32_t i = kHeadSlotCount; i < count; ++i) {
+        uint32_t const slot = (i - kHeadSlotCount) % kListSlotCount;
+        if (slot == 0) {
+            if (!target->readTyped(&list, next, RFSystem::kTypeFile))
+                return false;
+            chain.push_back(next);
+            next = list.u32(kListNext);
+        }
+        numbers[i] = list.u32(kListSlots + slot * sizeof(uint32_t));
+    }
+    for (uint32_t number : numbers)
+        if (!target->isBlockNumber(number))
+            return false;
+
+    volume = target;
+    header = read;
+    headerBlock = currentBlock = block;
+    nameHash = read.u32(kHeadHash);
+    length = size;
+    position = 0;
+    blocks = std::move(numbers);
+    listBlocks = std::move(chain);
+    cachedBlock = RFSystem::kNone;
+    listBufferIndex = RFSystem::kNone;
+    listDirty = false;
+    return true;
+}
+
+IFile* RFSystemFile::clone()
+{
+    if (mode == 2 || !volume)
+        return nullptr;
+    return new RFSystemFile(*this);
+}
+
+bool RFSystemFile::goPos(int32_t offset, uint16_t origin)
+{
+    int64_t target;
+    switch (origin) {
+    case kFromStart: target = offset; break;
+    case kFromCurrent: target = int64_t(position) + offset; break;
+    case kFromEnd: position = length; return true;
+    default: return false;
+    }
+    if (target < 0 || target > int64_t(length))
+        return false;
+    position = uint32_t(target);
+    return true;
+}
+
+RFSystemFile::Block const* RFSystemFile::dataBlock(uint32_t index)
+{
+    uint32_t const number = blocks[index];
+    if (cachedBlock != number) {
+        cachedBlock = RFSystem::kNone;
+        if (!volume->readTyped(&cache, number, RFSystem::kTypeData))
+            return nullptr;
+        cachedBlock = number;
+    }
+    currentBlock = number;
+    return &cache;
+}
+
+uint32_t RFSystemFile::readSpan(uint32_t index, uint32_t offset, uint32_t count, uint8_t* out)
+{
+    uint32_t const needed = std::min((offset + count + kDataSize - 1) / kDataSize, kRunBlocks);
+    uint32_t const first = blocks[index];
+    uint32_t run = 1;
+    while (run < needed && blocks[index + run] == first + run)
+        ++run;
+    if (run == 1 || !volume->isBlockNumber(first + run - 1))
+        return 0;
+    if (runBuffer.size() < kRunBlocks)
+        runBuffer.resize(kRunBlocks);
+    if (!volume->readBlocks(runBuffer.data(), first, run))
+        return 0;
+    uint32_t copied = 0;
+    for (uint32_t k = 0; k < run; ++k) {
+        if (runBuffer[k].type() != RFSystem::kTypeData)
+            return 0;
+        uint32_t const from = k == 0 ? offset : 0;
+        uint32_t const n = std::min(kDataSize - from, count - copied);
+        std::memcpy(out + copied, runBuffer[k].bytes + kDataStart + from, n);
+        copied += n;
+    }
+    cache = runBuffer[run - 1];
+    cachedBlock = currentBlock = first + run - 1;
+    return copied;
+}
+
+bool RFSystemFile::read(void* buffer, int32_t count)
+{
+    if (count < 0 || !volume)
+        return false;
+    uint32_t const wanted = uint32_t(count);
+    uint32_t const available = std::min(wanted, length - position);
+    auto* out = static_cast<uint8_t*>(buffer);
+    uint32_t done = 0;
+    while (done < available) {
+        uint32_t const index = position / kDataSize;
+        uint32_t const offset = position % kDataSize;
+        uint32_t const left = available - done;
+        // Blocks that follow one another on disk come in one transfer; the
+        // block left in the cache by the last call is used from there.
+        uint32_t copied = cachedBlock == blocks[index] ? 0 : readSpan(index, offset, left, out + done);
+        if (copied == 0) {
+            Block const* data = dataBlock(index);
+            if (!data)
+                return false;
+            copied = std::min(kDataSize - offset, left);
+            std::memcpy(out + done, data->bytes + kDataStart + offset, copied);
+        }
+        done += copied;
+        position += copied;
+    }
+    return done == wanted;
+}
+
+bool RFSystemFile::flushList()
+{
+    if (!listDirty)
+        return true;
+    listDirty = false;
+    return volume->writeBlock(&listBuffer, listBlocks[listBufferIndex]);
+}
+
+bool RFSystemFile::addToList(uint32_t index, uint32_t number)
+{
+    if (index < kHeadSlotCount) {
+        header.setU32(kHeadSlots + index * sizeof(uint32_t), number);
+        return true;
+    }
+    uint32_t const list = (index - kHeadSlotCount) / kListSlotCount;
+    uint32_t const slot = (index - kHeadSlotCount) % kListSlotCount;
+    if (list != listBufferIndex) {
+        if (!flushList())
+            return false;
+        if (list == listBlocks.size()) {
+            uint32_t const fresh = volume->getEmptyBlock();
+            if (fresh == RFSystem::kNone)
+                return false;
+            if (listBlocks.empty()) {
+                header.setU32(kHeadFirstList, fresh);
+            } else {
+                Block previous;
+                if (!volume->readTyped(&previous, listBlocks.back(), RFSystem::kTypeFile))
+                    return false;
+                previous.setU32(kListNext, fresh);
+                if (!volume->writeBlock(&previous, listBlocks.back()))
+                    return false;
+            }
+            listBlocks.push_back(fresh);
+            listBuffer.clear();
+            listBuffer.bytes[0] = RFSystem::kTypeFile;
+            listBuffer.setU32(kListNext, RFSystem::kNone);
+        } else if (!volume->readTyped(&listBuffer, listBlocks[list], RFSystem::kTypeFile)) {
+            return false;
+        }
+        listBufferIndex = list;
+    }
+    listBuffer.setU32(kListSlots + slot * sizeof(uint32_t), number);
+    listDirty = true;
+    return true;
+}
+
+bool RFSystemFile::writeHeader()
+{
+    // Read again: a rename through another object may have changed the name.
+    Block stored;
+    if (!volume->readTyped(&stored, headerBlock, RFSystem::kTypeFile))
+        return false;
+    std::memcpy(stored.bytes + kHeadFirstList, header.bytes + kHeadFirstList, sizeof(uint32_t));
+    std::memcpy(stored.bytes + kHeadSlots, header.bytes + kHeadSlots, kHeadSlotCount * sizeof(uint32_t));
+    writeTime(&stored, kHeadWritten, volume->currentTime());
+    stored.setU32(kHeadLength, length);
+    if (!volume->writeBlock(&stored, headerBlock))
+        return false;
+    header = stored;
+    return true;
+}
+
+bool RFSystemFile::write(void const* buffer, int32_t count)
+{
+    if (count < 0 || !volume)
+        return false;
+    if (count == 0)
+        return true;
+    if (uint64_t(position) + uint32_t(count) > uint64_t(RFSystem::kMaxBlocks) * kDataSize)
+        return false;
+    auto const* in = static_cast<uint8_t const*>(buffer);
+    uint32_t left = uint32_t(count);
+    bool ok = true;
+
+    // Bytes inside blocks the file already has are changed in place.
+    while (ok && left > 0 && position / kDataSize < blocks.size()) {
+        uint32_t const index = position / kDataSize;
+        uint32_t const offset = position % kDataSize;
+        Block const* data = dataBlock(index);
+        uint32_t const n = std::min(kDataSize - offset, left);
+        if (!data) {
+            ok = false;
+            break;
+        }
+        std::memcpy(cache.bytes + kDataStart + offset, in, n);
+        ok = volume->writeBlock(&cache, cachedBlock);
+        if (!ok)
+            cachedBlock = RFSystem::kNone;
+        in += n;
+        left -= n;
+        position += n;
+    }
+
+    // The rest goes into new blocks. Each block is written once its
+    // successor's number is known, so its next link is right the first time.
+    Block pending;
+    uint32_t pendingNumber = RFSystem::kNone;
+    if (ok && left > 0 && !blocks.empty()) {
+        Block const* last = dataBlock(uint32_t(blocks.size()) - 1);
+        ok = last != nullptr;
+        if (ok) {
+            pending = *last;
+            pendingNumber = blocks.back();
+        }
+    }
+    while (ok && left > 0) {
+        uint32_t const number = volume->getEmptyBlock();
+        if (number == RFSystem::kNone || !addToList(uint32_t(blocks.size()), number)) {
+            ok = false;
+            break;
+        }
+        if (pendingNumber != RFSystem::kNone) {
+            pending.setU32(kDataNext, number);
+            if (!volume->writeBlock(&pending, pendingNumber)) {
+                ok = false;
+                break;
+            }
+        }
+        uint32_t const n = std::min(kDataSize, left);
+        pending.clear();
+        pending.bytes[0] = RFSystem::kTypeData;
+        pending.setU32(kDataNext, RFSystem::kNone);
+        std::memcpy(pending.bytes + kDataStart, in, n);
+        pendingNumber = number;
+        blocks.push_back(number);
+        in += n;
+        left -= n;
+        position += n;
+    }
+    if (pendingNumber != RFSystem::kNone) {
+        ok = volume->writeBlock(&pending, pendingNumber) && ok;
+        cache = pending;
+        cachedBlock = currentBlock = pendingNumber;
+    }
+    ok = flushList() && ok;
+
+    length = std::max(length, position);
+    return writeHeader() && ok;
+}
+
+bool RFSystemFile::deleteFile(uint32_t folderBlock)
+{
+    if (!volume)
+        return false;
+    RFSystemEntries entries(volume);
+    if (!entries.load(folderBlock))
+        return false;
+    uint32_t index = RFSystem::kNone;
+    for (uint32_t i = 0; i < entries.count() && index == RFSystem::kNone; ++i)
+        if (entries.blockAt(i) == headerBlock && entries.hashAt(i) == nameHash)
+            index = i;
+    if (index == RFSystem::kNone || !entries.removeAt(index))
+        return false;
+    bool ok = true;
+    for (uint32_t number : blocks)
+        ok = volume->deleteBlock(number) && ok;
+    for (uint32_t number : listBlocks)
+        ok = volume->deleteBlock(number) && ok;
+    ok = volume->deleteBlock(headerBlock) && ok;
+    blocks.clear();
+    listBlocks.clear();
+    cachedBlock = RFSystem::kNone;
+    length = position = 0;
+    return ok;
+}
+
+bool RFSystemFile::rename(MCString const& oldName, MCString const& newName)
+{
+    if (!volume || newName.strLen() <= 0 || uint32_t(newName.strLen()) >= RFSystem::kNameField ||
+        std::memchr(newName.getStartAdr(), 0, size_t(newName.strLen())))
+        return false;
+    RFSystemEntries entries(volume);
+    Block entry;
+    if (!entries.load(volume->currentDir))
+        return false;
+    uint32_t const index = entries.find(oldName, false, &entry);
+    if (index == RFSystem::kNone)
+        return false;
+    uint32_t const block = entries.blockAt(index);
+    std::memset(entry.bytes + kHeadName, 0, RFSystem::kNameField);
+    std::memcpy(entry.bytes + kHeadName, newName.getStartAdr(), size_t(newName.strLen()));
+    entry.setU32(kHeadHash, hash(newName));
+    if (!volume->writeBlock(&entry, block) || !entries.setHashAt(index, hash(newName)))
+        return false;
+    if (block == headerBlock) {
+        header = entry;
+        nameHash = hash(newName);
+    }
+    return true;
+}
