@@ -179,9 +179,11 @@ void DebugCount::dropWindow()
     if (ownsWindow()) {
         window->DestroyWindow();
         delete window;
-    } else if (window->orphan()) {
+    } else if (IsWindow(windowHandle) && window->orphan()) {
         PostMessage(windowHandle, WM_CLOSE, 0, 0);
     } else {
+        // Gone: closed (the table forgets a window after its last message)
+        // or ended with its thread, which sends no messages.
         delete window;
     }
     window = nullptr;

@@ -127,6 +127,21 @@ TEST_F(DebugCountTest, WindowClosedBehindItsBackLeavesCountingIntact)
     }
 }
 
+TEST_F(DebugCountTest, WindowOfAThreadThatEndedIsReplaced)
+{
+    counts->countUp("A");
+    HWND gone = nullptr;
+    std::thread([&] {
+        counts->createWin(nullptr);
+        gone = counts->getWinHandle();
+    }).join();
+    EXPECT_FALSE(IsWindow(gone));
+    EXPECT_EQ(counts->getWinHandle(), nullptr);
+    counts->countUp("A");
+    counts->createWin(nullptr);
+    EXPECT_EQ(rows(), (Rows{{"A", "2"}}));
+}
+
 TEST_F(DebugCountTest, CountsFromManyThreadsAddUpWhileTheWindowShowsThem)
 {
     constexpr int kThreads = 8;
