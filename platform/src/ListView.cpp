@@ -23,8 +23,8 @@ struct Table {
     bool redraw = true;
 };
 
-// Every list view's table by window. The lock is never held while calling
-// into the window layer.
+// Every list view's table by window. Under the lock only IsWindow is called
+// (the window table never calls back here).
 class Tables {
 public:
     static Tables& instance()
@@ -33,9 +33,12 @@ public:
         return tables;
     }
 
+    // Also drops the tables of windows that ended with their thread, which
+    // sends them no WM_NCDESTROY.
     void create(HWND hWnd)
     {
         const std::lock_guard lock(m_mutex);
+        std::erase_if(m_tables, [](const auto& entry) { return !IsWindow(entry.first); });
         m_tables[hWnd] = Table{};
     }
 

@@ -130,6 +130,24 @@ TEST_F(ListViewTest, DestroyedWindowHasNoTableAndIgnoresCalls)
     ListView_SetItemText(list, 0, 0, "x");
 }
 
+TEST_F(ListViewTest, TableOfAWindowThatEndedWithItsThreadIsDropped)
+{
+    HWND ended = nullptr;
+    std::thread([&] {
+        ended = CreateWindowEx(0, WC_LISTVIEW, "", LVS_REPORT, 0, 0, 10, 10, nullptr, nullptr,
+                               AfxGetInstanceHandle(), nullptr);
+        LVCOLUMN column{LVCF_TEXT, LVCFMT_LEFT, 0, const_cast<LPSTR>("Item"), 0, 0};
+        ListView_InsertColumn(ended, 0, &column);
+    }).join();
+    ASSERT_NE(ended, nullptr);
+    EXPECT_FALSE(IsWindow(ended));
+    const HWND next = CreateWindowEx(0, WC_LISTVIEW, "", LVS_REPORT, 0, 0, 10, 10, nullptr, nullptr,
+                                     AfxGetInstanceHandle(), nullptr);
+    EXPECT_TRUE(platform::listViewColumns(ended).empty());
+    EXPECT_EQ(platform::listViewColumns(list).size(), 2u);
+    DestroyWindow(next);
+}
+
 TEST_F(ListViewTest, OtherThreadsChangeTheTableWithoutTheOwnerPumping)
 {
     constexpr int kThreads = 4;

@@ -67,7 +67,8 @@ void InitCommonControls();
 // Each answers the index the column or row got, or -1 for an unknown window,
 // a null record or a negative index; an index past the end appends. A new
 // column gives every row an empty cell; a new row has one empty cell per
-// column, column 0 set to the item's text when the mask has LVIF_TEXT.
+// column, column 0 (when there is one) set to the item's text when the mask has
+// LVIF_TEXT.
 // wParam of LVM_INSERTCOLUMN is the column, lParam the LVCOLUMN*; lParam of
 // LVM_INSERTITEM is the LVITEM*.
 int ListView_InsertColumn(HWND hWnd, int column, const LVCOLUMN* info);
