@@ -1,0 +1,193 @@
+#include <platform/ListView.h>
+
+#include <platform/MessageQueue.h>
+#include <platform/Window.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+void pumpMessages()
+{
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+}
+
+// A list view with the columns "Item" (120) and "Count" (40).
+class ListViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitCommonControls();
+        list = CreateWindowEx(0, WC_LISTVIEW, "Liste", WS_POPUP | WS_VISIBLE | LVS_REPORT, 0, 0, 200, 100, nullptr,
+                              nullptr, AfxGetInstanceHandle(), nullptr);
+        ASSERT_NE(list, nullptr);
+        addColumn(0, "Item", 120);
+        addColumn(1, "Count", 40);
+    }
+
+    void TearDown() override
+    {
+        if (IsWindow(list))
+            DestroyWindow(list);
+        unsetenv("KULISSE_BACKEND");
+    }
+
+    int addColumn(int index, const char* text, int width)
+    {
+        LVCOLUMN column{LVCF_TEXT | LVCF_WIDTH, LVCFMT_LEFT, width, const_cast<LPSTR>(text), 0, index};
+        return ListView_InsertColumn(list, index, &column);
+    }
+
+    int addRow(int index, const char* text)
+    {
+        LVITEM item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = index;
+        item.pszText = const_cast<LPSTR>(text);
+        return ListView_InsertItem(list, &item);
+    }
+
+    // What painting the list view writes to stderr.
+    std::string paintOutput()
+    {
+        ::testing::internal::CaptureStderr();
+        pumpMessages();
+        return ::testing::internal::GetCapturedStderr();
+    }
+
+    HWND list = nullptr;
+};
+
+TEST_F(ListViewTest, ColumnsAndRowsKeepTheirPlaceAndText)
+{
+    EXPECT_EQ(addRow(0, "B"), 0);
+    EXPECT_EQ(addRow(0, "A"), 0);
+    EXPECT_EQ(addRow(99, "C"), 2);  // past the end appends
+    ListView_SetItemText(list, 1, 1, "7");
+    ListView_SetItemText(list, 2, 1, "-1");
+    EXPECT_EQ(ListView_GetItemCount(list), 3);
+    EXPECT_EQ(platform::listViewRows(list), (Rows{{"A", ""}, {"B", "7"}, {"C", "-1"}}));
+
+    // A column inserted later gives every row an empty cell at its place.
+    EXPECT_EQ(addColumn(1, "Mitte", 10), 1);
+    const auto columns = platform::listViewColumns(list);
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[0].text, "Item");
+    EXPECT_EQ(columns[0].width, 120);
+    EXPECT_EQ(columns[1].text, "Mitte");
+    EXPECT_EQ(columns[2].text, "Count");
+    EXPECT_EQ(columns[2].width, 40);
+    EXPECT_EQ(platform::listViewRows(list), (Rows{{"A", "", ""}, {"B", "", "7"}, {"C", "", "-1"}}));
+}
+
+TEST_F(ListViewTest, BadIndexesAndRecordsChangeNothing)
+{
+    addRow(0, "A");
+    LVITEM item{};
+    item.iItem = -1;
+    EXPECT_EQ(ListView_InsertItem(list, &item), -1);
+    EXPECT_EQ(ListView_InsertItem(list, nullptr), -1);
+    EXPECT_EQ(ListView_InsertColumn(list, -1, nullptr), -1);
+    for (const auto& [row, column] : std::vector<std::pair<int, int>>{{1, 0}, {-1, 0}, {0, 2}, {0, -1}})
+        ListView_SetItemText(list, row, column, "x");
+    ListView_SetItemText(list, 0, 1, nullptr);
+    EXPECT_EQ(platform::listViewRows(list), (Rows{{"A", ""}}));
+}
+
+TEST_F(ListViewTest, MessagesReachTheSameTable)
+{
+    LVCOLUMN column{LVCF_TEXT | LVCF_WIDTH, LVCFMT_LEFT, 30, const_cast<LPSTR>("Extra"), 0, 2};
+    EXPECT_EQ(SendMessage(list, LVM_INSERTCOLUMN, 2, reinterpret_cast<LPARAM>(&column)), 2);
+    LVITEM item{};
+    item.mask = LVIF_TEXT;
+    item.pszText = const_cast<LPSTR>("Zeile");
+    EXPECT_EQ(SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item)), 0);
+    item.iSubItem = 2;
+    item.pszText = const_cast<LPSTR>("z");
+    EXPECT_EQ(SendMessage(list, LVM_SETITEMTEXT, 0, reinterpret_cast<LPARAM>(&item)), TRUE);
+    EXPECT_EQ(SendMessage(list, LVM_SETITEMTEXT, 0, 0), FALSE);
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 1);
+    EXPECT_EQ(platform::listViewRows(list), (Rows{{"Zeile", "", "z"}}));
+}
+
+TEST_F(ListViewTest, DestroyedWindowHasNoTableAndIgnoresCalls)
+{
+    addRow(0, "A");
+    DestroyWindow(list);
+    EXPECT_TRUE(platform::listViewRows(list).empty());
+    EXPECT_TRUE(platform::listViewColumns(list).empty());
+    EXPECT_EQ(addRow(0, "B"), -1);
+    EXPECT_EQ(ListView_GetItemCount(list), 0);
+    ListView_SetItemText(list, 0, 0, "x");
+}
+
+TEST_F(ListViewTest, TableOfAWindowThatEndedWithItsThreadIsDropped)
+{
+    HWND ended = nullptr;
+    std::thread([&] {
+        ended = CreateWindowEx(0, WC_LISTVIEW, "", LVS_REPORT, 0, 0, 10, 10, nullptr, nullptr,
+                               AfxGetInstanceHandle(), nullptr);
+        LVCOLUMN column{LVCF_TEXT, LVCFMT_LEFT, 0, const_cast<LPSTR>("Item"), 0, 0};
+        ListView_InsertColumn(ended, 0, &column);
+    }).join();
+    ASSERT_NE(ended, nullptr);
+    EXPECT_FALSE(IsWindow(ended));
+    const HWND next = CreateWindowEx(0, WC_LISTVIEW, "", LVS_REPORT, 0, 0, 10, 10, nullptr, nullptr,
+                                     AfxGetInstanceHandle(), nullptr);
+    EXPECT_TRUE(platform::listViewColumns(ended).empty());
+    EXPECT_EQ(platform::listViewColumns(list).size(), 2u);
+    DestroyWindow(next);
+}
+
+TEST_F(ListViewTest, OtherThreadsChangeTheTableWithoutTheOwnerPumping)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRowsEach = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < kRowsEach; ++i) {
+                const std::string text = std::to_string(t);
+                const int row = addRow(0, text.c_str());
+                ListView_SetItemText(list, row, 1, "x");
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    const Rows rows = platform::listViewRows(list);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kThreads * kRowsEach));
+    std::vector<int> perThread(kThreads);
+    for (const auto& row : rows)
+        ++perThread.at(static_cast<size_t>(std::stoi(row[0])));
+    EXPECT_EQ(perThread, std::vector<int>(kThreads, kRowsEach));
+}
+
+TEST_F(ListViewTest, PaintWritesTheTableToStderrForTheSdlBackEnd)
+{
+    addRow(0, "Bild");
+    ListView_SetItemText(list, 0, 1, "3");
+    EXPECT_EQ(paintOutput(), "");  // headless: nothing but the table in memory
+
+    setenv("KULISSE_BACKEND", "sdl", 1);
+    addRow(1, "Ton");
+    EXPECT_EQ(paintOutput(), "[Liste]\nItem\tCount\nBild\t3\nTon\t\n");
+    EXPECT_EQ(paintOutput(), "");  // painted: nothing until the next change
+
+    SendMessage(list, WM_SETREDRAW, FALSE, 0);
+    ListView_SetItemText(list, 1, 1, "1");
+    EXPECT_EQ(paintOutput(), "");
+    SendMessage(list, WM_SETREDRAW, TRUE, 0);
+    EXPECT_EQ(paintOutput(), "[Liste]\nItem\tCount\nBild\t3\nTon\t1\n");
+}
+
+} // namespace
