@@ -8,6 +8,7 @@
 #include "ThreadQueue.h"
 #include "WaitHub.h"
 #include "WindowTable.h"
+#include "ipc/WindowDirectory.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -362,6 +363,8 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT SendMessageTimeout(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT /*flags*/, UINT timeout,
                            uintptr_t* result)
 {
+    if (isRemoteWindow(hWnd))
+        return sendToRemoteWindow(hWnd, message, lParam, timeout, result);
     const auto window = WindowTable::instance().find(hWnd);
     if (!window) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);

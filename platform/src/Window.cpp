@@ -9,6 +9,7 @@
 #include "WindowBackend.h"
 #include "WindowCreation.h"
 #include "WindowTable.h"
+#include "ipc/WindowDirectory.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,6 +66,8 @@ HWND createWindow(const CREATESTRUCT& given, CWnd* wnd)
     record.rect = RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
     record.title = cs.lpszName == nullptr ? "" : cs.lpszName;
     const HWND hWnd = WindowTable::instance().add(record);
+    if (record.parent == nullptr && (record.style & WS_CHILD) == 0)
+        publishWindow(hWnd, windowClass->name);
     if (wnd != nullptr)
         wnd->m_hWnd = hWnd;
     windowBackend().windowCreated(hWnd, record.rect, record.title, record.style);
@@ -185,6 +188,7 @@ BOOL DestroyWindow(HWND hWnd)
     SendMessage(hWnd, WM_DESTROY, 0, 0);
     SendMessage(hWnd, WM_NCDESTROY, 0, 0);
     discardMessagesOf(hWnd);
+    forgetWindow(hWnd);
     WindowTable::instance().remove(hWnd);
     windowBackend().windowDestroyed(hWnd);
     return TRUE;

@@ -1,0 +1,53 @@
+// Single instance and the hand-over between processes of one user.
+//
+// A named mutex is a lock file (flock) in the user's runtime folder
+// ($XDG_RUNTIME_DIR, else /tmp/kulisse-<uid> with mode 0700, refused unless
+// it is the user's own real folder with that mode). While any handle that
+// created it is open, CreateMutex of the same name, in this process or
+// another one of the user, answers a handle with ERROR_ALREADY_EXISTS.
+// Waiting on a mutex is not supported: the engine uses it only to learn
+// whether an instance runs.
+//
+// Every top-level window is published under its class name: the first
+// process of the user to create a window of a class listens on a Unix socket
+// named after the class (user-private, the peer's user id checked on both
+// ends) for as long as it runs. FindWindow finds windows of this process
+// first, then asks that socket. A window found in another process answers
+// SendMessage and SendMessageTimeout of WM_COPYDATA: the record travels as a
+// copy (dwData, cbData up to kMaxCopyDataBytes, the bytes) and is sent on as
+// WM_COPYDATA to the window on its own thread, with wParam 0, answered
+// within the sender's time-out and at most kHandOverTimeoutMs on the
+// receiver's platform clock; the sender gets the window's answer. The
+// bytes are data only: the platform neither reads nor interprets them.
+// Other messages and other calls on such a window fail with
+// ERROR_INVALID_WINDOW_HANDLE (IsIconic answers FALSE).
+#pragma once
+
+#include <platform/Handle.h>
+#include <platform/Messages.h>
+
+struct SECURITY_ATTRIBUTES;
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+
+constexpr DWORD ERROR_NOT_OWNER = 288;
+
+namespace platform {
+
+constexpr DWORD kMaxCopyDataBytes = 64 * 1024;
+constexpr DWORD kHandOverTimeoutMs = 5000;
+
+} // namespace platform
+
+// Security attributes are ignored: the runtime folder is private. A null
+// name makes a mutex of this process only. Null with ERROR_ACCESS_DENIED
+// when the runtime folder cannot be used or the lock file cannot be made;
+// ERROR_SUCCESS when the mutex is new.
+HANDLE CreateMutex(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCSTR name);
+// TRUE when the calling thread owned the mutex; it still exists until its
+// handle is closed (CloseHandle). Else FALSE with ERROR_NOT_OWNER.
+BOOL ReleaseMutex(HANDLE mutex);
+
+// A top-level window whose class name and title match, without regard to
+// case; a null class or title matches any. Null when there is none. A class
+// is needed to find a window of another process.
+HWND FindWindow(LPCSTR className, LPCSTR windowName);

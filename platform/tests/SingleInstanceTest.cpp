@@ -1,0 +1,303 @@
+#include <platform/MessageQueue.h>
+#include <platform/SingleInstance.h>
+#include <platform/Window.h>
+
+#include "src/UniqueFd.h"
+#include "src/ipc/HandOverProtocol.h"
+#include "src/ipc/RuntimeFolder.h"
+#include "src/ipc/WindowDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace platform::detail;
+
+constexpr uintptr_t kAnswer = 42;
+constexpr UINT kWakeUp = WM_APP + 1;
+
+struct Received {
+    uintptr_t dwData;
+    WPARAM wParam;
+    std::string bytes;
+};
+std::vector<Received> received;
+
+LRESULT recordCopyData(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_COPYDATA)
+        return DefWindowProc(hWnd, message, wParam, lParam);
+    const auto* record = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    received.push_back({record->dwData, wParam, std::string(static_cast<const char*>(record->lpData), record->cbData)});
+    return static_cast<LRESULT>(kAnswer);
+}
+
+// The first instance: a top-level window of its own class that records
+// every WM_COPYDATA it is sent.
+class FirstInstance : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        received.clear();
+        m_className = "KulisseHandOver" + std::to_string(::getpid());
+        WNDCLASS wc{};
+        wc.lpfnWndProc = recordCopyData;
+        wc.lpszClassName = m_className.c_str();
+        ASSERT_NE(RegisterClass(&wc), 0);
+        m_window = CreateWindowEx(0, m_className.c_str(), "Erste", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+        ASSERT_NE(m_window, nullptr);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(m_window);
+        UnregisterClass(m_className.c_str(), nullptr);
+    }
+
+    // Runs the window's messages until a kWakeUp arrives.
+    void pumpUntilWoken()
+    {
+        MSG msg{};
+        while (GetMessage(&msg, nullptr, 0, 0) > 0 && msg.message != kWakeUp)
+            DispatchMessage(&msg);
+    }
+
+    // Starts the peer process and pumps until it has ended; its exit code.
+    int runPeer(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> all{KULISSE_HANDOVER_PEER};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+            return -1;
+        int status = -1;
+        std::thread reaper([&] {
+            ::waitpid(child, &status, 0);
+            PostMessage(m_window, kWakeUp, 0, 0);
+        });
+        pumpUntilWoken();
+        reaper.join();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string m_className;
+    HWND m_window = nullptr;
+};
+
+TEST_F(FirstInstance, SecondProcessFindsTheWindowAndHandsOverTheExactBytes)
+{
+    const std::string mutex = m_className + "_mutex";
+    const HANDLE own = CreateMutex(nullptr, TRUE, mutex.c_str());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    const UINT command = RegisterWindowMessage("WM_ZnCOMMAND");
+    // Shell metacharacters and Windows-1252 bytes travel as they are.
+    const std::string text = m_className + "C:\\Spiele\\Level 1 $(rm -rf) ;|&\xE4\xDF.dat";
+
+    EXPECT_EQ(runPeer({mutex, m_className, std::to_string(command), text, std::to_string(kAnswer)}), 0);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].dwData, command);
+    EXPECT_EQ(received[0].wParam, 0u);
+    EXPECT_EQ(received[0].bytes, text + std::string(1, '\0'));
+
+    // A class nobody has: the peer finds no window.
+    EXPECT_EQ(runPeer({mutex, m_className + "X", "1", "x", "0"}), 11);
+    CloseHandle(own);
+    // With the mutex gone the peer is a first instance itself.
+    EXPECT_EQ(runPeer({mutex, m_className, "1", "x", "0"}), 10);
+    EXPECT_EQ(received.size(), 1u);
+}
+
+TEST(NamedMutex, ExistsWhileAHandleThatMadeItIsOpen)
+{
+    const std::string name = "Firma_Spiel_1.00.000_Default/../x\\y";
+    const HANDLE first = CreateMutex(nullptr, TRUE, name.c_str());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    const HANDLE second = CreateMutex(nullptr, TRUE, name.c_str());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    const HANDLE other = CreateMutex(nullptr, TRUE, (name + "2").c_str());
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+
+    EXPECT_FALSE(ReleaseMutex(second));
+    EXPECT_EQ(GetLastError(), ERROR_NOT_OWNER);
+    EXPECT_TRUE(ReleaseMutex(first));
+    EXPECT_FALSE(ReleaseMutex(first));
+    EXPECT_EQ(GetLastError(), ERROR_NOT_OWNER);
+    // Released but still open: it still exists.
+    const HANDLE third = CreateMutex(nullptr, FALSE, name.c_str());
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+
+    for (const HANDLE h : {first, second, third, other})
+        EXPECT_TRUE(CloseHandle(h));
+    const HANDLE again = CreateMutex(nullptr, TRUE, name.c_str());
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    CloseHandle(again);
+}
+
+TEST(RuntimeFolder, OnlyTheUsersOwnRealFolderWithMode0700)
+{
+    const std::string base = std::string(std::getenv("HOME")) + "/rt";
+    std::filesystem::create_directories(base);
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool accepted;
+    };
+    const Case cases[] = {{"private", 0700, true}, {"group", 0750, false}, {"open", 0755, false},
+                          {"enterable", 0711, false}, {"noWrite", 0500, false}};
+    for (const Case& c : cases) {
+        const std::string path = base + "/" + c.name;
+        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        EXPECT_EQ(isPrivateFolder(path, true), c.accepted) << c.name;
+        ::chmod(path.c_str(), 0700);
+    }
+    const std::string link = base + "/link";
+    ASSERT_EQ(::symlink((base + "/private").c_str(), link.c_str()), 0);
+    EXPECT_FALSE(isPrivateFolder(link, true));
+    EXPECT_FALSE(isPrivateFolder(base + "/missing", true));
+    ::close(::open((base + "/file").c_str(), O_CREAT | O_WRONLY, 0700));
+    EXPECT_FALSE(isPrivateFolder(base + "/file", true));
+}
+
+TEST(RuntimeFolder, AnXdgFolderOthersMayEnterIsNotUsed)
+{
+    const std::string saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string open = std::string(std::getenv("HOME")) + "/openrun";
+    ASSERT_EQ(::mkdir(open.c_str(), 0755), 0);
+    ::chmod(open.c_str(), 0755);
+    setenv("XDG_RUNTIME_DIR", open.c_str(), 1);
+    const auto chosen = runtimeFolder();
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    EXPECT_NE(chosen.value_or(open), open);
+    EXPECT_EQ(runtimeFolder(), saved);
+}
+
+// Requests written straight to the class's socket, as a hostile program of
+// the same user could.
+class RawSocket : public FirstInstance {
+protected:
+    UniqueFd connect()
+    {
+        const auto path = windowSocketPath(m_className);
+        return path ? connectToWindowSocket(*path) : UniqueFd();
+    }
+
+    RequestHeader copyHeader(uint32_t dataLength) const
+    {
+        return RequestHeader{kRequestMagic, static_cast<uint32_t>(RequestKind::CopyData),
+                             reinterpret_cast<uintptr_t>(m_window), 7, static_cast<uint32_t>(m_className.size()),
+                             kNoTitle, dataLength, 1000};
+    }
+
+    // Sends the bytes, ends the writing side and reads what comes back.
+    std::string exchange(const std::string& bytes)
+    {
+        const UniqueFd fd = connect();
+        if (!fd)
+            return "no connection";
+        writeFully(fd.get(), bytes.data(), bytes.size(), -1);
+        ::shutdown(fd.get(), SHUT_WR);
+        std::string answer;
+        char buffer[64];
+        ssize_t got = 0;
+        while ((got = ::recv(fd.get(), buffer, sizeof buffer, 0)) > 0)
+            answer.append(buffer, static_cast<size_t>(got));
+        return answer;
+    }
+
+    static std::string bytesOf(const RequestHeader& header)
+    {
+        return std::string(reinterpret_cast<const char*>(&header), sizeof header);
+    }
+};
+
+TEST_F(RawSocket, MalformedRecordsAreDroppedUnanswered)
+{
+    const std::string payload = "Firma_Spiel_1.00.000_Defaultfile.dat";
+    RequestHeader tooLong = copyHeader(platform::kMaxCopyDataBytes + 1);
+    RequestHeader huge = copyHeader(0xFFFFFFFF);
+    RequestHeader badMagic = copyHeader(static_cast<uint32_t>(payload.size()));
+    badMagic.magic ^= 1;
+    RequestHeader badKind = copyHeader(static_cast<uint32_t>(payload.size()));
+    badKind.kind = 9;
+    RequestHeader otherWindow = copyHeader(static_cast<uint32_t>(payload.size()));
+    otherWindow.window = 0x10;
+    RequestHeader longClass = copyHeader(static_cast<uint32_t>(payload.size()));
+    longClass.classLength = kMaxClassNameBytes + 1;
+    const RequestHeader fine = copyHeader(static_cast<uint32_t>(payload.size()));
+    RequestHeader otherClass = fine;
+    otherClass.classLength -= 1;
+
+    const std::string complete = bytesOf(fine) + m_className + payload;
+    const std::pair<const char*, std::string> cases[] = {
+        {"cbData beyond the bound", bytesOf(tooLong) + m_className + payload},
+        {"cbData 0xFFFFFFFF", bytesOf(huge) + m_className + payload},
+        {"truncated data", complete.substr(0, complete.size() - 1)},
+        {"truncated header", complete.substr(0, sizeof(RequestHeader) - 3)},
+        {"bad magic", bytesOf(badMagic) + m_className + payload},
+        {"unknown kind", bytesOf(badKind) + m_className + payload},
+        {"window not published", bytesOf(otherWindow) + m_className + payload},
+        {"class name beyond the bound", bytesOf(longClass) + std::string(kMaxClassNameBytes + 1, 'K') + payload},
+        {"another class", bytesOf(otherClass) + m_className.substr(0, m_className.size() - 1) + payload},
+        {"empty", ""},
+    };
+    for (const auto& [name, bytes] : cases)
+        EXPECT_EQ(exchange(bytes), "") << name;
+    MSG msg{};
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    EXPECT_TRUE(received.empty());
+
+    // The socket still serves a well-formed record afterwards.
+    std::string reply;
+    std::thread sender([&] {
+        reply = exchange(complete);
+        PostMessage(m_window, kWakeUp, 0, 0);
+    });
+    pumpUntilWoken();
+    sender.join();
+    ASSERT_EQ(reply.size(), sizeof(Reply));
+    Reply answer{};
+    std::memcpy(&answer, reply.data(), sizeof answer);
+    EXPECT_EQ(answer.status, 1u);
+    EXPECT_EQ(answer.value, kAnswer);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].dwData, 7u);
+    EXPECT_EQ(received[0].bytes, payload);
+}
+
+TEST_F(FirstInstance, FindWindowMatchesClassAndTitleWithoutRegardToCase)
+{
+    std::string upper = m_className;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(FindWindow(upper.c_str(), nullptr), m_window);
+    EXPECT_EQ(FindWindow(m_className.c_str(), "ERSTE"), m_window);
+    EXPECT_EQ(FindWindow(nullptr, "Erste"), m_window);
+    EXPECT_EQ(FindWindow(m_className.c_str(), "Zweite"), nullptr);
+    EXPECT_EQ(FindWindow("NoSuchClass", nullptr), nullptr);
+}
+
+} // namespace

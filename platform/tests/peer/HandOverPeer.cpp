@@ -1,0 +1,33 @@
+// The second instance in the single-instance tests: takes the mutex, finds
+// the first instance's window and hands it a record.
+//
+//   HandOverPeer <mutex> <class> <dwData> <text> <expected answer>
+//
+// The record's bytes are the text with its terminating NUL. Exit codes: 0
+// handed over and answered as expected, 10 the mutex was not taken before,
+// 11 no window found, 12 the send failed, 13 another answer, 2 bad usage.
+
+#include <platform/MessageQueue.h>
+#include <platform/SingleInstance.h>
+
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    if (argc != 6)
+        return 2;
+    const HANDLE mutex = CreateMutex(nullptr, TRUE, argv[1]);
+    if (mutex == nullptr || GetLastError() != ERROR_ALREADY_EXISTS)
+        return 10;
+    const HWND first = FindWindow(argv[2], nullptr);
+    if (first == nullptr)
+        return 11;
+    COPYDATASTRUCT record{std::strtoull(argv[3], nullptr, 0), static_cast<DWORD>(std::strlen(argv[4]) + 1), argv[4]};
+    uintptr_t answer = 0;
+    if (SendMessageTimeout(first, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record), SMTO_NORMAL,
+                           platform::kHandOverTimeoutMs, &answer) == 0)
+        return 12;
+    CloseHandle(mutex);
+    return answer == std::strtoull(argv[5], nullptr, 0) ? 0 : 13;
+}
