@@ -12,12 +12,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     if (argc != 6)
         return 2;
-    const HANDLE mutex = CreateMutex(nullptr, TRUE, argv[1]);
+    const std::unique_ptr<void, decltype(&CloseHandle)> mutex(CreateMutex(nullptr, TRUE, argv[1]), &CloseHandle);
     if (mutex == nullptr || GetLastError() != ERROR_ALREADY_EXISTS)
         return 10;
     const HWND first = FindWindow(argv[2], nullptr);
@@ -28,6 +29,5 @@ int main(int argc, char** argv)
     if (SendMessageTimeout(first, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record), SMTO_NORMAL,
                            platform::kHandOverTimeoutMs, &answer) == 0)
         return 12;
-    CloseHandle(mutex);
     return answer == std::strtoull(argv[5], nullptr, 0) ? 0 : 13;
 }
