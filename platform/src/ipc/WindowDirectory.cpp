@@ -80,6 +80,8 @@ public:
     void publish(HWND hWnd, const std::string& className)
     {
         const std::lock_guard lock(m_mutex);
+        // Windows that ended with their thread never came through forget.
+        std::erase_if(m_windows, [](HWND known) { return !WindowTable::instance().exists(known); });
         m_windows.push_back(hWnd);
         const std::string key = upperCase(className);
         if (m_sockets.count(key) != 0 || m_stopping)
