@@ -207,12 +207,16 @@ BOOL IsWindowVisible(HWND hWnd)
 
 BOOL IsIconic(HWND hWnd)
 {
+    if (isRemoteWindow(hWnd))
+        return remoteIsIconic(hWnd);
     const auto window = WindowTable::instance().find(hWnd);
     return window && window->iconic ? TRUE : FALSE;
 }
 
 BOOL ShowWindow(HWND hWnd, int command)
 {
+    if (isRemoteWindow(hWnd))
+        return remoteShowWindow(hWnd, command);
     const auto window = WindowTable::instance().find(hWnd);
     if (!window)
         return unknownWindow();
@@ -242,6 +246,8 @@ BOOL ShowWindow(HWND hWnd, int command)
 
 BOOL SetForegroundWindow(HWND hWnd)
 {
+    if (isRemoteWindow(hWnd))
+        return remoteSetForegroundWindow(hWnd);
     if (!IsWindow(hWnd))
         return unknownWindow();
     {

@@ -103,7 +103,7 @@ protected:
     HWND m_window = nullptr;
 };
 
-TEST_F(FirstInstance, SecondProcessFindsTheWindowAndHandsOverTheExactBytes)
+TEST_F(FirstInstance, SecondProcessRestoresTheWindowAndHandsOverTheExactBytes)
 {
     const std::string mutex = m_className + "_mutex";
     const HANDLE own = CreateMutex(nullptr, TRUE, mutex.c_str());
@@ -112,12 +112,18 @@ TEST_F(FirstInstance, SecondProcessFindsTheWindowAndHandsOverTheExactBytes)
     const UINT command = RegisterWindowMessage("WM_ZnCOMMAND");
     // Shell metacharacters and Windows-1252 bytes travel as they are.
     const std::string text = m_className + "C:\\Spiele\\Level 1 $(rm -rf) ;|&\xE4\xDF.dat";
+    ShowWindow(m_window, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(m_window));
+    ASSERT_NE(GetForegroundWindow(), m_window);
 
     EXPECT_EQ(runPeer({mutex, m_className, std::to_string(command), text, std::to_string(kAnswer)}), 0);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].dwData, command);
     EXPECT_EQ(received[0].wParam, 0u);
     EXPECT_EQ(received[0].bytes, text + std::string(1, '\0'));
+    EXPECT_FALSE(IsIconic(m_window));
+    EXPECT_TRUE(IsWindowVisible(m_window));
+    EXPECT_EQ(GetForegroundWindow(), m_window);
 
     // A class nobody has: the peer finds no window.
     EXPECT_EQ(runPeer({mutex, m_className + "X", "1", "x", "0"}), 11);
@@ -249,6 +255,8 @@ TEST_F(RawSocket, MalformedRecordsAreDroppedUnanswered)
     const RequestHeader fine = copyHeader(static_cast<uint32_t>(payload.size()));
     RequestHeader otherClass = fine;
     otherClass.classLength -= 1;
+    RequestHeader showWithData = fine;
+    showWithData.kind = static_cast<uint32_t>(RequestKind::Show);
 
     const std::string complete = bytesOf(fine) + m_className + payload;
     const std::pair<const char*, std::string> cases[] = {
@@ -261,6 +269,7 @@ TEST_F(RawSocket, MalformedRecordsAreDroppedUnanswered)
         {"window not published", bytesOf(otherWindow) + m_className + payload},
         {"class name beyond the bound", bytesOf(longClass) + std::string(kMaxClassNameBytes + 1, 'K') + payload},
         {"another class", bytesOf(otherClass) + m_className.substr(0, m_className.size() - 1) + payload},
+        {"data on a call that takes none", bytesOf(showWithData) + m_className + payload},
         {"empty", ""},
     };
     for (const auto& [name, bytes] : cases)

@@ -19,8 +19,9 @@
 // within the sender's time-out and at most kHandOverTimeoutMs on the
 // receiver's platform clock; the sender gets the window's answer. The
 // bytes are data only: the platform neither reads nor interprets them.
-// Other messages and other calls on such a window fail with
-// ERROR_INVALID_WINDOW_HANDLE (IsIconic answers FALSE).
+// IsIconic, ShowWindow and SetForegroundWindow act on such a window in its
+// own process (FALSE when that does not answer within kHandOverTimeoutMs).
+// Other messages and other calls on it fail with ERROR_INVALID_WINDOW_HANDLE.
 #pragma once
 
 #include <platform/Handle.h>

@@ -88,13 +88,13 @@ std::optional<Request> readRequest(int fd, int64_t deadline)
     RequestHeader& header = request.header;
     if (!readFully(fd, &header, sizeof header, deadline) || header.magic != kRequestMagic)
         return std::nullopt;
-    const bool find = header.kind == static_cast<uint32_t>(RequestKind::Find);
-    const bool copy = header.kind == static_cast<uint32_t>(RequestKind::CopyData);
-    if (!find && !copy)
+    if (header.kind < static_cast<uint32_t>(RequestKind::Find) ||
+        header.kind > static_cast<uint32_t>(RequestKind::Foreground))
         return std::nullopt;
+    const bool copy = header.kind == static_cast<uint32_t>(RequestKind::CopyData);
     const bool anyTitle = header.titleLength == kNoTitle;
     if (header.classLength > kMaxClassNameBytes || (!anyTitle && header.titleLength > kMaxTitleBytes) ||
-        header.dataLength > kMaxCopyDataBytes || (find && header.dataLength != 0))
+        header.dataLength > kMaxCopyDataBytes || (!copy && header.dataLength != 0))
         return std::nullopt;
     request.className.resize(header.classLength);
     request.data.resize(header.dataLength);

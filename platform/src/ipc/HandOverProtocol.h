@@ -22,13 +22,15 @@ constexpr uint32_t kNoTitle = 0xFFFFFFFF;
 constexpr uint32_t kMaxClassNameBytes = 256;
 constexpr uint32_t kMaxTitleBytes = 1024;
 
-enum class RequestKind : uint32_t { Find = 1, CopyData = 2 };
+// Restore and activate, as a second instance does before its hand-over:
+// IsIconic, Show (dwData: the SW_* command) and Foreground act on `window`.
+enum class RequestKind : uint32_t { Find = 1, CopyData = 2, IsIconic = 3, Show = 4, Foreground = 5 };
 
 struct RequestHeader {
     uint32_t magic;
     uint32_t kind;
     uint64_t window;  // CopyData: the receiver's HWND value FindWindow answered
-    uint64_t dwData;
+    uint64_t dwData;  // CopyData: the record's dwData; Show: the command
     uint32_t classLength;
     uint32_t titleLength;  // kNoTitle: any title
     uint32_t dataLength;
@@ -38,7 +40,7 @@ struct RequestHeader {
 struct Reply {
     uint32_t status;  // 1 found / delivered, 0 not
     uint32_t reserved;
-    uint64_t value;  // Find: the window; CopyData: the window's answer
+    uint64_t value;  // Find: the window; CopyData: the window's answer; else the call's result
 };
 
 struct Request {

@@ -114,6 +114,46 @@ LRESULT sendToRemoteWindow(HWND hWnd, UINT message, LPARAM lParam, UINT timeout,
     return 1;
 }
 
+namespace {
+
+BOOL callRemote(HWND hWnd, RequestKind kind, int32_t argument)
+{
+    const auto window = RemoteWindows::instance().find(hWnd);
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    Request request;
+    request.header.kind = static_cast<uint32_t>(kind);
+    request.header.window = window->window;
+    request.header.dwData = static_cast<uint64_t>(static_cast<uint32_t>(argument));
+    request.className = window->className;
+    bool timedOut = false;
+    const auto reply = ask(window->socketPath, request, realMilliseconds() + kHandOverTimeoutMs, timedOut);
+    if (!reply || reply->status != 1) {
+        SetLastError(timedOut ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return reply->value != 0 ? TRUE : FALSE;
+}
+
+} // namespace
+
+BOOL remoteIsIconic(HWND hWnd)
+{
+    return callRemote(hWnd, RequestKind::IsIconic, 0);
+}
+
+BOOL remoteShowWindow(HWND hWnd, int command)
+{
+    return callRemote(hWnd, RequestKind::Show, command);
+}
+
+BOOL remoteSetForegroundWindow(HWND hWnd)
+{
+    return callRemote(hWnd, RequestKind::Foreground, 0);
+}
+
 } // namespace platform::detail
 
 using namespace platform::detail;

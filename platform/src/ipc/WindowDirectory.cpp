@@ -212,16 +212,38 @@ private:
             const HWND target = reinterpret_cast<HWND>(static_cast<uintptr_t>(request->header.window));
             if (!isPublished(target, className))
                 return;
-            COPYDATASTRUCT record{static_cast<uintptr_t>(request->header.dwData),
-                                  static_cast<DWORD>(request->data.size()),
-                                  request->data.empty() ? nullptr : const_cast<char*>(request->data.data())};
-            const UINT timeout = std::min<UINT>(request->header.timeout, kHandOverTimeoutMs);
+            reply = callOn(target, *request);
+        }
+        writeFully(peer, &reply, sizeof reply, realMilliseconds() + kReplyWriteMs);
+    }
+
+    // Runs the request on a published window. A window whose thread does not
+    // answer holds the listener, as it would hold a Win32 sender.
+    static Reply callOn(HWND target, const Request& request)
+    {
+        const auto done = [](uint64_t value) { return Reply{1, 0, value}; };
+        switch (static_cast<RequestKind>(request.header.kind)) {
+        case RequestKind::IsIconic:
+            return done(IsIconic(target) ? 1 : 0);
+        case RequestKind::Show:
+            return done(ShowWindow(target, static_cast<int>(static_cast<int32_t>(request.header.dwData))) ? 1 : 0);
+        case RequestKind::Foreground:
+            return done(SetForegroundWindow(target) ? 1 : 0);
+        case RequestKind::CopyData: {
+            COPYDATASTRUCT record{static_cast<uintptr_t>(request.header.dwData),
+                                  static_cast<DWORD>(request.data.size()),
+                                  request.data.empty() ? nullptr : const_cast<char*>(request.data.data())};
+            const UINT timeout = std::min<UINT>(request.header.timeout, kHandOverTimeoutMs);
             uintptr_t answer = 0;
             if (SendMessageTimeout(target, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record), SMTO_NORMAL, timeout,
                                    &answer) != 0)
-                reply = Reply{1, 0, static_cast<uint64_t>(answer)};
+                return done(static_cast<uint64_t>(answer));
+            return Reply{0, 0, 0};
         }
-        writeFully(peer, &reply, sizeof reply, realMilliseconds() + kReplyWriteMs);
+        case RequestKind::Find:
+            break;
+        }
+        return Reply{0, 0, 0};
     }
 
     bool isPublished(HWND hWnd, const std::string& className) const

@@ -28,5 +28,10 @@ std::optional<std::string> windowSocketPath(std::string_view className);
 // Windows of other processes (RemoteWindow.cpp).
 bool isRemoteWindow(HWND hWnd);
 LRESULT sendToRemoteWindow(HWND hWnd, UINT message, LPARAM lParam, UINT timeout, uintptr_t* result);
+// Carried out by the window's process; FALSE when it does not answer within
+// kHandOverTimeoutMs.
+BOOL remoteIsIconic(HWND hWnd);
+BOOL remoteShowWindow(HWND hWnd, int command);
+BOOL remoteSetForegroundWindow(HWND hWnd);
 
 } // namespace platform::detail

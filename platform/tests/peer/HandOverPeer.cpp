@@ -5,10 +5,12 @@
 //
 // The record's bytes are the text with its terminating NUL. Exit codes: 0
 // handed over and answered as expected, 10 the mutex was not taken before,
-// 11 no window found, 12 the send failed, 13 another answer, 2 bad usage.
+// 11 no window found, 12 the send failed, 13 another answer, 14 restoring or
+// activating failed, 2 bad usage.
 
 #include <platform/MessageQueue.h>
 #include <platform/SingleInstance.h>
+#include <platform/Window.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,10 @@ int main(int argc, char** argv)
     const HWND first = FindWindow(argv[2], nullptr);
     if (first == nullptr)
         return 11;
+    if (IsIconic(first))
+        ShowWindow(first, SW_RESTORE);
+    if (IsIconic(first) || !SetForegroundWindow(first))
+        return 14;
     COPYDATASTRUCT record{std::strtoull(argv[3], nullptr, 0), static_cast<DWORD>(std::strlen(argv[4]) + 1), argv[4]};
     uintptr_t answer = 0;
     if (SendMessageTimeout(first, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record), SMTO_NORMAL,
