@@ -6,7 +6,8 @@
 // (never through a shell): texts go to it as UTF-8, its answer (a Linux
 // path) comes back in Windows form through platform::windowsPath. No chooser
 // installed, a non-zero exit or an answer under no drive is IDCANCEL. The
-// external chooser cannot report a change of folder while it is open.
+// external chooser cannot report a change of folder while it is open, and
+// the calling thread waits for it without answering messages.
 // Otherwise (headless) each DoModal takes the next answer the test scripted
 // with platform::scriptFileDialog; none left is IDCANCEL.
 //

@@ -56,13 +56,19 @@ struct ClassSocket {
 
 class WindowDirectory {
 public:
+    // The directory itself stays, so windows destroyed late in the exit
+    // can still be forgotten; the listener stops and the sockets go before
+    // the window table does (it was made first).
     static WindowDirectory& instance()
     {
-        static WindowDirectory directory;
-        return directory;
+        static WindowDirectory* directory = new WindowDirectory;
+        static const struct StopAtExit {
+            ~StopAtExit() { directory->stop(); }
+        } stopAtExit;
+        return *directory;
     }
 
-    ~WindowDirectory()
+    void stop()
     {
         {
             const std::lock_guard lock(m_mutex);
@@ -73,8 +79,10 @@ public:
             m_thread.join();
         // Unlinked while the lock is still held, so no successor's socket
         // is removed.
+        const std::lock_guard lock(m_mutex);
         for (const auto& [key, socket] : m_sockets)
             ::unlink(socket.path.c_str());
+        m_sockets.clear();
     }
 
     void publish(HWND hWnd, const std::string& className)
