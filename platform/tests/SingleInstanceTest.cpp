@@ -13,8 +13,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -307,6 +309,61 @@ TEST_F(FirstInstance, FindWindowMatchesClassAndTitleWithoutRegardToCase)
     EXPECT_EQ(FindWindow(nullptr, "Erste"), m_window);
     EXPECT_EQ(FindWindow(m_className.c_str(), "Zweite"), nullptr);
     EXPECT_EQ(FindWindow("NoSuchClass", nullptr), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RawSocket, FindAnswersTheWindowOfAMatchingTitle)
+{
+    const auto ask = [&](std::optional<std::string> title) {
+        Request request;
+        request.header.kind = static_cast<uint32_t>(RequestKind::Find);
+        request.className = m_className;
+        request.title = std::move(title);
+        const UniqueFd fd = connect();
+        Reply reply{};
+        if (!fd || !writeRequest(fd.get(), request, -1) || !readFully(fd.get(), &reply, sizeof reply, -1))
+            return Reply{99, 0, 0};
+        return reply;
+    };
+    const uint64_t window = reinterpret_cast<uintptr_t>(m_window);
+    EXPECT_EQ(ask(std::nullopt).value, window);
+    EXPECT_EQ(ask("ERSTE").value, window);
+    EXPECT_EQ(ask("Zweite").status, 0u);
+    EXPECT_EQ(ask(std::string("Erste\0x", 7)).status, 0u);
+}
+
+// Another process of the user answering for a class holds its lock file.
+TEST(WindowDirectory, TakesOverALeftSocketButNotALiveOwner)
+{
+    const auto windowOf = [](const std::string& className) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = className.c_str();
+        RegisterClass(&wc);
+        return CreateWindowEx(0, className.c_str(), "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    };
+    const std::string folder = runtimeFolder().value();
+
+    const std::string left = "KulisseLeftBehind";
+    const std::string leftPath = windowSocketPath(left).value();
+    ::close(::open(leftPath.c_str(), O_CREAT | O_WRONLY, 0600));
+    const HWND first = windowOf(left);
+    EXPECT_TRUE(ownsClassSocket(left));
+    EXPECT_TRUE(connectToWindowSocket(leftPath));
+
+    const std::string taken = "KulisseTakenElsewhere";
+    const std::string lockPath = folder + "/" + runtimeFileName("window", "KULISSETAKENELSEWHERE", ".lock");
+    const UniqueFd otherOwner(::open(lockPath.c_str(), O_CREAT | O_RDWR, 0600));
+    ASSERT_EQ(::flock(otherOwner.get(), LOCK_EX | LOCK_NB), 0);
+    const HWND second = windowOf(taken);
+    EXPECT_FALSE(ownsClassSocket(taken));
+    EXPECT_EQ(FindWindow(taken.c_str(), nullptr), second);  // this process's own window still
+
+    DestroyWindow(first);
+    DestroyWindow(second);
 }
 
 } // namespace
