@@ -66,8 +66,8 @@ HWND createWindow(const CREATESTRUCT& given, CWnd* wnd)
     record.rect = RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
     record.title = cs.lpszName == nullptr ? "" : cs.lpszName;
     const HWND hWnd = WindowTable::instance().add(record);
-    if (record.parent == nullptr && (record.style & WS_CHILD) == 0)
-        publishWindow(hWnd, windowClass->name);
+    if (record.parent == nullptr)
+        publishWindow(windowClass->name);
     if (wnd != nullptr)
         wnd->m_hWnd = hWnd;
     windowBackend().windowCreated(hWnd, record.rect, record.title, record.style);
@@ -188,7 +188,6 @@ BOOL DestroyWindow(HWND hWnd)
     SendMessage(hWnd, WM_DESTROY, 0, 0);
     SendMessage(hWnd, WM_NCDESTROY, 0, 0);
     discardMessagesOf(hWnd);
-    forgetWindow(hWnd);
     WindowTable::instance().remove(hWnd);
     windowBackend().windowDestroyed(hWnd);
     return TRUE;

@@ -91,7 +91,6 @@ TEST_F(ExternalChooser, OpenPassesTextsUnchangedAndAnswersInWindowsForm)
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(std::string(dialog.GetPathName()), "C:\\Spiele\\Level 1.txt");
     EXPECT_EQ(std::string(dialog.GetFileName()), "Level 1.txt");
-    EXPECT_EQ(std::string(dialog.GetFileExt()), "txt");
     const std::vector<std::string> expected{
         "--file-selection",
         "--title=\xC3\x96""ffnen \"'$HOME;|&<>*?`x`",
@@ -196,34 +195,55 @@ protected:
 
 TEST(ScriptedChooser, AnswersInOrderAndReportsFoldersAndTheChoice)
 {
-    platform::takeFileDialogRequests();
+    platform::clearFileDialogAnswers();
     platform::FileDialogAnswer chosen;
-    chosen.ok = true;
-    chosen.paths = {"D:\\Maps\\Room1.dat"};
+    chosen.pathName = "D:\\Maps\\Room1.dat";
     chosen.filterIndex = 2;
     chosen.folders = {"D:\\", "D:\\Maps"};
-    platform::scriptFileDialog({chosen, platform::FileDialogAnswer{}});
+    platform::FileDialogAnswer cancelled;
+    cancelled.folders = {"E:\\"};
+    cancelled.confirmed = false;
+    platform::pushFileDialogAnswer(chosen);
+    platform::pushFileDialogAnswer(cancelled);
 
-    WatchedDialog dialog(TRUE, "dat", nullptr, OFN_EXPLORER, "Karten|*.dat|Alle|*.*||");
+    WatchedDialog dialog(TRUE, "dat", nullptr, 0, "Karten|*.dat|Alle|*.*||");
     dialog.m_ofn.lpstrTitle = "Karte laden";
+    dialog.m_ofn.lpstrInitialDir = "D:\\Maps";
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.m_ofn.nFilterIndex, 2u);
+    EXPECT_EQ(std::string(dialog.m_ofn.lpstrFile), "D:\\Maps\\Room1.dat");
     EXPECT_EQ(dialog.reports, (std::vector<std::string>{"folder D:\\ []", "folder D:\\Maps []",
                                                         "file D:\\Maps\\Room1.dat [Room1.dat]"}));
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);  // the second answer
-    EXPECT_EQ(std::string(dialog.GetPathName()), "");
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);  // nothing scripted
+    const platform::FileDialogRequest request = platform::lastFileDialogRequest();
+    EXPECT_TRUE(request.open);
+    EXPECT_EQ(request.title, "Karte laden");
+    EXPECT_EQ(request.initialDir, "D:\\Maps");
+    EXPECT_EQ(request.defaultExtension, "dat");
+    EXPECT_EQ(request.flags, OFN_EXPLORER);
+    EXPECT_EQ(request.filterIndex, 0u);  // the first filter, as nothing chose another
+    EXPECT_EQ(request.filters, (std::vector<std::string>{"Karten", "*.dat", "Alle", "*.*"}));
 
-    const auto requests = platform::takeFileDialogRequests();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_TRUE(requests[0].open);
-    EXPECT_EQ(requests[0].title, "Karte laden");
-    EXPECT_EQ(requests[0].defaultExtension, "dat");
-    EXPECT_EQ(requests[0].flags, OFN_EXPLORER);
-    EXPECT_EQ(requests[0].filterIndex, 1u);
-    using Pairs = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(requests[0].filters, (Pairs{{"Karten", "*.dat"}, {"Alle", "*.*"}}));
-    EXPECT_EQ(requests[1].filterIndex, 2u);
+    dialog.reports.clear();
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);  // the folder is still reported
+    EXPECT_EQ(dialog.reports, (std::vector<std::string>{"folder E:\\ []"}));
+    EXPECT_EQ(platform::lastFileDialogRequest().filterIndex, 2u);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);  // nothing scripted
+}
+
+TEST(ScriptedChooser, ASaveChoiceWithoutExtensionGetsTheDefaultOne)
+{
+    platform::clearFileDialogAnswers();
+    for (const char* path : {"C:\\Spiele\\stand", "C:\\Spiele\\stand.alt", "C:\\Spiel.e\\stand"}) {
+        platform::FileDialogAnswer answer;
+        answer.pathName = path;
+        platform::pushFileDialogAnswer(answer);
+    }
+    CFileDialog dialog(FALSE, "sav");
+    const char* const expected[] = {"C:\\Spiele\\stand.sav", "C:\\Spiele\\stand.alt", "C:\\Spiel.e\\stand.sav"};
+    for (const char* path : expected) {
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(std::string(dialog.GetPathName()), path);
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <platform/CWnd.h>
 #include <platform/MessageQueue.h>
 #include <platform/SingleInstance.h>
 #include <platform/Window.h>
@@ -135,32 +136,64 @@ TEST_F(FirstInstance, SecondProcessRestoresTheWindowAndHandsOverTheExactBytes)
     EXPECT_EQ(received.size(), 1u);
 }
 
-TEST(NamedMutex, ExistsWhileAHandleThatMadeItIsOpen)
+TEST(NamedMutex, NameIsTakenUntilItsLastHandleCloses)
 {
-    const std::string name = "Firma_Spiel_1.00.000_Default/../x\\y";
-    const HANDLE first = CreateMutex(nullptr, TRUE, name.c_str());
+    const char* const name = "Firma_Spiel_1_Default/../x\\y";
+    HANDLE first = CreateMutex(nullptr, TRUE, name);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
-    const HANDLE second = CreateMutex(nullptr, TRUE, name.c_str());
+    HANDLE second = CreateMutex(nullptr, TRUE, name);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
-    const HANDLE other = CreateMutex(nullptr, TRUE, (name + "2").c_str());
-    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    HANDLE otherCase = CreateMutex(nullptr, TRUE, "firma_spiel_1_default/../x\\y");
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);  // names compare exactly, as in Win32
 
+    // Only the thread that made it owns it; released, it still exists.
     EXPECT_FALSE(ReleaseMutex(second));
     EXPECT_EQ(GetLastError(), ERROR_NOT_OWNER);
     EXPECT_TRUE(ReleaseMutex(first));
     EXPECT_FALSE(ReleaseMutex(first));
     EXPECT_EQ(GetLastError(), ERROR_NOT_OWNER);
-    // Released but still open: it still exists.
-    const HANDLE third = CreateMutex(nullptr, FALSE, name.c_str());
-    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
 
-    for (const HANDLE h : {first, second, third, other})
-        EXPECT_TRUE(CloseHandle(h));
-    const HANDLE again = CreateMutex(nullptr, TRUE, name.c_str());
+    CloseHandle(first);
+    HANDLE third = CreateMutex(nullptr, TRUE, name);
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);  // `second` still holds it
+    CloseHandle(second);
+    CloseHandle(third);
+    HANDLE fresh = CreateMutex(nullptr, TRUE, name);
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
-    CloseHandle(again);
+    CloseHandle(fresh);
+    CloseHandle(otherCase);
+
+    HANDLE unnamed = CreateMutex(nullptr, FALSE, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    HANDLE unnamedToo = CreateMutex(nullptr, FALSE, "");
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    CloseHandle(unnamed);
+    CloseHandle(unnamedToo);
+}
+
+TEST(FindWindow, MatchesTopLevelWindowsByClassAndTitleWithoutRegardToCase)
+{
+    WNDCLASS wndClass{};
+    wndClass.lpfnWndProc = DefWindowProc;
+    wndClass.lpszClassName = "Suchklasse";
+    ASSERT_TRUE(AfxRegisterClass(&wndClass));
+    EXPECT_EQ(FindWindow("Suchklasse", nullptr), nullptr);
+
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, "Suchklasse", "Haupt", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+    CWnd child;
+    ASSERT_TRUE(child.CreateEx(0, "Suchklasse", "Kind", WS_CHILD, 0, 0, 5, 5, main.GetSafeHwnd(), nullptr));
+    EXPECT_EQ(FindWindow("SUCHKLASSE", nullptr), main.GetSafeHwnd());
+    EXPECT_EQ(FindWindow("Suchklasse", "Haupt"), main.GetSafeHwnd());
+    EXPECT_EQ(FindWindow("Suchklasse", "HAUPT"), main.GetSafeHwnd());
+    EXPECT_EQ(FindWindow("Suchklasse", "Kind"), nullptr);
+    EXPECT_EQ(FindWindow(nullptr, "Haupt"), main.GetSafeHwnd());  // a null class matches any
+    EXPECT_EQ(FindWindow("NoSuchClass", nullptr), nullptr);
+    child.DestroyWindow();
+    main.DestroyWindow();
+    EXPECT_EQ(FindWindow("Suchklasse", nullptr), nullptr);
 }
 
 TEST(RuntimeFolder, OnlyTheUsersOwnRealFolderWithMode0700)
@@ -297,18 +330,6 @@ TEST_F(RawSocket, MalformedRecordsAreDroppedUnanswered)
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].dwData, 7u);
     EXPECT_EQ(received[0].bytes, payload);
-}
-
-TEST_F(FirstInstance, FindWindowMatchesClassAndTitleWithoutRegardToCase)
-{
-    std::string upper = m_className;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(FindWindow(upper.c_str(), nullptr), m_window);
-    EXPECT_EQ(FindWindow(m_className.c_str(), "ERSTE"), m_window);
-    EXPECT_EQ(FindWindow(nullptr, "Erste"), m_window);
-    EXPECT_EQ(FindWindow(m_className.c_str(), "Zweite"), nullptr);
-    EXPECT_EQ(FindWindow("NoSuchClass", nullptr), nullptr);
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 //
 // A named mutex is a lock file (flock) in the user's runtime folder
 // ($XDG_RUNTIME_DIR, else /tmp/kulisse-<uid> with mode 0700, refused unless
-// it is the user's own real folder with that mode). While any handle that
-// created it is open, CreateMutex of the same name, in this process or
-// another one of the user, answers a handle with ERROR_ALREADY_EXISTS.
-// Waiting on a mutex is not supported: the engine uses it only to learn
-// whether an instance runs.
+// it is the user's own real folder with that mode); names compare exactly,
+// as in Win32. While any handle of the name is open, in this process or
+// another one of the user, CreateMutex of the name answers a handle with
+// ERROR_ALREADY_EXISTS. Waiting on a mutex is not supported: the engine
+// uses it only to learn whether an instance runs.
 //
 // Every top-level window is published under its class name: the first
 // process of the user to create a window of a class listens on a Unix socket
@@ -27,9 +27,6 @@
 #include <platform/Handle.h>
 #include <platform/Messages.h>
 
-struct SECURITY_ATTRIBUTES;
-using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
-
 constexpr DWORD ERROR_NOT_OWNER = 288;
 
 namespace platform {
@@ -43,12 +40,14 @@ constexpr DWORD kHandOverTimeoutMs = 5000;
 // name makes a mutex of this process only. Null with ERROR_ACCESS_DENIED
 // when the runtime folder cannot be used or the lock file cannot be made;
 // ERROR_SUCCESS when the mutex is new.
-HANDLE CreateMutex(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCSTR name);
-// TRUE when the calling thread owned the mutex; it still exists until its
-// handle is closed (CloseHandle). Else FALSE with ERROR_NOT_OWNER.
+HANDLE CreateMutex(void* security, BOOL initialOwner, LPCSTR name);
+// TRUE when the calling thread owned the mutex (it made the mutex with
+// initial ownership); it still exists until its handles are closed
+// (CloseHandle). Else FALSE with ERROR_NOT_OWNER.
 BOOL ReleaseMutex(HANDLE mutex);
 
-// A top-level window whose class name and title match, without regard to
-// case; a null class or title matches any. Null when there is none. A class
-// is needed to find a window of another process.
+// The first top-level window (one without a parent) whose class name and
+// title match, without regard to case; a null class or title matches any.
+// Null when there is none. A class is needed to find a window of another
+// process.
 HWND FindWindow(LPCSTR className, LPCSTR windowName);

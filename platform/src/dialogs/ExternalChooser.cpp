@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -83,8 +84,8 @@ std::vector<std::string> zenityArguments(const FileDialogRequest& request, bool 
         args.push_back("--title=" + cp1252ToUtf8(request.title));
     if (const std::string start = startPath(request); !start.empty())
         args.push_back("--filename=" + start);
-    for (const auto& [name, patterns] : request.filters)
-        args.push_back("--file-filter=" + cp1252ToUtf8(name) + " | " + patternList(patterns));
+    for (size_t i = 0; i + 1 < request.filters.size(); i += 2)
+        args.push_back("--file-filter=" + cp1252ToUtf8(request.filters[i]) + " | " + patternList(request.filters[i + 1]));
     return args;
 }
 
@@ -103,10 +104,10 @@ std::vector<std::string> kdialogArguments(const FileDialogRequest& request, bool
     const std::string start = startPath(request);
     args.push_back(start.empty() ? "." : start);
     std::string filters;
-    for (const auto& [name, patterns] : request.filters) {
+    for (size_t i = 0; i + 1 < request.filters.size(); i += 2) {
         if (!filters.empty())
             filters += '\n';
-        filters += patternList(patterns) + "|" + cp1252ToUtf8(name);
+        filters += patternList(request.filters[i + 1]) + "|" + cp1252ToUtf8(request.filters[i]);
     }
     if (!filters.empty())
         args.push_back(filters);
@@ -160,7 +161,7 @@ bool runChooser(const std::string& program, std::vector<std::string> args, std::
 
 } // namespace
 
-FileDialogAnswer askExternalChooser(const FileDialogRequest& request)
+std::optional<FileDialogAnswer> askExternalChooser(const FileDialogRequest& request)
 {
     const bool multiple = (request.flags & OFN_ALLOWMULTISELECT) != 0;
     std::string program = findOnPath("zenity");
@@ -170,13 +171,13 @@ FileDialogAnswer askExternalChooser(const FileDialogRequest& request)
         chooser = Chooser::Kdialog;
     }
     if (program.empty())
-        return FileDialogAnswer{};
+        return std::nullopt;
     std::string output;
     if (!runChooser(program,
                     chooser == Chooser::Zenity ? zenityArguments(request, multiple) : kdialogArguments(request, multiple),
                     output))
-        return FileDialogAnswer{};
-    FileDialogAnswer answer;
+        return std::nullopt;
+    std::vector<std::string> paths;
     size_t start = 0;
     while (start < output.size()) {
         size_t end = output.find('\n', start);
@@ -185,14 +186,16 @@ FileDialogAnswer askExternalChooser(const FileDialogRequest& request)
         if (end > start) {
             std::string windows;
             if (!windowsPath(output.substr(start, end - start).c_str(), windows))
-                return FileDialogAnswer{};  // a file the engine could not name
-            answer.paths.push_back(std::move(windows));
+                return std::nullopt;  // a file the engine could not name
+            paths.push_back(std::move(windows));
         }
         start = end + 1;
     }
-    if (answer.paths.empty() || (!multiple && answer.paths.size() > 1))
-        return FileDialogAnswer{};
-    answer.ok = true;
+    if (paths.empty() || (!multiple && paths.size() > 1))
+        return std::nullopt;
+    FileDialogAnswer answer;
+    answer.pathName = std::move(paths.front());
+    answer.morePaths.assign(std::make_move_iterator(paths.begin() + 1), std::make_move_iterator(paths.end()));
     return answer;
 }
 

@@ -1,14 +1,17 @@
-// The two choosers behind CFileDialog::DoModal.
+// The two choosers behind CFileDialog::DoModal. Each answers a run of the
+// dialog; nothing is an answer of cancel.
 #pragma once
 
 #include <platform/FileDialog.h>
 
+#include <optional>
+
 namespace platform::detail {
 
 bool externalChooserWanted();
-FileDialogAnswer askExternalChooser(const FileDialogRequest& request);
-FileDialogAnswer askScriptedChooser();
-// Kept for takeFileDialogRequests, whichever chooser answers.
+std::optional<FileDialogAnswer> askExternalChooser(const FileDialogRequest& request);
+std::optional<FileDialogAnswer> askScriptedChooser();
+// Kept for lastFileDialogRequest, whichever chooser answers.
 void recordFileDialogRequest(const FileDialogRequest& request);
 
 } // namespace platform::detail

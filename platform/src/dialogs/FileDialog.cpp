@@ -1,3 +1,4 @@
+#include <platform/CWnd.h>
 #include <platform/FileDialog.h>
 
 #include "FileChooser.h"
@@ -5,119 +6,68 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace platform;
-
 namespace {
+
+// The strings of a double-NUL list, bounded by a sane number of entries.
+std::vector<std::string> splitFilterList(LPCSTR list)
+{
+    std::vector<std::string> items;
+    constexpr size_t kMaxItems = 256;
+    while (list && *list && items.size() < kMaxItems) {
+        items.emplace_back(list);
+        list += items.back().size() + 1;
+    }
+    return items;
+}
 
 std::string textOf(LPCSTR text)
 {
-    return text == nullptr ? std::string() : std::string(text);
+    return text ? text : "";
 }
 
-// The pairs of a NUL-separated filter list, up to its empty string.
-std::vector<std::pair<std::string, std::string>> filterPairs(LPCSTR list)
+size_t nameStart(const std::string& path)
 {
-    std::vector<std::pair<std::string, std::string>> pairs;
-    if (list == nullptr)
-        return pairs;
-    while (*list != '\0') {
-        std::string name = list;
-        list += name.size() + 1;
-        if (*list == '\0')
-            break;  // a name without patterns ends the list
-        std::string patterns = list;
-        list += patterns.size() + 1;
-        pairs.emplace_back(std::move(name), std::move(patterns));
-    }
-    return pairs;
-}
-
-size_t lastSeparator(const std::string& path)
-{
-    const size_t at = path.find_last_of("\\/");
-    return at == std::string::npos ? 0 : at + 1;
+    const size_t split = path.rfind('\\');
+    return split == std::string::npos ? 0 : split + 1;
 }
 
 } // namespace
 
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExtension, LPCSTR fileName, DWORD flags, LPCSTR filter,
                          CWnd* parent)
-    : m_open(openFileDialog != FALSE), m_filter(textOf(filter))
+    : m_open(openFileDialog), m_file(MAX_PATH, '\0')
 {
-    std::replace(m_filter.begin(), m_filter.end(), '|', '\0');
-    m_ofn.lStructSize = sizeof m_ofn;
-    m_ofn.hwndOwner = parent == nullptr ? nullptr : parent->GetSafeHwnd();
-    m_ofn.lpstrFilter = filter == nullptr ? nullptr : m_filter.c_str();
-    m_ofn.nFilterIndex = 1;
-    if (fileName != nullptr)
-        std::strncpy(m_fileName, fileName, sizeof m_fileName - 1);
-    m_ofn.lpstrFile = m_fileName;
-    m_ofn.nMaxFile = sizeof m_fileName;
-    m_ofn.Flags = flags;
+    if (fileName)
+        std::strncpy(m_file.data(), fileName, m_file.size() - 1);
+    m_ofn.hwndOwner = parent ? parent->GetSafeHwnd() : nullptr;
+    m_ofn.lpstrFile = m_file.data();
+    m_ofn.nMaxFile = static_cast<DWORD>(m_file.size());
     m_ofn.lpstrDefExt = defaultExtension;
+    m_ofn.Flags = flags | OFN_EXPLORER;
+    if (filter) {
+        m_filter = filter;
+        std::replace(m_filter.begin(), m_filter.end(), '|', '\0');
+        m_filter.push_back('\0');  // with the string's own NUL the list ends in two
+        m_ofn.lpstrFilter = m_filter.c_str();
+    }
 }
 
-int CFileDialog::DoModal()
-{
-    FileDialogRequest request;
-    request.open = m_open;
-    request.title = textOf(m_ofn.lpstrTitle);
-    request.initialDir = textOf(m_ofn.lpstrInitialDir);
-    if (m_ofn.lpstrFile != nullptr && m_ofn.nMaxFile > 0)
-        request.fileName.assign(m_ofn.lpstrFile, strnlen(m_ofn.lpstrFile, m_ofn.nMaxFile));
-    request.defaultExtension = textOf(m_ofn.lpstrDefExt);
-    request.filters = filterPairs(m_ofn.lpstrFilter);
-    request.filterIndex = m_ofn.nFilterIndex;
-    request.flags = m_ofn.Flags;
-    detail::recordFileDialogRequest(request);
-
-    const bool external = detail::externalChooserWanted();
-    FileDialogAnswer answer = external ? detail::askExternalChooser(request) : detail::askScriptedChooser();
-    m_paths.clear();
-    for (const std::string& folder : answer.folders) {
-        m_folder = folder;
-        OnFolderChange();
-    }
-    m_folder.clear();
-    if (!answer.ok || answer.paths.empty())
-        return IDCANCEL;
-    if (answer.filterIndex != 0)
-        m_ofn.nFilterIndex = answer.filterIndex;
-    if (!m_open && !request.defaultExtension.empty()) {
-        for (std::string& path : answer.paths)
-            if (path.find('.', lastSeparator(path)) == std::string::npos)
-                path += "." + request.defaultExtension;
-    }
-    m_paths = std::move(answer.paths);
-    if (m_ofn.lpstrFile != nullptr && m_ofn.nMaxFile > 0) {
-        const size_t length = std::min<size_t>(m_paths.front().size(), m_ofn.nMaxFile - 1);
-        std::memcpy(m_ofn.lpstrFile, m_paths.front().data(), length);
-        m_ofn.lpstrFile[length] = '\0';
-    }
-    OnFileNameChange();
-    return IDOK;
-}
+CFileDialog::~CFileDialog() = default;
 
 CString CFileDialog::GetPathName() const
 {
-    if (!m_folder.empty())
+    if (m_fileName.empty())
         return CString(m_folder.c_str());
-    return m_paths.empty() ? CString() : CString(m_paths.front().c_str());
+    if (m_folder.empty())
+        return CString(m_fileName.c_str());
+    if (m_folder.back() == '\\')
+        return CString((m_folder + m_fileName).c_str());
+    return CString((m_folder + "\\" + m_fileName).c_str());
 }
 
 CString CFileDialog::GetFileName() const
 {
-    if (!m_folder.empty() || m_paths.empty())
-        return CString();
-    const std::string& path = m_paths.front();
-    return CString(path.c_str() + lastSeparator(path));
-}
-
-CString CFileDialog::GetFileExt() const
-{
-    const std::string name(GetFileName());
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? CString() : CString(name.c_str() + dot + 1);
+    return CString(m_fileName.c_str());
 }
 
 POSITION CFileDialog::GetStartPosition() const
@@ -134,4 +84,53 @@ CString CFileDialog::GetNextPathName(POSITION& position) const
     }
     position = index < m_paths.size() ? reinterpret_cast<POSITION>(index + 1) : nullptr;
     return CString(m_paths[index - 1].c_str());
+}
+
+intptr_t CFileDialog::DoModal()
+{
+    platform::FileDialogRequest request;
+    request.open = m_open != FALSE;
+    request.title = textOf(m_ofn.lpstrTitle);
+    request.initialDir = textOf(m_ofn.lpstrInitialDir);
+    if (m_ofn.lpstrFile && m_ofn.nMaxFile > 0)
+        request.fileName.assign(m_ofn.lpstrFile, strnlen(m_ofn.lpstrFile, m_ofn.nMaxFile));
+    request.defaultExtension = textOf(m_ofn.lpstrDefExt);
+    request.filters = splitFilterList(m_ofn.lpstrFilter);
+    request.filterIndex = m_ofn.nFilterIndex;
+    request.flags = m_ofn.Flags;
+    platform::detail::recordFileDialogRequest(request);
+
+    m_paths.clear();
+    const auto answer = platform::detail::externalChooserWanted() ? platform::detail::askExternalChooser(request)
+                                                                  : platform::detail::askScriptedChooser();
+    if (!answer)
+        return IDCANCEL;
+
+    m_folder = request.initialDir;
+    m_fileName.clear();
+    for (const std::string& folder : answer->folders) {
+        m_folder = folder;
+        OnFolderChange();
+    }
+    if (!answer->confirmed || answer->pathName.empty())
+        return IDCANCEL;
+
+    if (answer->filterIndex != 0)
+        m_ofn.nFilterIndex = answer->filterIndex;
+    m_paths.push_back(answer->pathName);
+    m_paths.insert(m_paths.end(), answer->morePaths.begin(), answer->morePaths.end());
+    if (!m_open && !request.defaultExtension.empty()) {
+        for (std::string& path : m_paths)
+            if (path.find('.', nameStart(path)) == std::string::npos)
+                path += "." + request.defaultExtension;
+    }
+    const std::string& chosen = m_paths.front();
+    const size_t split = nameStart(chosen);
+    m_folder = chosen.substr(0, split == 0 ? 0 : split - 1);
+    m_fileName = chosen.substr(split);
+    OnFileNameChange();
+
+    std::fill(m_file.begin(), m_file.end(), '\0');
+    std::strncpy(m_file.data(), chosen.c_str(), m_file.size() - 1);
+    return IDOK;
 }

@@ -6,15 +6,23 @@
 #include <deque>
 #include <mutex>
 #include <string_view>
-#include <utility>
 
 namespace platform::detail {
 
 namespace {
 
-std::mutex scriptMutex;
-std::deque<FileDialogAnswer> script;
-std::vector<FileDialogRequest> requests;
+struct ChooserScript {
+    std::mutex lock;
+    std::deque<FileDialogAnswer> answers;
+    FileDialogRequest lastRequest;
+};
+
+ChooserScript& chooserScript()
+{
+    static ChooserScript script;
+    return script;
+}
+
 std::atomic<bool> externalRequested{false};
 
 } // namespace
@@ -26,17 +34,19 @@ bool externalChooserWanted()
 
 void recordFileDialogRequest(const FileDialogRequest& request)
 {
-    const std::lock_guard lock(scriptMutex);
-    requests.push_back(request);
+    ChooserScript& script = chooserScript();
+    const std::lock_guard guard(script.lock);
+    script.lastRequest = request;
 }
 
-FileDialogAnswer askScriptedChooser()
+std::optional<FileDialogAnswer> askScriptedChooser()
 {
-    const std::lock_guard lock(scriptMutex);
-    if (script.empty())
-        return FileDialogAnswer{};
-    FileDialogAnswer answer = std::move(script.front());
-    script.pop_front();
+    ChooserScript& script = chooserScript();
+    const std::lock_guard guard(script.lock);
+    if (script.answers.empty())
+        return std::nullopt;
+    FileDialogAnswer answer = std::move(script.answers.front());
+    script.answers.pop_front();
     return answer;
 }
 
@@ -44,17 +54,25 @@ FileDialogAnswer askScriptedChooser()
 
 namespace platform {
 
-void scriptFileDialog(std::vector<FileDialogAnswer> answers)
+void pushFileDialogAnswer(FileDialogAnswer answer)
 {
-    const std::lock_guard lock(detail::scriptMutex);
-    for (auto& answer : answers)
-        detail::script.push_back(std::move(answer));
+    detail::ChooserScript& script = detail::chooserScript();
+    const std::lock_guard guard(script.lock);
+    script.answers.push_back(std::move(answer));
 }
 
-std::vector<FileDialogRequest> takeFileDialogRequests()
+void clearFileDialogAnswers()
 {
-    const std::lock_guard lock(detail::scriptMutex);
-    return std::exchange(detail::requests, {});
+    detail::ChooserScript& script = detail::chooserScript();
+    const std::lock_guard guard(script.lock);
+    script.answers.clear();
+}
+
+FileDialogRequest lastFileDialogRequest()
+{
+    detail::ChooserScript& script = detail::chooserScript();
+    const std::lock_guard guard(script.lock);
+    return script.lastRequest;
 }
 
 void useExternalFileChooser(bool external)

@@ -13,9 +13,9 @@ namespace {
 
 using platform::detail::UniqueFd;
 
-// The lock file's descriptor holds the flock for as long as the handle is
-// open; flock locks belong to the open file, so a second CreateMutex of the
-// same name in this process sees the mutex as taken, as Win32 does.
+// Every handle of a name holds a shared flock on the name's lock file, so
+// the mutex exists while any handle is open, in any process; flock locks
+// belong to the open file, so handles within one process count alike.
 class NamedMutex : public platform::KernelObject {
 public:
     NamedMutex(UniqueFd lockFile, DWORD owner) : m_lockFile(std::move(lockFile)), m_owner(owner) {}
@@ -31,9 +31,29 @@ private:
     std::atomic<DWORD> m_owner;
 };
 
+int lockRetrying(int fd, int operation)
+{
+    int result = 0;
+    do
+        result = ::flock(fd, operation);
+    while (result != 0 && errno == EINTR);
+    return result;
+}
+
+UniqueFd openLockFile(const std::string& path)
+{
+    return UniqueFd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+}
+
+HANDLE refuse()
+{
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+}
+
 } // namespace
 
-HANDLE CreateMutex(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name)
+HANDLE CreateMutex(void*, BOOL initialOwner, LPCSTR name)
 {
     const DWORD owner = initialOwner ? GetCurrentThreadId() : 0;
     if (name == nullptr || name[0] == '\0') {
@@ -41,31 +61,24 @@ HANDLE CreateMutex(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name)
         return platform::toHandle(new NamedMutex(UniqueFd(), owner));
     }
     const auto folder = platform::detail::runtimeFolder();
-    if (!folder) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return nullptr;
+    if (!folder)
+        return refuse();
+    // Creators take turns on the guard, so "nobody holds the name" and
+    // "now I hold it" are one step for every process.
+    const UniqueFd guard = openLockFile(*folder + "/kulisse-mutex.guard");
+    UniqueFd lockFile = openLockFile(*folder + "/" + platform::detail::runtimeFileName("mutex", name, ".lock"));
+    if (!guard || !lockFile || lockRetrying(guard.get(), LOCK_EX) != 0)
+        return refuse();
+    bool existed = false;
+    if (lockRetrying(lockFile.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK)
+            return refuse();
+        existed = true;
     }
-    const std::string path = *folder + "/" + platform::detail::runtimeFileName("mutex", name, ".lock");
-    UniqueFd lockFile(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!lockFile) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return nullptr;
-    }
-    int locked = 0;
-    do
-        locked = ::flock(lockFile.get(), LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        if (errno != EWOULDBLOCK) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return nullptr;
-        }
-        // Another handle keeps the mutex; this one does not own it.
-        SetLastError(ERROR_ALREADY_EXISTS);
-        return platform::toHandle(new NamedMutex(UniqueFd(), 0));
-    }
-    SetLastError(ERROR_SUCCESS);
-    return platform::toHandle(new NamedMutex(std::move(lockFile), owner));
+    if (lockRetrying(lockFile.get(), LOCK_SH) != 0)
+        return refuse();
+    SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return platform::toHandle(new NamedMutex(std::move(lockFile), existed ? 0 : owner));
 }
 
 BOOL ReleaseMutex(HANDLE mutex)

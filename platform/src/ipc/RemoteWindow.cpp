@@ -5,6 +5,7 @@
 #include <platform/MessageQueue.h>
 #include <platform/SingleInstance.h>
 
+#include "../WindowTable.h"
 #include "HandOverProtocol.h"
 #include "WindowDirectory.h"
 
@@ -160,7 +161,7 @@ using namespace platform::detail;
 
 HWND FindWindow(LPCSTR className, LPCSTR windowName)
 {
-    if (const HWND local = findLocalWindow(className, windowName))
+    if (const HWND local = WindowTable::instance().findTopLevel(className, windowName))
         return local;
     if (className == nullptr || ownsClassSocket(className))
         return nullptr;

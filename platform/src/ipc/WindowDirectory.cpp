@@ -42,11 +42,6 @@ std::string upperCase(std::string_view text)
     return upper;
 }
 
-bool sameText(const std::string& a, const char* b)
-{
-    return b == nullptr || strcasecmp(a.c_str(), b) == 0;
-}
-
 struct ClassSocket {
     std::string className;  // as first published
     std::string path;
@@ -56,9 +51,9 @@ struct ClassSocket {
 
 class WindowDirectory {
 public:
-    // The directory itself stays, so windows destroyed late in the exit
-    // can still be forgotten; the listener stops and the sockets go before
-    // the window table does (it was made first).
+    // The directory itself stays, so windows made late in the exit find it;
+    // the listener stops and the sockets go before the window table does
+    // (it was made first).
     static WindowDirectory& instance()
     {
         static WindowDirectory* directory = new WindowDirectory;
@@ -85,12 +80,9 @@ public:
         m_sockets.clear();
     }
 
-    void publish(HWND hWnd, const std::string& className)
+    void publish(const std::string& className)
     {
         const std::lock_guard lock(m_mutex);
-        // Windows that ended with their thread never came through forget.
-        std::erase_if(m_windows, [](HWND known) { return !WindowTable::instance().exists(known); });
-        m_windows.push_back(hWnd);
         const std::string key = upperCase(className);
         if (m_sockets.count(key) != 0 || m_stopping)
             return;
@@ -100,24 +92,6 @@ public:
                 m_thread = std::thread([this] { listen(); });
             wake();
         }
-    }
-
-    void forget(HWND hWnd)
-    {
-        const std::lock_guard lock(m_mutex);
-        std::erase(m_windows, hWnd);
-    }
-
-    HWND find(const char* className, const char* title) const
-    {
-        const std::lock_guard lock(m_mutex);
-        for (const HWND hWnd : m_windows) {
-            const auto window = WindowTable::instance().find(hWnd);
-            if (window && !window->destroying && sameText(window->windowClass->name, className) &&
-                sameText(window->title, title))
-                return hWnd;
-        }
-        return nullptr;
     }
 
     bool owns(std::string_view className) const
@@ -212,13 +186,15 @@ private:
         Reply reply{0, 0, 0};
         if (request->header.kind == static_cast<uint32_t>(RequestKind::Find)) {
             const bool plainTitle = !request->title || request->title->find('\0') == std::string::npos;
-            const HWND found = plainTitle ? find(className.c_str(), request->title ? request->title->c_str() : nullptr)
-                                          : nullptr;
+            const HWND found =
+                plainTitle ? WindowTable::instance().findTopLevel(className.c_str(),
+                                                                  request->title ? request->title->c_str() : nullptr)
+                           : nullptr;
             if (found != nullptr)
                 reply = Reply{1, 0, reinterpret_cast<uintptr_t>(found)};
         } else {
             const HWND target = reinterpret_cast<HWND>(static_cast<uintptr_t>(request->header.window));
-            if (!isPublished(target, className))
+            if (!isTopLevel(target, className))
                 return;
             reply = callOn(target, *request);
         }
@@ -254,17 +230,14 @@ private:
         return Reply{0, 0, 0};
     }
 
-    bool isPublished(HWND hWnd, const std::string& className) const
+    static bool isTopLevel(HWND hWnd, const std::string& className)
     {
-        const std::lock_guard lock(m_mutex);
-        if (std::find(m_windows.begin(), m_windows.end(), hWnd) == m_windows.end())
-            return false;
         const auto window = WindowTable::instance().find(hWnd);
-        return window && !window->destroying && sameText(window->windowClass->name, className.c_str());
+        return window && window->parent == nullptr && !window->destroying && window->windowClass &&
+               strcasecmp(window->windowClass->name.c_str(), className.c_str()) == 0;
     }
 
     mutable std::mutex m_mutex;
-    std::vector<HWND> m_windows;  // top-level windows of this process
     std::map<std::string, ClassSocket> m_sockets;  // by upper-case class name
     UniqueFd m_wake;
     std::thread m_thread;
@@ -273,19 +246,9 @@ private:
 
 } // namespace
 
-void publishWindow(HWND hWnd, const std::string& className)
+void publishWindow(const std::string& className)
 {
-    WindowDirectory::instance().publish(hWnd, className);
-}
-
-void forgetWindow(HWND hWnd)
-{
-    WindowDirectory::instance().forget(hWnd);
-}
-
-HWND findLocalWindow(const char* className, const char* title)
-{
-    return WindowDirectory::instance().find(className, title);
+    WindowDirectory::instance().publish(className);
 }
 
 bool ownsClassSocket(std::string_view className)

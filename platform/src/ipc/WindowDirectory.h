@@ -1,5 +1,5 @@
 // Top-level windows as other processes of the user see them. The window
-// calls report each top-level window here; the first process of the user to
+// calls report each new top-level window's class here; the first process of the user to
 // create a window of a class owns the class's socket (a lock file decides,
 // so a socket left behind by a process that died is taken over) and answers
 // FindWindow and WM_COPYDATA requests for it on a listener thread.
@@ -13,11 +13,9 @@
 
 namespace platform::detail {
 
-void publishWindow(HWND hWnd, const std::string& className);
-void forgetWindow(HWND hWnd);
+// Called for each new top-level window.
+void publishWindow(const std::string& className);
 
-// A window of this process whose class and title match as FindWindow says.
-HWND findLocalWindow(const char* className, const char* title);
 // Whether this process answers for the class's socket.
 bool ownsClassSocket(std::string_view className);
 
