@@ -1,4 +1,5 @@
 #include <platform/CWnd.h>
+#include <platform/Clock.h>
 #include <platform/MessageQueue.h>
 #include <platform/SingleInstance.h>
 #include <platform/Window.h>
@@ -354,6 +355,30 @@ TEST_F(RawSocket, FindAnswersTheWindowOfAMatchingTitle)
     EXPECT_EQ(ask("ERSTE").value, window);
     EXPECT_EQ(ask("Zweite").status, 0u);
     EXPECT_EQ(ask(std::string("Erste\0x", 7)).status, 0u);
+}
+
+// A first instance that does not get to its messages: the hand-over ends
+// after 5 s of the receiver's platform clock, whatever the sender allowed,
+// and the window never sees the withdrawn record.
+TEST_F(RawSocket, AHandOverTheWindowDoesNotTakeTimesOutAfterFiveSeconds)
+{
+    platform::enableManualClock();
+    RequestHeader header = copyHeader(4);
+    header.timeout = INFINITE;
+    std::string reply = "none yet";
+    std::thread sender([&] { reply = exchange(bytesOf(header) + m_className + "data"); });
+    ASSERT_TRUE(platform::waitForBlockedThreads(1));
+    platform::advanceClock(platform::kHandOverTimeoutMs);
+    sender.join();
+    platform::disableManualClock();
+    ASSERT_EQ(reply.size(), sizeof(Reply));
+    Reply answer{};
+    std::memcpy(&answer, reply.data(), sizeof answer);
+    EXPECT_EQ(answer.status, 0u);
+    MSG msg{};
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    EXPECT_TRUE(received.empty());
 }
 
 // Another process of the user answering for a class holds its lock file.
