@@ -9,6 +9,7 @@
 #include "WaitHub.h"
 #include "WindowBackend.h"
 #include "WindowTable.h"
+#include "ipc/WindowDirectory.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -367,6 +368,8 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT SendMessageTimeout(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT /*flags*/, UINT timeout,
                            uintptr_t* result)
 {
+    if (isRemoteWindow(hWnd))
+        return sendToRemoteWindow(hWnd, message, lParam, timeout, result);
     const auto window = WindowTable::instance().find(hWnd);
     if (!window) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);

@@ -9,6 +9,7 @@
 #include "WindowBackend.h"
 #include "WindowCreation.h"
 #include "WindowTable.h"
+#include "ipc/WindowDirectory.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,6 +66,8 @@ HWND createWindow(const CREATESTRUCT& given, CWnd* wnd)
     record.rect = RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
     record.title = cs.lpszName == nullptr ? "" : cs.lpszName;
     const HWND hWnd = WindowTable::instance().add(record);
+    if (record.parent == nullptr)
+        publishWindow(windowClass->name);
     if (wnd != nullptr)
         wnd->m_hWnd = hWnd;
     windowBackend().windowCreated(hWnd, record.rect, record.title, record.style);
@@ -203,12 +206,16 @@ BOOL IsWindowVisible(HWND hWnd)
 
 BOOL IsIconic(HWND hWnd)
 {
+    if (isRemoteWindow(hWnd))
+        return remoteIsIconic(hWnd);
     const auto window = WindowTable::instance().find(hWnd);
     return window && window->iconic ? TRUE : FALSE;
 }
 
 BOOL ShowWindow(HWND hWnd, int command)
 {
+    if (isRemoteWindow(hWnd))
+        return remoteShowWindow(hWnd, command);
     const auto window = WindowTable::instance().find(hWnd);
     if (!window)
         return unknownWindow();
@@ -238,6 +245,8 @@ BOOL ShowWindow(HWND hWnd, int command)
 
 BOOL SetForegroundWindow(HWND hWnd)
 {
+    if (isRemoteWindow(hWnd))
+        return remoteSetForegroundWindow(hWnd);
     if (!IsWindow(hWnd))
         return unknownWindow();
     {

@@ -144,9 +144,10 @@ HWND WindowTable::findTopLevel(const char* className, const char* title) const
 {
     const std::lock_guard lock(m_mutex);
     for (const WindowRecord& w : m_windows) {
-        if (w.parent || w.destroying || !w.windowClass || strcasecmp(w.windowClass->name.c_str(), className) != 0)
+        if (w.parent || w.destroying || !w.windowClass ||
+            (className != nullptr && strcasecmp(w.windowClass->name.c_str(), className) != 0))
             continue;
-        if (title == nullptr || w.title == title)
+        if (title == nullptr || strcasecmp(w.title.c_str(), title) == 0)
             return w.handle;
     }
     return nullptr;

@@ -1,13 +1,22 @@
 // MFC's open and save dialog (explorer style) over the platform's file
 // chooser. The caller fills m_ofn (title, initial folder, default extension,
 // double-NUL filter list, 1-based filter index, OFN_* flags) and runs
-// DoModal; afterwards GetPathName and GetFileName give the choice and
+// DoModal; afterwards GetPathName and GetFileName give the choice (and
+// GetStartPosition/GetNextPathName every file of a multiple choice) and
 // m_ofn.nFilterIndex the filter taken. While the chooser runs,
 // OnFolderChange and OnFileNameChange report where the user is; a chooser
-// that cannot report them calls OnFileNameChange once, at the end.
+// that cannot report them calls OnFileNameChange once, at the end. A save
+// choice whose name has no '.' gets the default extension.
 //
-// The headless chooser answers from scripted answers (pushFileDialogAnswer);
-// with none queued it answers cancel. Use it on one thread.
+// Which chooser answers: with the SDL back-end, or when a test asks for it
+// (useExternalFileChooser), an external chooser found on PATH, `zenity`
+// else `kdialog`, run with an argument vector (never through a shell): texts
+// go to it as UTF-8 and its answer, a Linux path, comes back in Windows form
+// through platform::windowsPath. No chooser installed, a non-zero exit or an
+// answer under no drive is cancel; the calling thread waits for it without
+// answering messages. Otherwise (headless) the chooser answers from scripted
+// answers (pushFileDialogAnswer); with none queued it answers cancel. Use it
+// on one thread.
 #pragma once
 
 #include <platform/CObject.h>
@@ -42,6 +51,9 @@ struct tagOFNA {
 };
 using OPENFILENAME = tagOFNA;
 
+struct POSITION__;
+using POSITION = POSITION__*;
+
 class CFileDialog : public CObject {
 public:
     // `filter` uses "|" between names and patterns, as in MFC.
@@ -59,6 +71,10 @@ public:
     // path, and its last component ("" while only a folder is chosen).
     CString GetPathName() const;
     CString GetFileName() const;
+    // Every chosen file in turn: the position of the first (null for none),
+    // and the path at `position`, which moves on (null after the last).
+    POSITION GetStartPosition() const;
+    CString GetNextPathName(POSITION& position) const;
 
     BOOL isOpenDialog() const { return m_open; }
 
@@ -74,6 +90,7 @@ private:
     std::vector<char> m_file;   // m_ofn.lpstrFile
     std::string m_folder;       // the current choice while the chooser runs
     std::string m_fileName;
+    std::vector<std::string> m_paths;  // every chosen file after DoModal
 };
 
 namespace platform {
@@ -84,6 +101,7 @@ namespace platform {
 struct FileDialogAnswer {
     std::vector<std::string> folders;
     std::string pathName;   // Windows form; empty with cancel
+    std::vector<std::string> morePaths;  // the further files of a multiple choice
     DWORD filterIndex = 0;  // 0 keeps the dialog's index
     bool confirmed = true;
 };
@@ -95,11 +113,15 @@ struct FileDialogRequest {
     bool open = false;
     std::string title;
     std::string initialDir;
+    std::string fileName;
     std::string defaultExtension;
     std::vector<std::string> filters;  // names and patterns in turn
     DWORD filterIndex = 0;
     DWORD flags = 0;
 };
 FileDialogRequest lastFileDialogRequest();
+
+// Makes dialogs use the external chooser also without the SDL back-end.
+void useExternalFileChooser(bool external);
 
 } // namespace platform

@@ -1,22 +1,53 @@
-// Named mutexes and the search for another instance's main window, the
-// calls a program makes to run as a single instance and to hand its command
-// line to the instance already running.
+// Single instance and the hand-over between processes of one user.
 //
-// This form serves one process: mutex names are known within the process,
-// and FindWindow finds the process's own top-level windows. The
-// cross-process form (a lock file and a user-private socket that carries
-// WM_COPYDATA) keeps the same calls.
+// A named mutex is a lock file (flock) in the user's runtime folder
+// ($XDG_RUNTIME_DIR, else /tmp/kulisse-<uid> with mode 0700, refused unless
+// it is the user's own real folder with that mode); names compare exactly,
+// as in Win32. While any handle of the name is open, in this process or
+// another one of the user, CreateMutex of the name answers a handle with
+// ERROR_ALREADY_EXISTS. Waiting on a mutex is not supported: the engine
+// uses it only to learn whether an instance runs.
+//
+// Every top-level window is published under its class name: the first
+// process of the user to create a window of a class listens on a Unix socket
+// named after the class (user-private, the peer's user id checked on both
+// ends) for as long as it runs. FindWindow finds windows of this process
+// first, then asks that socket. A window found in another process answers
+// SendMessage and SendMessageTimeout of WM_COPYDATA: the record travels as a
+// copy (dwData, cbData up to kMaxCopyDataBytes, the bytes) and is sent on as
+// WM_COPYDATA to the window on its own thread, with wParam 0, answered
+// within the sender's time-out and at most kHandOverTimeoutMs on the
+// receiver's platform clock; the sender gets the window's answer. The
+// bytes are data only: the platform neither reads nor interprets them.
+// IsIconic, ShowWindow and SetForegroundWindow act on such a window in its
+// own process (FALSE when that does not answer within kHandOverTimeoutMs).
+// Other messages and other calls on it fail with ERROR_INVALID_WINDOW_HANDLE.
 #pragma once
 
-#include <platform/WinTypes.h>
+#include <platform/Handle.h>
+#include <platform/Messages.h>
 
-// A named mutex: when the name is already taken the call still answers a
-// handle, with GetLastError() == ERROR_ALREADY_EXISTS (ERROR_SUCCESS for a
-// new name). A null or empty name makes an unnamed mutex. CloseHandle frees
-// it; the name is free again once its last handle is closed.
+constexpr DWORD ERROR_NOT_OWNER = 288;
+
+namespace platform {
+
+constexpr DWORD kMaxCopyDataBytes = 64 * 1024;
+constexpr DWORD kHandOverTimeoutMs = 5000;
+
+} // namespace platform
+
+// Security attributes are ignored: the runtime folder is private. A null
+// name makes a mutex of this process only. Null with ERROR_ACCESS_DENIED
+// when the runtime folder cannot be used or the lock file cannot be made;
+// ERROR_SUCCESS when the mutex is new.
 HANDLE CreateMutex(void* security, BOOL initialOwner, LPCSTR name);
+// TRUE when the calling thread owned the mutex (it made the mutex with
+// initial ownership); it still exists until its handles are closed
+// (CloseHandle). Else FALSE with ERROR_NOT_OWNER.
+BOOL ReleaseMutex(HANDLE mutex);
 
-// The first top-level window whose class name is `className` (without regard
-// to case) and, unless `windowName` is null, whose title is `windowName`;
-// nullptr when there is none.
+// The first top-level window (one without a parent) whose class name and
+// title match, without regard to case; a null class or title matches any.
+// Null when there is none. A class is needed to find a window of another
+// process.
 HWND FindWindow(LPCSTR className, LPCSTR windowName);

@@ -1,24 +1,12 @@
 #include <platform/CWnd.h>
 #include <platform/FileDialog.h>
 
+#include "FileChooser.h"
+
 #include <algorithm>
 #include <cstring>
-#include <deque>
-#include <mutex>
 
 namespace {
-
-struct ChooserScript {
-    std::mutex lock;
-    std::deque<platform::FileDialogAnswer> answers;
-    platform::FileDialogRequest lastRequest;
-};
-
-ChooserScript& chooserScript()
-{
-    static ChooserScript script;
-    return script;
-}
 
 // The strings of a double-NUL list, bounded by a sane number of entries.
 std::vector<std::string> splitFilterList(LPCSTR list)
@@ -35,6 +23,12 @@ std::vector<std::string> splitFilterList(LPCSTR list)
 std::string textOf(LPCSTR text)
 {
     return text ? text : "";
+}
+
+size_t nameStart(const std::string& path)
+{
+    const size_t split = path.rfind('\\');
+    return split == std::string::npos ? 0 : split + 1;
 }
 
 } // namespace
@@ -76,74 +70,67 @@ CString CFileDialog::GetFileName() const
     return CString(m_fileName.c_str());
 }
 
+POSITION CFileDialog::GetStartPosition() const
+{
+    return m_paths.empty() ? nullptr : reinterpret_cast<POSITION>(uintptr_t{1});
+}
+
+CString CFileDialog::GetNextPathName(POSITION& position) const
+{
+    const auto index = reinterpret_cast<uintptr_t>(position);
+    if (index == 0 || index > m_paths.size()) {
+        position = nullptr;
+        return CString();
+    }
+    position = index < m_paths.size() ? reinterpret_cast<POSITION>(index + 1) : nullptr;
+    return CString(m_paths[index - 1].c_str());
+}
+
 intptr_t CFileDialog::DoModal()
 {
     platform::FileDialogRequest request;
     request.open = m_open != FALSE;
     request.title = textOf(m_ofn.lpstrTitle);
     request.initialDir = textOf(m_ofn.lpstrInitialDir);
+    if (m_ofn.lpstrFile && m_ofn.nMaxFile > 0)
+        request.fileName.assign(m_ofn.lpstrFile, strnlen(m_ofn.lpstrFile, m_ofn.nMaxFile));
     request.defaultExtension = textOf(m_ofn.lpstrDefExt);
     request.filters = splitFilterList(m_ofn.lpstrFilter);
     request.filterIndex = m_ofn.nFilterIndex;
     request.flags = m_ofn.Flags;
+    platform::detail::recordFileDialogRequest(request);
 
-    platform::FileDialogAnswer answer;
-    bool scripted = false;
-    {
-        ChooserScript& script = chooserScript();
-        std::lock_guard guard(script.lock);
-        script.lastRequest = request;
-        if (!script.answers.empty()) {
-            answer = std::move(script.answers.front());
-            script.answers.pop_front();
-            scripted = true;
-        }
-    }
-    if (!scripted)
+    m_paths.clear();
+    const auto answer = platform::detail::externalChooserWanted() ? platform::detail::askExternalChooser(request)
+                                                                  : platform::detail::askScriptedChooser();
+    if (!answer)
         return IDCANCEL;
 
     m_folder = request.initialDir;
     m_fileName.clear();
-    for (const std::string& folder : answer.folders) {
+    for (const std::string& folder : answer->folders) {
         m_folder = folder;
         OnFolderChange();
     }
-    if (!answer.confirmed)
+    if (!answer->confirmed || answer->pathName.empty())
         return IDCANCEL;
 
-    if (answer.filterIndex != 0)
-        m_ofn.nFilterIndex = answer.filterIndex;
-    size_t split = answer.pathName.rfind('\\');
-    m_folder = split == std::string::npos ? std::string() : answer.pathName.substr(0, split);
-    m_fileName = split == std::string::npos ? answer.pathName : answer.pathName.substr(split + 1);
+    if (answer->filterIndex != 0)
+        m_ofn.nFilterIndex = answer->filterIndex;
+    m_paths.push_back(answer->pathName);
+    m_paths.insert(m_paths.end(), answer->morePaths.begin(), answer->morePaths.end());
+    if (!m_open && !request.defaultExtension.empty()) {
+        for (std::string& path : m_paths)
+            if (path.find('.', nameStart(path)) == std::string::npos)
+                path += "." + request.defaultExtension;
+    }
+    const std::string& chosen = m_paths.front();
+    const size_t split = nameStart(chosen);
+    m_folder = chosen.substr(0, split == 0 ? 0 : split - 1);
+    m_fileName = chosen.substr(split);
     OnFileNameChange();
 
     std::fill(m_file.begin(), m_file.end(), '\0');
-    std::strncpy(m_file.data(), answer.pathName.c_str(), m_file.size() - 1);
+    std::strncpy(m_file.data(), chosen.c_str(), m_file.size() - 1);
     return IDOK;
 }
-
-namespace platform {
-
-void pushFileDialogAnswer(FileDialogAnswer answer)
-{
-    ChooserScript& script = chooserScript();
-    std::lock_guard guard(script.lock);
-    script.answers.push_back(std::move(answer));
-}
-
-void clearFileDialogAnswers()
-{
-    ChooserScript& script = chooserScript();
-    std::lock_guard guard(script.lock);
-    script.answers.clear();
-}
-
-FileDialogRequest lastFileDialogRequest()
-{
-    ChooserScript& script = chooserScript();
-    std::lock_guard guard(script.lock);
-    return script.lastRequest;
-}
-
-} // namespace platform
