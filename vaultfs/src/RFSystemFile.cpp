@@ -93,18 +93,7 @@ bool RFSystemFile::init(uint32_t block, RFSystem* target, MCString newName)
     std::memset(fresh.bytes + kTrailer, RFSystem::kTypeFile, 3);
     if (!target->writeBlock(&fresh, block))
         return false;
-
-    volume = target;
-    header = fresh;
-    headerBlock = currentBlock = block;
-    nameHash = fresh.u32(kHeadHash);
-    length = 0;
-    position = 0;
-    blocks.clear();
-    listBlocks.clear();
-    cachedBlock = RFSystem::kNone;
-    listBufferIndex = RFSystem::kNone;
-    listDirty = false;
+    standOn(target, fresh, block, {}, {});
     return true;
 }
 
@@ -138,19 +127,24 @@ bool RFSystemFile::init(uint32_t block, RFSystem* target)
     for (uint32_t number : numbers)
         if (!target->isBlockNumber(number))
             return false;
+    standOn(target, read, block, std::move(numbers), std::move(chain));
+    return true;
+}
 
+void RFSystemFile::standOn(RFSystem* target, Block const& stored, uint32_t block, std::vector<uint32_t> dataBlocks,
+                           std::vector<uint32_t> continuations)
+{
     volume = target;
-    header = read;
+    header = stored;
     headerBlock = currentBlock = block;
-    nameHash = read.u32(kHeadHash);
-    length = size;
+    nameHash = stored.u32(kHeadHash);
+    length = stored.u32(kHeadLength);
     position = 0;
-    blocks = std::move(numbers);
-    listBlocks = std::move(chain);
+    blocks = std::move(dataBlocks);
+    listBlocks = std::move(continuations);
     cachedBlock = RFSystem::kNone;
     listBufferIndex = RFSystem::kNone;
     listDirty = false;
-    return true;
 }
 
 IFile* RFSystemFile::clone()
