@@ -417,14 +417,11 @@ bool RFSystemFile::rename(MCString const& oldName, MCString const& newName)
     if (index == RFSystem::kNone)
         return false;
     uint32_t const block = entries.blockAt(index);
-    std::memset(entry.bytes + kHeadName, 0, RFSystem::kNameField);
-    std::memcpy(entry.bytes + kHeadName, newName.getStartAdr(), size_t(newName.strLen()));
-    entry.setU32(kHeadHash, hash(newName));
-    if (!volume->writeBlock(&entry, block) || !entries.setHashAt(index, hash(newName)))
+    if (!entries.renameAt(index, &entry, newName))
         return false;
     if (block == headerBlock) {
         header = entry;
-        nameHash = hash(newName);
+        nameHash = entry.u32(kHeadHash);
     }
     return true;
 }
