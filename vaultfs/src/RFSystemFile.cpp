@@ -25,6 +25,13 @@ void setU16(Block* block, uint32_t offset, int value)
     block->bytes[offset + 1] = uint8_t(value >> 8);
 }
 
+// A name the zero-ended name field holds whole: not empty, no NUL inside.
+bool fitsNameField(MCString const& name)
+{
+    return name.strLen() > 0 && uint32_t(name.strLen()) < RFSystem::kNameField &&
+           !std::memchr(name.getStartAdr(), 0, size_t(name.strLen()));
+}
+
 } // namespace
 
 uint32_t RFSystemFile::hash(char const* text)
@@ -75,8 +82,7 @@ void RFSystemFile::makeFolderHeader(Block* header, uint32_t parent)
 
 bool RFSystemFile::init(uint32_t block, RFSystem* target, MCString newName)
 {
-    if (!target || newName.strLen() <= 0 || uint32_t(newName.strLen()) >= RFSystem::kNameField ||
-        std::memchr(newName.getStartAdr(), 0, size_t(newName.strLen())))
+    if (!target || !fitsNameField(newName))
         return false;
     CTime const now = target->currentTime();
     Block fresh{};
@@ -406,8 +412,7 @@ bool RFSystemFile::deleteFile(uint32_t folderBlock)
 
 bool RFSystemFile::rename(MCString const& oldName, MCString const& newName)
 {
-    if (!volume || newName.strLen() <= 0 || uint32_t(newName.strLen()) >= RFSystem::kNameField ||
-        std::memchr(newName.getStartAdr(), 0, size_t(newName.strLen())))
+    if (!volume || !fitsNameField(newName))
         return false;
     RFSystemEntries entries(volume);
     Block entry;
