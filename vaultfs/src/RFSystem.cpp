@@ -180,13 +180,18 @@ uint32_t RFSystem::appendBlock(uint8_t type)
     return writeVolDescr() ? number : kNone;
 }
 
-uint32_t RFSystem::freeListBlockFor(uint32_t index, Block* list)
+uint32_t RFSystem::freeListBlockFor(uint32_t index, Block* list, bool extend)
 {
     uint32_t number = descriptor.u32(kDescFirstFreeList);
     if (!readTyped(list, number, kTypeFreeList))
         return kNone;
     for (uint32_t step = index / kListCapacity; step > 0; --step) {
-        uint32_t const next = list->u32(kListNext);
+        uint32_t next = list->u32(kListNext);
+        if (next == kNone && extend) {
+            next = appendBlock(kTypeHandedOut);
+            if (next == kNone || !createNewEmptyListBlock(next, number))
+                return kNone;
+        }
         if (!readTyped(list, next, kTypeFreeList) || list->u32(kListPrevious) != number)
             return kNone;
         number = next;
@@ -204,7 +209,7 @@ uint32_t RFSystem::getEmptyBlock()
     if (free > blockCount())
         return kNone;
     Block list;
-    if (freeListBlockFor(free - 1, &list) == kNone)
+    if (freeListBlockFor(free - 1, &list, false) == kNone)
         return kNone;
     uint32_t const number = list.u32(kListEntries + (free - 1) % kListCapacity * sizeof(uint32_t));
     Block freed;
@@ -227,23 +232,10 @@ bool RFSystem::deleteBlock(uint32_t number)
     if (free >= blockCount())
         return false;
 
-    // Find the list block for entry `free`, appending list blocks at the
-    // block count where the chain ends (never popping a free number for one).
     Block list;
-    uint32_t current = descriptor.u32(kDescFirstFreeList);
-    if (!readTyped(&list, current, kTypeFreeList))
+    uint32_t const current = freeListBlockFor(free, &list, true);
+    if (current == kNone)
         return false;
-    for (uint32_t step = free / kListCapacity; step > 0; --step) {
-        uint32_t next = list.u32(kListNext);
-        if (next == kNone) {
-            next = appendBlock(kTypeHandedOut);
-            if (next == kNone || !createNewEmptyListBlock(next, current))
-                return false;
-        }
-        if (!readTyped(&list, next, kTypeFreeList) || list.u32(kListPrevious) != current)
-            return false;
-        current = next;
-    }
 
     if (!writePattern(number, kTypeFreed))
         return false;

@@ -150,8 +150,10 @@ private:
     // Appends an empty block at the block count and answers its number.
     uint32_t appendBlock(uint8_t type);
     // The free-list block holding stack entry `index`, following the chain
-    // from the first list block; kNone when the chain is damaged.
-    uint32_t freeListBlockFor(uint32_t index, Block* list);
+    // from the first list block, and `list` its bytes; kNone when the chain
+    // is damaged. With `extend`, list blocks missing at the chain's end are
+    // appended at the block count (never popped off the free stack).
+    uint32_t freeListBlockFor(uint32_t index, Block* list, bool extend);
 
     // The file's length in blocks at the last descriptor read.
     uint32_t fileBlocks = 0;
