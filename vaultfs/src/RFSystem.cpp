@@ -9,6 +9,18 @@ constexpr char kRootName[] = "!!ROOT!!";
 
 } // namespace
 
+template <typename Transfer>
+bool RFSystem::atBlock(uint32_t number, Transfer transfer)
+{
+    if (!file || number >= kMaxBlocks)
+        return false;
+    int32_t const offset = int32_t(number * kBlockSize);
+    if (!file->goPos(offset, IFile::kFromStart))
+        return false;
+    bool const ok = transfer();
+    return file->goPos(offset, IFile::kFromStart) && ok;
+}
+
 CTime RFSystem::currentTime() const { return CTime::GetCurrentTime(); }
 
 uint32_t RFSystem::blockCount() const
@@ -18,13 +30,7 @@ uint32_t RFSystem::blockCount() const
 
 bool RFSystem::readBlock(Block* block, uint32_t number)
 {
-    if (!file || number >= kMaxBlocks)
-        return false;
-    int32_t const offset = int32_t(number * kBlockSize);
-    if (!file->goPos(offset, IFile::kFromStart))
-        return false;
-    bool const ok = file->read(block->bytes, kBlockSize);
-    return file->goPos(offset, IFile::kFromStart) && ok;
+    return atBlock(number, [&] { return file->read(block->bytes, kBlockSize); });
 }
 
 bool RFSystem::readBlocks(Block* blocks, uint32_t first, uint32_t count)
@@ -37,13 +43,7 @@ bool RFSystem::readBlocks(Block* blocks, uint32_t first, uint32_t count)
 
 bool RFSystem::writeBlock(Block const* block, uint32_t number)
 {
-    if (!file || number >= kMaxBlocks)
-        return false;
-    int32_t const offset = int32_t(number * kBlockSize);
-    if (!file->goPos(offset, IFile::kFromStart))
-        return false;
-    bool const ok = file->write(block->bytes, kBlockSize);
-    return file->goPos(offset, IFile::kFromStart) && ok;
+    return atBlock(number, [&] { return file->write(block->bytes, kBlockSize); });
 }
 
 bool RFSystem::isBlockNumber(uint32_t number)

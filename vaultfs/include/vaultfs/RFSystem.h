@@ -141,6 +141,9 @@ public:
     MString path;
 
 private:
+    // Runs one transfer at block `number`'s offset and leaves the file there.
+    template <typename Transfer>
+    bool atBlock(uint32_t number, Transfer transfer);
     bool readDescriptor() { return readBlock(&descriptor, 0); }
     // Takes the file's length again: another volume object on the same file
     // may have appended blocks since.
