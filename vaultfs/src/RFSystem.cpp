@@ -156,7 +156,16 @@ bool RFSystem::openOldFSystem(IFile* source)
     descriptor.setU32(kDescFreeCount, uint32_t(free));
     descriptor.setU32(kDescOldListCount, 0);
     descriptor.setU32(kDescFirstFreeList, 1);
-    return writeVolDescr();
+    // A file that cannot be written (a read-only walk, a disc) is read with
+    // the converted copy; readCurrentDescriptor keeps blocks from being taken
+    // or given back while the older descriptor stands on disk.
+    writeVolDescr();
+    return true;
+}
+
+bool RFSystem::readCurrentDescriptor()
+{
+    return readDescriptor() && descriptor.u32(kDescOldListCount) == 0;
 }
 
 bool RFSystem::writePattern(uint32_t number, uint8_t type)
@@ -201,7 +210,7 @@ uint32_t RFSystem::freeListBlockFor(uint32_t index, Block* list, bool extend)
 
 uint32_t RFSystem::getEmptyBlock()
 {
-    if (!readDescriptor())
+    if (!readCurrentDescriptor())
         return kNone;
     uint32_t const free = descriptor.u32(kDescFreeCount);
     if (free == 0)
@@ -224,7 +233,7 @@ uint32_t RFSystem::getEmptyBlock()
 bool RFSystem::deleteBlock(uint32_t number)
 {
     Block block;
-    if (!file || !readDescriptor() || !isBlockNumber(number) || !readBlock(&block, number))
+    if (!file || !readCurrentDescriptor() || !isBlockNumber(number) || !readBlock(&block, number))
         return false;
     if (block.type() == kTypeFreed || block.type() == kTypeFreeList || block.type() == kTypeDescriptor)
         return false;

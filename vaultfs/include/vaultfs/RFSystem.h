@@ -91,7 +91,9 @@ public:
     bool createNewFSystem(IFile* file, MCString name);
     // Attaches `file`, reads the descriptor, sets currentDir to the root and
     // converts the older free-list layout. False when block 0 cannot be read
-    // or its counts cannot belong to a container of this length.
+    // or its counts cannot belong to a container of this length. When the
+    // converted descriptor cannot be written, the container is still read
+    // with it, but no block is taken or given back.
     bool openOldFSystem(IFile* file);
 
     // Exactly one block at number * 512; the file is left at that offset.
@@ -145,6 +147,10 @@ private:
     template <typename Transfer>
     bool atBlock(uint32_t number, Transfer transfer);
     bool readDescriptor() { return readBlock(&descriptor, 0); }
+    // The descriptor read again before a block is taken or given back; false
+    // when it still has the older free-list layout (its conversion could not
+    // be written), whose free stack cannot be used.
+    bool readCurrentDescriptor();
     // Takes the file's length again: another volume object on the same file
     // may have appended blocks since.
     void measureFile();
