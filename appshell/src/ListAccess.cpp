@@ -72,23 +72,34 @@ bool openList(ListFile& list, PRBasic<IFile>& held, IFile*& out)
     return false;
 }
 
+// Opens the list in `file` and answers the file of the entry `choose(list)`
+// names (0 for none); a file that is no list is handed out itself.
+template <class Choose>
+IFile* openChosenEntry(IFile* file, Choose choose)
+{
+    PRBasic<IFile> held = file;
+    ListFile list;
+    IFile* out = nullptr;
+    if (!openList(list, held, out))
+        return out;
+    const int32_t position = choose(list);
+    return position > 0 ? openByName(list.getEntryName(position)) : nullptr;
+}
+
 } // namespace
 
 IFile* ZnListAccess(IFile* file, MCString const& name)
 {
     if (!file)
         return nullptr;
-    PRBasic<IFile> held = file;
-    ListFile list;
-    IFile* out = nullptr;
-    if (!openList(list, held, out))
-        return out;
-    ZnVariable* variable = positionVariable(list, name);
-    const int32_t next = list.isRandom() ? std::rand() % list.getCount() + 1
-                                         : nextInTurn(list, lastPosition(list, variable));
-    if (variable)
-        variable->setValue(next);
-    return openByName(list.getEntryName(next));
+    return openChosenEntry(file, [&](ListFile const& list) {
+        ZnVariable* variable = positionVariable(list, name);
+        const int32_t next = list.isRandom() ? std::rand() % list.getCount() + 1
+                                             : nextInTurn(list, lastPosition(list, variable));
+        if (variable)
+            variable->setValue(next);
+        return next;
+    });
 }
 
 IFile* ZnListAccess(MCString const& name)
@@ -102,18 +113,15 @@ IFile* ZnListAccess(MCString const& name, int32_t position, bool remember)
     IFile* file = openByName(name);
     if (!file)
         return nullptr;
-    PRBasic<IFile> held = file;
-    ListFile list;
-    IFile* out = nullptr;
-    if (!openList(list, held, out))
-        return out;
-    if (position < 1 || position > list.getCount())
-        return nullptr;
-    if (remember) {
-        if (ZnVariable* variable = positionVariable(list, name))
-            variable->setValue(position);
-    }
-    return openByName(list.getEntryName(position));
+    return openChosenEntry(file, [&](ListFile const& list) {
+        if (position < 1 || position > list.getCount())
+            return 0;
+        if (remember) {
+            if (ZnVariable* variable = positionVariable(list, name))
+                variable->setValue(position);
+        }
+        return position;
+    });
 }
 
 int32_t ZnListAccessGetPos(MCString const& name)

@@ -238,8 +238,10 @@ bool FileManager::makeWritable(MString const& diskPath, RDiskFile* file)
                                     : file->refCount() == 1 + 1;
     if (!onlyTables)
         return false;
+    // Opening the volume again converts a descriptor of the older layout,
+    // which the read-only opening could not write.
     if (file->open(diskPath, RDiskFile::kModeUpdate))
-        return true;
+        return !mounted || mounted->volume->openOldFSystem(file);
     // Not writable on disk: the container stays as it was, read-only.
     if (!file->open(diskPath, RDiskFile::kModeRead)) {
         PRBasic<HashTreeElem> root = containerRoots.removekeyci(diskPath);

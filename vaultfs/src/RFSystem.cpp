@@ -9,6 +9,18 @@ constexpr char kRootName[] = "!!ROOT!!";
 
 } // namespace
 
+template <typename Transfer>
+bool RFSystem::atBlock(uint32_t number, Transfer transfer)
+{
+    if (!file || number >= kMaxBlocks)
+        return false;
+    int32_t const offset = int32_t(number * kBlockSize);
+    if (!file->goPos(offset, IFile::kFromStart))
+        return false;
+    bool const ok = transfer();
+    return file->goPos(offset, IFile::kFromStart) && ok;
+}
+
 CTime RFSystem::currentTime() const { return CTime::GetCurrentTime(); }
 
 uint32_t RFSystem::blockCount() const
@@ -18,13 +30,7 @@ uint32_t RFSystem::blockCount() const
 
 bool RFSystem::readBlock(Block* block, uint32_t number)
 {
-    if (!file || number >= kMaxBlocks)
-        return false;
-    int32_t const offset = int32_t(number * kBlockSize);
-    if (!file->goPos(offset, IFile::kFromStart))
-        return false;
-    bool const ok = file->read(block->bytes, kBlockSize);
-    return file->goPos(offset, IFile::kFromStart) && ok;
+    return atBlock(number, [&] { return file->read(block->bytes, kBlockSize); });
 }
 
 bool RFSystem::readBlocks(Block* blocks, uint32_t first, uint32_t count)
@@ -37,13 +43,7 @@ bool RFSystem::readBlocks(Block* blocks, uint32_t first, uint32_t count)
 
 bool RFSystem::writeBlock(Block const* block, uint32_t number)
 {
-    if (!file || number >= kMaxBlocks)
-        return false;
-    int32_t const offset = int32_t(number * kBlockSize);
-    if (!file->goPos(offset, IFile::kFromStart))
-        return false;
-    bool const ok = file->write(block->bytes, kBlockSize);
-    return file->goPos(offset, IFile::kFromStart) && ok;
+    return atBlock(number, [&] { return file->write(block->bytes, kBlockSize); });
 }
 
 bool RFSystem::isBlockNumber(uint32_t number)
@@ -156,7 +156,16 @@ bool RFSystem::openOldFSystem(IFile* source)
     descriptor.setU32(kDescFreeCount, uint32_t(free));
     descriptor.setU32(kDescOldListCount, 0);
     descriptor.setU32(kDescFirstFreeList, 1);
-    return writeVolDescr();
+    // A file that cannot be written (a read-only walk, a disc) is read with
+    // the converted copy; readCurrentDescriptor keeps blocks from being taken
+    // or given back while the older descriptor stands on disk.
+    writeVolDescr();
+    return true;
+}
+
+bool RFSystem::readCurrentDescriptor()
+{
+    return readDescriptor() && descriptor.u32(kDescOldListCount) == 0;
 }
 
 bool RFSystem::writePattern(uint32_t number, uint8_t type)
@@ -180,13 +189,18 @@ uint32_t RFSystem::appendBlock(uint8_t type)
     return writeVolDescr() ? number : kNone;
 }
 
-uint32_t RFSystem::freeListBlockFor(uint32_t index, Block* list)
+uint32_t RFSystem::freeListBlockFor(uint32_t index, Block* list, bool extend)
 {
     uint32_t number = descriptor.u32(kDescFirstFreeList);
     if (!readTyped(list, number, kTypeFreeList))
         return kNone;
     for (uint32_t step = index / kListCapacity; step > 0; --step) {
-        uint32_t const next = list->u32(kListNext);
+        uint32_t next = list->u32(kListNext);
+        if (next == kNone && extend) {
+            next = appendBlock(kTypeHandedOut);
+            if (next == kNone || !createNewEmptyListBlock(next, number))
+                return kNone;
+        }
         if (!readTyped(list, next, kTypeFreeList) || list->u32(kListPrevious) != number)
             return kNone;
         number = next;
@@ -196,7 +210,7 @@ uint32_t RFSystem::freeListBlockFor(uint32_t index, Block* list)
 
 uint32_t RFSystem::getEmptyBlock()
 {
-    if (!readDescriptor())
+    if (!readCurrentDescriptor())
         return kNone;
     uint32_t const free = descriptor.u32(kDescFreeCount);
     if (free == 0)
@@ -204,7 +218,7 @@ uint32_t RFSystem::getEmptyBlock()
     if (free > blockCount())
         return kNone;
     Block list;
-    if (freeListBlockFor(free - 1, &list) == kNone)
+    if (freeListBlockFor(free - 1, &list, false) == kNone)
         return kNone;
     uint32_t const number = list.u32(kListEntries + (free - 1) % kListCapacity * sizeof(uint32_t));
     Block freed;
@@ -219,7 +233,7 @@ uint32_t RFSystem::getEmptyBlock()
 bool RFSystem::deleteBlock(uint32_t number)
 {
     Block block;
-    if (!file || !readDescriptor() || !isBlockNumber(number) || !readBlock(&block, number))
+    if (!file || !readCurrentDescriptor() || !isBlockNumber(number) || !readBlock(&block, number))
         return false;
     if (block.type() == kTypeFreed || block.type() == kTypeFreeList || block.type() == kTypeDescriptor)
         return false;
@@ -227,23 +241,10 @@ bool RFSystem::deleteBlock(uint32_t number)
     if (free >= blockCount())
         return false;
 
-    // Find the list block for entry `free`, appending list blocks at the
-    // block count where the chain ends (never popping a free number for one).
     Block list;
-    uint32_t current = descriptor.u32(kDescFirstFreeList);
-    if (!readTyped(&list, current, kTypeFreeList))
+    uint32_t const current = freeListBlockFor(free, &list, true);
+    if (current == kNone)
         return false;
-    for (uint32_t step = free / kListCapacity; step > 0; --step) {
-        uint32_t next = list.u32(kListNext);
-        if (next == kNone) {
-            next = appendBlock(kTypeHandedOut);
-            if (next == kNone || !createNewEmptyListBlock(next, current))
-                return false;
-        }
-        if (!readTyped(&list, next, kTypeFreeList) || list.u32(kListPrevious) != current)
-            return false;
-        current = next;
-    }
 
     if (!writePattern(number, kTypeFreed))
         return false;

@@ -313,12 +313,7 @@ bool RFSystemDir::rename(MCString const& oldName, MCString const& newName)
         uint32_t const clash = entries.find(newName, true, &other);
         if (clash != RFSystem::kNone && clash != folder)
             return false;
-        uint32_t const at = entries.blockAt(folder);
-        std::memset(header.bytes + RFSystemFile::kHeadName, 0, RFSystem::kNameField);
-        std::memcpy(header.bytes + RFSystemFile::kHeadName, newName.getStartAdr(), size_t(newName.strLen()));
-        header.setU32(RFSystemFile::kHeadHash, RFSystemFile::hash(newName));
-        return volume->writeBlock(&header, at) &&
-               entries.setHashAt(folder, RFSystemFile::hash(newName) + RFSystemEntries::kFolderHashOffset);
+        return entries.renameAt(folder, &header, newName);
     }
     uint32_t const file = entries.find(oldName, false, &header);
     if (file == RFSystem::kNone)

@@ -145,6 +145,18 @@ bool RFSystemEntries::removeAt(uint32_t i)
     return freed == RFSystem::kNone || volume->deleteBlock(freed);
 }
 
+bool RFSystemEntries::renameAt(uint32_t i, Block* entry, MCString const& newName)
+{
+    if (i >= pairs)
+        return false;
+    uint32_t const hash = RFSystemFile::hash(newName);
+    std::memset(entry->bytes + RFSystemFile::kHeadName, 0, RFSystem::kNameField);
+    std::memcpy(entry->bytes + RFSystemFile::kHeadName, newName.getStartAdr(), size_t(newName.strLen()));
+    entry->setU32(RFSystemFile::kHeadHash, hash);
+    uint32_t const offset = entry->type() == RFSystem::kTypeFolder ? kFolderHashOffset : 0;
+    return volume->writeBlock(entry, blockAt(i)) && setHashAt(i, hash + offset);
+}
+
 bool RFSystemEntries::setHashAt(uint32_t i, uint32_t hash)
 {
     if (i >= pairs)

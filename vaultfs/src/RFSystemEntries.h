@@ -41,6 +41,10 @@ public:
     // header has `type`, or kNone; `entry` receives that header.
     uint32_t find(MCString const& name, bool folder, Block* entry) const;
 
+    // Gives entry `i`, whose header is `entry`, the name `newName`: the
+    // header's name and hash and the pair's hash change.
+    bool renameAt(uint32_t i, Block* entry, MCString const& newName);
+
     bool append(uint32_t hash, uint32_t block);
     bool removeAt(uint32_t i);
     bool setHashAt(uint32_t i, uint32_t hash);

@@ -25,6 +25,13 @@ void setU16(Block* block, uint32_t offset, int value)
     block->bytes[offset + 1] = uint8_t(value >> 8);
 }
 
+// A name the zero-ended name field holds whole: not empty, no NUL inside.
+bool fitsNameField(MCString const& name)
+{
+    return name.strLen() > 0 && uint32_t(name.strLen()) < RFSystem::kNameField &&
+           !std::memchr(name.getStartAdr(), 0, size_t(name.strLen()));
+}
+
 } // namespace
 
 uint32_t RFSystemFile::hash(char const* text)
@@ -75,8 +82,7 @@ void RFSystemFile::makeFolderHeader(Block* header, uint32_t parent)
 
 bool RFSystemFile::init(uint32_t block, RFSystem* target, MCString newName)
 {
-    if (!target || newName.strLen() <= 0 || uint32_t(newName.strLen()) >= RFSystem::kNameField ||
-        std::memchr(newName.getStartAdr(), 0, size_t(newName.strLen())))
+    if (!target || !fitsNameField(newName))
         return false;
     CTime const now = target->currentTime();
     Block fresh{};
@@ -93,18 +99,7 @@ bool RFSystemFile::init(uint32_t block, RFSystem* target, MCString newName)
     std::memset(fresh.bytes + kTrailer, RFSystem::kTypeFile, 3);
     if (!target->writeBlock(&fresh, block))
         return false;
-
-    volume = target;
-    header = fresh;
-    headerBlock = currentBlock = block;
-    nameHash = fresh.u32(kHeadHash);
-    length = 0;
-    position = 0;
-    blocks.clear();
-    listBlocks.clear();
-    cachedBlock = RFSystem::kNone;
-    listBufferIndex = RFSystem::kNone;
-    listDirty = false;
+    standOn(target, fresh, block, {}, {});
     return true;
 }
 
@@ -138,19 +133,24 @@ bool RFSystemFile::init(uint32_t block, RFSystem* target)
     for (uint32_t number : numbers)
         if (!target->isBlockNumber(number))
             return false;
+    standOn(target, read, block, std::move(numbers), std::move(chain));
+    return true;
+}
 
+void RFSystemFile::standOn(RFSystem* target, Block const& stored, uint32_t block, std::vector<uint32_t> dataBlocks,
+                           std::vector<uint32_t> continuations)
+{
     volume = target;
-    header = read;
+    header = stored;
     headerBlock = currentBlock = block;
-    nameHash = read.u32(kHeadHash);
-    length = size;
+    nameHash = stored.u32(kHeadHash);
+    length = stored.u32(kHeadLength);
     position = 0;
-    blocks = std::move(numbers);
-    listBlocks = std::move(chain);
+    blocks = std::move(dataBlocks);
+    listBlocks = std::move(continuations);
     cachedBlock = RFSystem::kNone;
     listBufferIndex = RFSystem::kNone;
     listDirty = false;
-    return true;
 }
 
 IFile* RFSystemFile::clone()
@@ -412,8 +412,7 @@ bool RFSystemFile::deleteFile(uint32_t folderBlock)
 
 bool RFSystemFile::rename(MCString const& oldName, MCString const& newName)
 {
-    if (!volume || newName.strLen() <= 0 || uint32_t(newName.strLen()) >= RFSystem::kNameField ||
-        std::memchr(newName.getStartAdr(), 0, size_t(newName.strLen())))
+    if (!volume || !fitsNameField(newName))
         return false;
     RFSystemEntries entries(volume);
     Block entry;
@@ -423,14 +422,11 @@ bool RFSystemFile::rename(MCString const& oldName, MCString const& newName)
     if (index == RFSystem::kNone)
         return false;
     uint32_t const block = entries.blockAt(index);
-    std::memset(entry.bytes + kHeadName, 0, RFSystem::kNameField);
-    std::memcpy(entry.bytes + kHeadName, newName.getStartAdr(), size_t(newName.strLen()));
-    entry.setU32(kHeadHash, hash(newName));
-    if (!volume->writeBlock(&entry, block) || !entries.setHashAt(index, hash(newName)))
+    if (!entries.renameAt(index, &entry, newName))
         return false;
     if (block == headerBlock) {
         header = entry;
-        nameHash = hash(newName);
+        nameHash = entry.u32(kHeadHash);
     }
     return true;
 }

@@ -98,14 +98,7 @@ bool RiffFile::readRiff(IFile* file)
         close();
         return false;
     }
-    PRBasic<ChunkPos> form(new ChunkPos);
-    std::memcpy(form->name, header + kHeaderSize, kIdSize);
-    form->headerPos = 0;
-    form->dataPos = kHeaderSize;
-    form->length = length;
-    form->pos = kIdSize;
-    form->isList = true;
-    if (!levels.addTail(form)) {
+    if (!pushForm(header + kHeaderSize, 0, length)) {
         close();
         return false;
     }
@@ -126,14 +119,7 @@ bool RiffFile::createRiff(IFile* file, MCString const& formType)
 
     unsigned char header[kHeaderSize + kIdSize] = {'R', 'I', 'F', 'F'};
     toId(formType, reinterpret_cast<char*>(header + kHeaderSize));
-    PRBasic<ChunkPos> form(new ChunkPos);
-    std::memcpy(form->name, header + kHeaderSize, kIdSize);
-    form->headerPos = start;
-    form->dataPos = start + kHeaderSize;
-    form->length = kIdSize;
-    form->pos = kIdSize;
-    form->isList = true;
-    if (!levels.addTail(form)) {
+    if (!pushForm(header + kHeaderSize, start, kIdSize)) {
         close();
         return false;
     }
@@ -161,6 +147,18 @@ bool RiffFile::close()
 }
 
 // ---- reading headers and navigating -----------------------------------
+
+bool RiffFile::pushForm(unsigned char const* formType, int32_t headerPos, int32_t length)
+{
+    PRBasic<ChunkPos> form(new ChunkPos);
+    std::memcpy(form->name, formType, kIdSize);
+    form->headerPos = headerPos;
+    form->dataPos = headerPos + kHeaderSize;
+    form->length = length;
+    form->pos = kIdSize;
+    form->isList = true;
+    return levels.addTail(form);
+}
 
 void RiffFile::pushPlaceholder(ChunkPos& parent, int64_t headerPos)
 {

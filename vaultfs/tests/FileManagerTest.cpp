@@ -190,6 +190,28 @@ TEST_F(GameData, WritableWalkReopensTheContainerWhenNobodyElseHoldsIt)
     EXPECT_EQ(readAll(manager->openFile("GAME:\\Data\\Ton\\Anna.sav")), "stand") << "the save reached the disk";
 }
 
+// A container of the older free-list layout is read by a read-only walk,
+// which cannot convert it, and converted once a walk makes it writable.
+TEST_F(GameData, OlderLayoutContainerIsReadAndConvertedWhenWalkedWritable)
+{
+    {
+        PRBasic<RDiskFile> file(new RDiskFile);
+        ASSERT_TRUE(file->open("D:\\Data\\Ton.fsy", RDiskFile::kModeUpdate));
+        uint8_t const oldListCount[4] = {1, 0, 0, 0};
+        ASSERT_TRUE(file->goPos(RFSystem::kDescOldListCount, IFile::kFromStart) && file->write(oldListCount, 4));
+    }
+    EXPECT_EQ(readAll(manager->openFile("GAME:\\Data\\Ton\\readme.txt")), "lies mich");
+
+    PRBasic<IDirectory> writable = manager->openDir("GAME:\\Data\\Ton", true);
+    ASSERT_TRUE(writable);
+    {
+        PRBasic<IFile> saved(writable->createFile("Anna.sav"));
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(saved->write("stand", 5));
+    }
+    EXPECT_EQ(readAll(manager->openFile("GAME:\\Data\\Ton\\Anna.sav")), "stand");
+}
+
 TEST_F(GameData, WritableWalkOpensAFreshContainerForUpdating)
 {
     PRBasic<IDirectory> writable = manager->openDir("GAME:\\Data\\Ton\\Musik", true);

@@ -1,6 +1,7 @@
 // The seed containers of the container fuzz target, built through the
-// container classes. Each seed is opened and read back here; with
-// KULISSE_CONTAINER_CORPUS set to a folder the seeds are written there:
+// container classes. Each seed must equal its file in the corpus, and it is
+// opened and read back here; with KULISSE_CONTAINER_CORPUS set to a folder
+// the seeds are written there instead of compared:
 //   KULISSE_CONTAINER_CORPUS=fuzz/corpus/container build/vaultfs/vaultfs_tests --gtest_filter='RFSystemCorpus.*'
 #include "RFSystemTestFile.h"
 
@@ -9,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +62,8 @@ constexpr Seed kSeeds[] = {
 TEST(RFSystemCorpus, SeedsOpenAndRead)
 {
     char const* out = std::getenv("KULISSE_CONTAINER_CORPUS");
+    std::filesystem::path const corpus =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / "corpus" / "container";
     for (Seed const& seed : kSeeds) {
         Container c;
         {
@@ -66,14 +72,20 @@ TEST(RFSystemCorpus, SeedsOpenAndRead)
             ASSERT_TRUE(root);
             seed.build(c, root);
         }
+        // The seed is the container as built: opening it below may convert it.
+        std::vector<uint8_t> const built = c.file->bytes;
+        if (out) {
+            std::ofstream file(std::string(out) + "/" + seed.name, std::ios::binary);
+            file.write(reinterpret_cast<char const*>(built.data()), std::streamsize(built.size()));
+        } else {
+            std::ifstream in(corpus / seed.name, std::ios::binary);
+            std::vector<uint8_t> const stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(stored, built) << seed.name;
+        }
         PRBasic<FixedClockVolume> again = new FixedClockVolume;
         ASSERT_TRUE(again->openOldFSystem(c.file)) << seed.name;
         PRBasic<RFSystemDir> mount = new RFSystemDir;
         EXPECT_TRUE(mount->openDir(RFSystemDir::kRootName, again)) << seed.name;
-        if (out) {
-            std::ofstream file(std::string(out) + "/" + seed.name, std::ios::binary);
-            file.write(reinterpret_cast<char const*>(c.file->bytes.data()), std::streamsize(c.file->bytes.size()));
-        }
     }
 }
 

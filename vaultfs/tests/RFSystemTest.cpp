@@ -1,11 +1,14 @@
 #include "RFSystemTestFile.h"
 
+#include <vaultfs/IDirectory.h>
 #include <vaultfs/RFSystem.h>
+#include <vaultfs/RFSystemDir.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -153,6 +156,46 @@ TEST(RFSystem, OldLayoutFreeCountIsConverted)
     EXPECT_EQ(c.file->u32(149), 0u);
     EXPECT_EQ(c.file->u32(153), 1u);
     EXPECT_EQ(again->currentDir, 2u);
+}
+
+// A container of the older layout on a medium that cannot be written (a
+// read-only walk, a disc) is still read; no block is taken or given back
+// while the older descriptor stands on disk, even once writes work again.
+TEST(RFSystem, OldLayoutThatCannotBeConvertedIsReadButNotChanged)
+{
+    Container c;
+    {
+        PRBasic<RFSystemDir> mount = new RFSystemDir;
+        PRBasic<IDirectory> root = mount->openDir(RFSystemDir::kRootName, c.volume);
+        ASSERT_TRUE(root);
+        PRBasic<IFile> made = root->createFile("daten.txt");
+        ASSERT_TRUE(made && made->write("Hallo", 5));
+    }
+    std::vector<uint32_t> taken;
+    for (int i = 0; i < 137; ++i)
+        taken.push_back(c.volume->getEmptyBlock());
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(c.volume->deleteBlock(taken[size_t(i)]));
+    ASSERT_EQ(c.file->u32(145), 10u);
+    c.file->setU32(149, 2);
+    c.file->readOnly = true;
+    std::vector<uint8_t> const before = c.file->bytes;
+
+    PRBasic<FixedClockVolume> again = new FixedClockVolume;
+    ASSERT_TRUE(again->openOldFSystem(c.file));
+    EXPECT_EQ(again->descriptor.u32(145), 135u);
+    PRBasic<RFSystemDir> mount = new RFSystemDir;
+    PRBasic<IDirectory> root = mount->openDir(RFSystemDir::kRootName, again);
+    ASSERT_TRUE(root);
+    PRBasic<IFile> file = root->openFile("daten.txt", 1);
+    char text[5] = {};
+    ASSERT_TRUE(file && file->read(text, 5));
+    EXPECT_EQ(std::string(text, 5), "Hallo");
+
+    c.file->readOnly = false;
+    EXPECT_EQ(again->getEmptyBlock(), RFSystem::kNone);
+    EXPECT_FALSE(again->deleteBlock(taken[20]));
+    EXPECT_EQ(c.file->bytes, before);
 }
 
 TEST(RFSystem, ImplausibleOldLayoutIsRefusedUnwritten)

@@ -91,7 +91,9 @@ public:
     bool createNewFSystem(IFile* file, MCString name);
     // Attaches `file`, reads the descriptor, sets currentDir to the root and
     // converts the older free-list layout. False when block 0 cannot be read
-    // or its counts cannot belong to a container of this length.
+    // or its counts cannot belong to a container of this length. When the
+    // converted descriptor cannot be written, the container is still read
+    // with it, but no block is taken or given back.
     bool openOldFSystem(IFile* file);
 
     // Exactly one block at number * 512; the file is left at that offset.
@@ -141,7 +143,14 @@ public:
     MString path;
 
 private:
+    // Runs one transfer at block `number`'s offset and leaves the file there.
+    template <typename Transfer>
+    bool atBlock(uint32_t number, Transfer transfer);
     bool readDescriptor() { return readBlock(&descriptor, 0); }
+    // The descriptor read again before a block is taken or given back; false
+    // when it still has the older free-list layout (its conversion could not
+    // be written), whose free stack cannot be used.
+    bool readCurrentDescriptor();
     // Takes the file's length again: another volume object on the same file
     // may have appended blocks since.
     void measureFile();
@@ -150,8 +159,10 @@ private:
     // Appends an empty block at the block count and answers its number.
     uint32_t appendBlock(uint8_t type);
     // The free-list block holding stack entry `index`, following the chain
-    // from the first list block; kNone when the chain is damaged.
-    uint32_t freeListBlockFor(uint32_t index, Block* list);
+    // from the first list block, and `list` its bytes; kNone when the chain
+    // is damaged. With `extend`, list blocks missing at the chain's end are
+    // appended at the block count (never popped off the free stack).
+    uint32_t freeListBlockFor(uint32_t index, Block* list, bool extend);
 
     // The file's length in blocks at the last descriptor read.
     uint32_t fileBlocks = 0;

@@ -98,6 +98,9 @@ public:
     bool rename(MCString const& oldName, MCString const& newName);
 
 private:
+    // Sets the object up over the header `stored` of `block`, at position 0.
+    void standOn(RFSystem* target, Block const& stored, uint32_t block, std::vector<uint32_t> dataBlocks,
+                 std::vector<uint32_t> continuations);
     // Data block `index` of the file, through the one-block cache.
     Block const* dataBlock(uint32_t index);
     // Copies up to `count` bytes from `offset` in data block `index` on,

@@ -112,6 +112,9 @@ private:
     // Reads n bytes of a level's data at its pos, all or nothing.
     bool readData(ChunkPos& level, void* out, int32_t n);
     int32_t decodeLength(unsigned char const* bytes) const;
+    // The outer level: the form of type `formType` whose header is at
+    // `headerPos`, standing after its type.
+    bool pushForm(unsigned char const* formType, int32_t headerPos, int32_t length);
     // Pushes the chunk whose header lies at the parent's pos, or the placeholder.
     bool pushHeader(ChunkPos& parent);
     void pushPlaceholder(ChunkPos& parent, int64_t headerPos);
