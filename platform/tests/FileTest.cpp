@@ -1,7 +1,7 @@
 // Opening, reading, writing and positioning files through the Win32-shaped calls.
 #include <platform/FileApi.h>
 
-#include "TempTree.h"
+#include <testsupport/TempTree.h>
 
 #include <gtest/gtest.h>
 

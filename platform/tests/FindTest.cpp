@@ -2,7 +2,7 @@
 // each entry reports.
 #include <platform/FileApi.h>
 
-#include "TempTree.h"
+#include <testsupport/TempTree.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include <platform/Drives.h>
 #include <platform/FileApi.h>
 
-#include "TempTree.h"
+#include <testsupport/TempTree.h>
 
 #include <gtest/gtest.h>
 

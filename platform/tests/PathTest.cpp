@@ -3,7 +3,7 @@
 #include <platform/Drives.h>
 #include <platform/WinPath.h>
 
-#include "TempTree.h"
+#include <testsupport/TempTree.h>
 
 #include <gtest/gtest.h>
 

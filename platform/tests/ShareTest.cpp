@@ -2,7 +2,7 @@
 // processes through open-file-description locks.
 #include <platform/FileApi.h>
 
-#include "TempTree.h"
+#include <testsupport/TempTree.h>
 
 #include <gtest/gtest.h>
 

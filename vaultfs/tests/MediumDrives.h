@@ -3,7 +3,7 @@
 // table is reloaded when the fixture ends, so each test starts from C: alone.
 #pragma once
 
-#include "DiskTree.h"
+#include <testsupport/TempTree.h>
 
 #include <platform/Drives.h>
 
@@ -29,5 +29,5 @@ public:
 
     static std::string root(char letter) { return std::string(1, letter) + ":\\"; }
 
-    DiskTree tree;
+    TempTree tree;
 };

@@ -124,7 +124,7 @@ TEST(PathTranslation, AliasMatchesWholeComponentsAndPrefersAPresentMedium)
 
 TEST(PathTranslation, ChangesFileReplacesTheLongestMatchingPrefix)
 {
-    DiskTree tree;
+    TempTree tree;
     tree.file("upd/Changes.dat", "// Bilder\\ = never\r\n"
                                  "Bilder\\ = Neu\\Bilder\\\r\n"
                                  "\n"

@@ -1,4 +1,4 @@
-#include "DiskTree.h"
+#include <testsupport/TempTree.h>
 
 #include <vaultfs/RDirectoryDisk.h>
 #include <vaultfs/RDiskFile.h>
@@ -66,7 +66,7 @@ protected:
     }
     std::string list(const char* pattern, int32_t select) { return folder.getFileList(pattern, select).getStr(); }
 
-    DiskTree tree;
+    TempTree tree;
     RDirectoryDisk folder;
 };
 
@@ -250,7 +250,7 @@ TEST_F(DiskFolder, RecursiveRemoveTakesATreeAndKeepsThePath)
 
 TEST_F(DiskFolder, RecursiveRemoveNeverFollowsSymbolicLinks)
 {
-    DiskTree outside;
+    TempTree outside;
     outside.file("keep/precious.dat", "mine");
     outside.file("lone.dat", "mine too");
     tree.folder("game");

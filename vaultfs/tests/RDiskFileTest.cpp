@@ -1,4 +1,4 @@
-#include "DiskTree.h"
+#include <testsupport/TempTree.h>
 
 #include <vaultfs/FSPrefix.h>
 #include <vaultfs/FileManagerHooks.h>
@@ -24,7 +24,7 @@ std::string readAll(IFile& file)
 
 TEST(RDiskFile, ReadModeReadsSeeksAndRefusesWrites)
 {
-    DiskTree tree;
+    TempTree tree;
     tree.file("data.bin", "0123456789");
     RDiskFile file;
     ASSERT_TRUE(file.open(tree.windows("data.bin").c_str(), RDiskFile::kModeRead));
@@ -74,7 +74,7 @@ TEST(RDiskFile, ClosedFileFailsTransfersAndAnswersNeutralValues)
 
 TEST(RDiskFile, BadModesAndMissingFilesLeaveTheFileClosed)
 {
-    DiskTree tree;
+    TempTree tree;
     tree.file("a.txt", "abc");
     RDiskFile file;
     ASSERT_TRUE(file.open(tree.windows("a.txt").c_str(), RDiskFile::kModeRead));
@@ -91,7 +91,7 @@ TEST(RDiskFile, BadModesAndMissingFilesLeaveTheFileClosed)
 
 TEST(RDiskFile, UpdateAndCreateModesWrite)
 {
-    DiskTree tree;
+    TempTree tree;
     tree.file("save.dat", "abcdef");
     {
         RDiskFile file;
@@ -117,7 +117,7 @@ TEST(RDiskFile, UpdateAndCreateModesWrite)
 
 TEST(RDiskFile, WritingModesHoldTheFileExclusively)
 {
-    DiskTree tree;
+    TempTree tree;
     tree.file("shared.dat", "x");
     const std::string name = tree.windows("shared.dat");
     RDiskFile first;
@@ -139,7 +139,7 @@ TEST(RDiskFile, WritingModesHoldTheFileExclusively)
 
 TEST(RDiskFile, CloneOfAReaderOpensItsOwnHandleAtTheSamePosition)
 {
-    DiskTree tree;
+    TempTree tree;
     tree.file("clip.bin", "abcdefgh");
     RDiskFile file;
     ASSERT_TRUE(file.open(tree.windows("clip.bin").c_str(), RDiskFile::kModeRead));
@@ -166,7 +166,7 @@ TEST(RDiskFile, CloneOfAReaderOpensItsOwnHandleAtTheSamePosition)
 
 TEST(RDiskFile, CloneOfAVanishedFileIsClosed)
 {
-    DiskTree tree;
+    TempTree tree;
     tree.file("gone.bin", "abc");
     RDiskFile file;
     ASSERT_TRUE(file.open(tree.windows("gone.bin").c_str(), RDiskFile::kModeRead));
@@ -190,7 +190,7 @@ protected:
 
 TEST_F(Prefix, PrefixedFileIsTriedFirstForReadingAndUpdating)
 {
-    DiskTree tree;
+    TempTree tree;
     tree.file("a/b/c.txt", "plain");
     tree.file("a/b/other.txt", "plain other");
     tree.file("a/b/x_other.txt", "prefixed");
@@ -229,7 +229,7 @@ TEST_F(Prefix, NameWithoutFolderGetsThePrefixInFront)
 
 TEST_F(Prefix, CreateModeIgnoresThePrefix)
 {
-    DiskTree tree;
+    TempTree tree;
     tree.file("x_new.txt", "keep");
     globalFSPrefix->setPrefix("x_");
     RDiskFile file;

@@ -1,4 +1,4 @@
-#include "DiskTree.h"
+#include <testsupport/TempTree.h>
 
 #include <vaultfs/FileManagerHooks.h>
 #include <vaultfs/ZipArchive.h>
@@ -36,7 +36,7 @@ protected:
         return text;
     }
 
-    DiskTree tree;
+    TempTree tree;
     std::string name = tree.windows("pack.zip");
 };
 

@@ -1,5 +1,5 @@
-// A private folder below the test's home (drive C: in tests), with helpers
-// to build files and folders in it and to name them the Windows way.
+// A private folder below the test's home (which is drive C:), with helpers
+// to build a tree of files and folders in it and to name them the Windows way.
 #pragma once
 
 #include <cstdlib>
@@ -10,17 +10,18 @@
 #include <string_view>
 #include <system_error>
 
-class DiskTree {
+class TempTree {
 public:
-    DiskTree()
+    TempTree()
     {
-        std::string pattern = std::string(std::getenv("HOME")) + "/vault-XXXXXX";
+        std::string pattern = std::string(std::getenv("HOME")) + "/tree-XXXXXX";
         if (mkdtemp(pattern.data()))
             m_root = pattern;
     }
-    ~DiskTree()
+    ~TempTree()
     {
         std::error_code ignored;
+        // Read-only folders made by a test must become writable to be removed.
         for (auto it = std::filesystem::recursive_directory_iterator(m_root, ignored);
              it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
             if (!it->is_symlink(ignored))
@@ -28,15 +29,15 @@ public:
                                              std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(m_root, ignored);
     }
-    DiskTree(const DiskTree&) = delete;
-    DiskTree& operator=(const DiskTree&) = delete;
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
 
-    // The Linux path of `relative` ('/' separated).
+    // The Linux path of `relative` ('/' separated) inside the tree.
     std::string path(std::string_view relative = {}) const
     {
         return relative.empty() ? m_root.string() : (m_root / relative).string();
     }
-    // The Windows path of the tree on C:, then `relative` ('\' separated).
+    // The tree's Windows path on C: followed by `relative` ('\' separated).
     std::string windows(std::string_view relative = {}) const
     {
         std::string result = "C:\\" + m_root.filename().string();
@@ -58,17 +59,17 @@ public:
         text << in.rdbuf();
         return text.str();
     }
-    bool exists(std::string_view relative) const
-    {
-        std::error_code ignored;
-        return std::filesystem::exists(std::filesystem::symlink_status(m_root / relative, ignored));
-    }
     void readOnly(std::string_view relative) const
     {
         std::filesystem::permissions(m_root / relative,
                                      std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                                          std::filesystem::perms::others_write,
                                      std::filesystem::perm_options::remove);
+    }
+    bool exists(std::string_view relative) const
+    {
+        std::error_code ignored;
+        return std::filesystem::exists(std::filesystem::symlink_status(m_root / relative, ignored));
     }
 
 private:
