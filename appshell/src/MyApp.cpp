@@ -47,8 +47,14 @@ struct RegPath {
 // An open key that is closed on every path.
 class RegKey {
 public:
-    explicit RegKey(MString const& path)
+    // Opens `base`, or its sub-key `sub` when that is not empty, below HKLM.
+    RegKey(MString const& base, MString const& sub)
     {
+        MString path = base;
+        if (sub.strLen() > 0) {
+            path += "\\";
+            path += sub;
+        }
         if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, path.getStr(), 0, KEY_READ, &m_key) != ERROR_SUCCESS)
             m_key = nullptr;
     }
@@ -133,12 +139,7 @@ MString MyApp::registerWndClass(UINT style, HICON cursor, HBRUSH background, HIC
 int32_t MyApp::readRegGlobalInt(MCString const& path, int32_t def)
 {
     RegPath parts(path);
-    MString keyPath = getRegKey();
-    if (parts.key.strLen() > 0) {
-        keyPath += "\\";
-        keyPath += parts.key;
-    }
-    RegKey key(keyPath);
+    RegKey key(getRegKey(), parts.key);
     DWORD type = REG_NONE;
     DWORD size = 0;
     if (!key.get() || RegQueryValueEx(key.get(), parts.name.getStr(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
@@ -155,12 +156,7 @@ int32_t MyApp::readRegGlobalInt(MCString const& path, int32_t def)
 MString MyApp::readRegGlobalString(MCString const& path, MCString const& def)
 {
     RegPath parts(path);
-    MString keyPath = getRegKey();
-    if (parts.key.strLen() > 0) {
-        keyPath += "\\";
-        keyPath += parts.key;
-    }
-    RegKey key(keyPath);
+    RegKey key(getRegKey(), parts.key);
     DWORD type = REG_NONE;
     DWORD size = 0;
     if (!key.get() || RegQueryValueEx(key.get(), parts.name.getStr(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
