@@ -21,7 +21,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <signal.h>
 #include <string>
+#include <sys/prctl.h>
 #include <vector>
 
 namespace {
@@ -116,6 +118,8 @@ int main(int argc, char** argv)
 {
     if (argc < 4 || argc > 5)
         return 2;
+    // A first instance waiting for hand-overs must not outlive a test that died.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     HandOverApp app(argv[1], std::atoi(argv[3]));
     app.instanceMode = std::atoi(argv[2]);
     std::vector<char*> arguments{argv[0]};
