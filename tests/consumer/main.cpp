@@ -1,4 +1,6 @@
-// Includes every umbrella header and links every library of the installed engine.
+// Includes every umbrella header and links every library of the installed
+// engine; its entry point comes from kulisse::main, which runs this
+// application object.
 #include <appshell/appshell.h>
 #include <corelib/corelib.h>
 #include <mediacore/mediacore.h>
@@ -9,8 +11,18 @@
 
 #include <cstdio>
 
-int main()
-{
-    std::puts("consumer: kulisse found");
-    return 0;
-}
+namespace {
+
+class ConsumerApp : public CWinApp {
+public:
+    BOOL InitInstance() override
+    {
+        std::puts("consumer: kulisse found");
+        PostQuitMessage(0);
+        return TRUE;
+    }
+};
+
+ConsumerApp theApp;
+
+} // namespace

@@ -1,0 +1,41 @@
+// The seam between the window calls and what shows windows. Chosen once per
+// process by KULISSE_BACKEND: "headless" keeps no screen at all; "sdl" is
+// built only with SDL2 (KULISSE_HAVE_SDL) and falls back to headless without
+// it. The window table (WindowTable.h) holds every window's state; a back-end
+// only mirrors it on a screen and feeds input back through
+// platform/ScriptedInput.h. Calls come from any thread that owns a window;
+// a back-end that needs one thread for its screen calls moves them there.
+#pragma once
+
+#include <platform/WinTypes.h>
+
+#include <memory>
+#include <string>
+
+namespace platform::detail {
+
+class WindowBackend {
+public:
+    virtual ~WindowBackend() = default;
+    virtual const char* name() const = 0;
+    virtual SIZE screenSize() const = 0;
+
+    virtual void windowCreated(HWND hWnd, const RECT& rect, const std::string& title, DWORD style) = 0;
+    virtual void windowDestroyed(HWND hWnd) = 0;
+    virtual void windowShown(HWND hWnd, bool visible, bool iconic) = 0;
+    virtual void windowPlaced(HWND hWnd, const RECT& rect) = 0;
+    // The title is Windows-1252.
+    virtual void windowTitled(HWND hWnd, const std::string& title) = 0;
+    virtual void windowRaised(HWND hWnd) = 0;
+    virtual void cursorSet(HCURSOR cursor) = 0;
+    virtual void captureSet(HWND hWnd) = 0;
+};
+
+WindowBackend& windowBackend();
+
+std::unique_ptr<WindowBackend> makeHeadlessBackend();
+#ifdef KULISSE_HAVE_SDL
+std::unique_ptr<WindowBackend> makeSdlBackend();  // nullptr when SDL cannot start
+#endif
+
+} // namespace platform::detail
