@@ -1,0 +1,295 @@
+// The SDL back-end on a real X server: xdotool finds and clicks the window,
+// an X11 client message closes it, and an SDL drop event reaches its drop
+// target, while CWinApp::Run pumps the main thread's messages.
+#include <platform/CWnd.h>
+#include <platform/Cursor.h>
+#include <platform/DropTarget.h>
+#include <platform/MessageQueue.h>
+#include <platform/WinApp.h>
+
+#include "src/WindowBackend.h"
+#include "src/sdl/SdlBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kTitle[] = "Kulisse Probe";
+constexpr int kClickX = 40;
+constexpr int kClickY = 30;
+// Only a guard against hanging when a step never happens; nothing is timed.
+constexpr auto kPatience = std::chrono::seconds(20);
+
+struct Seen {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// What the main thread saw, for the driving thread to wait on.
+class Journal {
+public:
+    void add(Seen seen)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_seen.push_back(seen);
+        m_changed.notify_all();
+    }
+
+    void dropped(std::vector<std::string> files, POINT point, bool entered)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_dropFiles = std::move(files);
+        m_dropPoint = point;
+        m_entered = entered;
+        m_dropped = true;
+        m_changed.notify_all();
+    }
+
+    bool waitFor(UINT message)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, kPatience, [&] { return find(message) != nullptr; });
+    }
+
+    bool waitForDrop()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, kPatience, [&] { return m_dropped; });
+    }
+
+    // The first message of this number, if any.
+    std::optional<Seen> first(UINT message)
+    {
+        const std::lock_guard lock(m_mutex);
+        const Seen* seen = find(message);
+        return seen != nullptr ? std::optional<Seen>(*seen) : std::nullopt;
+    }
+
+    std::vector<std::string> dropFiles()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_dropFiles;
+    }
+    POINT dropPoint()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_dropPoint;
+    }
+    bool entered()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_entered;
+    }
+
+private:
+    const Seen* find(UINT message) const
+    {
+        for (const Seen& seen : m_seen) {
+            if (seen.message == message)
+                return &seen;
+        }
+        return nullptr;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Seen> m_seen;
+    std::vector<std::string> m_dropFiles;
+    POINT m_dropPoint{};
+    bool m_entered = false;
+    bool m_dropped = false;
+};
+
+class ProbeWindow : public CWnd {
+public:
+    explicit ProbeWindow(Journal& journal) : m_journal(journal) {}
+
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        m_journal.add({message, wParam, lParam});
+        if (message == WM_CLOSE) {
+            PostQuitMessage(7);
+            *result = 0;
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+private:
+    Journal& m_journal;
+};
+
+class ProbeDropTarget : public COleDropTarget {
+public:
+    explicit ProbeDropTarget(Journal& journal) : m_journal(journal) {}
+
+    DROPEFFECT OnDragEnter(CWnd*, COleDataObject*, DWORD, POINT) override
+    {
+        m_entered = true;
+        return DROPEFFECT_COPY;
+    }
+
+    BOOL OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, POINT point) override
+    {
+        m_journal.dropped(data != nullptr ? data->files() : std::vector<std::string>{}, point, m_entered);
+        return TRUE;
+    }
+
+private:
+    Journal& m_journal;
+    bool m_entered = false;
+};
+
+class ProbeApp : public CWinApp {
+public:
+    explicit ProbeApp(Journal& journal) : CWinApp("Probe"), m_window(journal), m_dropTarget(journal) {}
+
+    BOOL InitInstance() override
+    {
+        const LPCSTR className = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW));
+        if (!m_window.CreateEx(0, className, kTitle, WS_OVERLAPPEDWINDOW, 100, 80, 320, 240, nullptr, nullptr))
+            return FALSE;
+        m_pMainWnd = &m_window;
+        m_dropTarget.Register(&m_window);
+        m_window.ShowWindow(SW_SHOW);
+        return TRUE;
+    }
+
+    HWND window() const { return m_window.GetSafeHwnd(); }
+
+private:
+    ProbeWindow m_window;
+    ProbeDropTarget m_dropTarget;
+};
+
+// Runs a program with its arguments (no shell) and answers its exit status
+// and standard output.
+int runProgram(const std::vector<std::string>& arguments, std::string* output = nullptr)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return -1;
+    if (output != nullptr)
+        *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void pushFileDrop(Uint32 windowId, const std::string& file)
+{
+    SDL_Event event{};
+    event.drop.windowID = windowId;
+    event.type = SDL_DROPBEGIN;
+    SDL_PushEvent(&event);
+    event.type = SDL_DROPFILE;
+    event.drop.file = SDL_strdup(file.c_str());
+    SDL_PushEvent(&event);
+    event.type = SDL_DROPCOMPLETE;
+    event.drop.file = nullptr;
+    SDL_PushEvent(&event);
+}
+
+TEST(SdlBackend, ClickDropAndCloseOnAnXServer)
+{
+    // Chosen on first use: nothing in this process has asked for it yet.
+    setenv("KULISSE_BACKEND", "sdl", 1);
+    if (std::strcmp(platform::detail::windowBackend().name(), "sdl") != 0) {
+        if (std::getenv("CI") != nullptr)
+            FAIL() << "the SDL back-end could not start on DISPLAY=" << (std::getenv("DISPLAY") ?: "");
+        GTEST_SKIP() << "no X display for the SDL back-end";
+    }
+
+    const std::string dropped = std::string(std::getenv("HOME")) + "/Spielstand 1.sav";
+    std::ofstream(dropped) << "x";
+
+    Journal journal;
+    ProbeApp app(journal);
+    ASSERT_TRUE(app.InitInstance());
+    const HWND hWnd = app.window();
+
+    std::string failure;
+    std::thread driver([&] {
+        std::string found;
+        if (runProgram({"xdotool", "search", "--sync", "--name", kTitle}, &found) != 0 || found.empty()) {
+            failure = "xdotool found no window";
+        } else {
+            const std::string xWindow = found.substr(0, found.find('\n'));
+            if (runProgram({"xdotool", "mousemove", "--window", xWindow, std::to_string(kClickX),
+                            std::to_string(kClickY), "click", "1"}) != 0)
+                failure = "xdotool could not click";
+            else if (!journal.waitFor(WM_LBUTTONUP))
+                failure = "no button messages";
+            if (failure.empty()) {
+                pushFileDrop(platform::detail::sdlWindowId(hWnd), dropped);
+                if (!journal.waitForDrop())
+                    failure = "no drop";
+            }
+            if (failure.empty() && runProgram({KULISSE_X11_CLOSE, xWindow}) != 0)
+                failure = "the close message could not be sent";
+        }
+        // Run must end in any case.
+        if (!failure.empty())
+            PostMessage(hWnd, WM_CLOSE, 0, 0);
+    });
+    const int exitCode = app.Run();
+    driver.join();
+
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(exitCode, 7) << "Run returns the code of the quit message posted on WM_CLOSE";
+
+    const auto down = journal.first(WM_LBUTTONDOWN);
+    const auto up = journal.first(WM_LBUTTONUP);
+    ASSERT_TRUE(down && up);
+    EXPECT_EQ(GET_X_LPARAM(down->lParam), kClickX);
+    EXPECT_EQ(GET_Y_LPARAM(down->lParam), kClickY);
+    EXPECT_EQ(down->wParam, MK_LBUTTON);
+    EXPECT_EQ(GET_X_LPARAM(up->lParam), kClickX);
+    EXPECT_EQ(GET_Y_LPARAM(up->lParam), kClickY);
+    EXPECT_EQ(up->wParam, 0u);
+    EXPECT_FALSE(journal.first(WM_LBUTTONDBLCLK));
+
+    EXPECT_TRUE(journal.entered());
+    EXPECT_EQ(journal.dropFiles(), std::vector<std::string>{"C:\\Spielstand 1.sav"});
+    EXPECT_EQ(journal.dropPoint().x, kClickX);
+    EXPECT_EQ(journal.dropPoint().y, kClickY);
+
+    EXPECT_TRUE(journal.first(WM_CLOSE));
+}
+
+} // namespace
