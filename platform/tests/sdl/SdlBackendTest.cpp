@@ -4,6 +4,7 @@
 #include <platform/CWnd.h>
 #include <platform/Cursor.h>
 #include <platform/DropTarget.h>
+#include <platform/Keyboard.h>
 #include <platform/MessageQueue.h>
 #include <platform/WinApp.h>
 
@@ -78,6 +79,18 @@ public:
         const std::lock_guard lock(m_mutex);
         const Seen* seen = find(message);
         return seen != nullptr ? std::optional<Seen>(*seen) : std::nullopt;
+    }
+
+    // The messages with a number from `low` to `high`, in order.
+    std::vector<Seen> all(UINT low, UINT high)
+    {
+        const std::lock_guard lock(m_mutex);
+        std::vector<Seen> found;
+        for (const Seen& seen : m_seen) {
+            if (seen.message >= low && seen.message <= high)
+                found.push_back(seen);
+        }
+        return found;
     }
 
     std::vector<std::string> dropFiles()
@@ -255,6 +268,11 @@ TEST(SdlBackend, ClickDropAndCloseOnAnXServer)
                 failure = "xdotool could not click";
             else if (!journal.waitFor(WM_LBUTTONUP))
                 failure = "no button messages";
+            // The pointer rests on the window, which therefore gets the keys.
+            else if (runProgram({"xdotool", "key", "y", "Right"}) != 0 || runProgram({"xdotool", "click", "4"}) != 0)
+                failure = "xdotool could not type";
+            else if (!journal.waitFor(WM_MOUSEWHEEL))
+                failure = "no wheel message";
             if (failure.empty()) {
                 pushFileDrop(platform::detail::sdlWindowId(hWnd), dropped);
                 if (!journal.waitForDrop())
@@ -283,6 +301,22 @@ TEST(SdlBackend, ClickDropAndCloseOnAnXServer)
     EXPECT_EQ(GET_Y_LPARAM(up->lParam), kClickY);
     EXPECT_EQ(up->wParam, 0u);
     EXPECT_FALSE(journal.first(WM_LBUTTONDBLCLK));
+
+    // The physical Y key is the German layout's Z; the right arrow is an E0 key.
+    const std::vector<Seen> keys = journal.all(WM_KEYDOWN, WM_KEYUP);
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[0].message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(keys[0].wParam, static_cast<WPARAM>('Z'));
+    EXPECT_EQ(static_cast<uint32_t>(keys[0].lParam), 0x00150001u);
+    EXPECT_EQ(keys[1].message, static_cast<UINT>(WM_KEYUP));
+    EXPECT_EQ(static_cast<uint32_t>(keys[1].lParam), 0xC0150001u);
+    EXPECT_EQ(keys[2].wParam, static_cast<WPARAM>(VK_RIGHT));
+    EXPECT_EQ(static_cast<uint32_t>(keys[2].lParam), 0x014D0001u);
+    EXPECT_EQ(static_cast<uint32_t>(keys[3].lParam), 0xC14D0001u);
+
+    const auto wheel = journal.first(WM_MOUSEWHEEL);
+    ASSERT_TRUE(wheel);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel->wParam), WHEEL_DELTA);
 
     EXPECT_TRUE(journal.entered());
     EXPECT_EQ(journal.dropFiles(), std::vector<std::string>{"C:\\Spielstand 1.sav"});
