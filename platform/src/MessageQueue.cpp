@@ -8,6 +8,7 @@
 #include "InputState.h"
 #include "ThreadQueue.h"
 #include "WaitHub.h"
+#include "WindowBackend.h"
 #include "WindowTable.h"
 
 #include <algorithm>
@@ -26,21 +27,25 @@ QueueMap& queues()
     return *map;
 }
 
-// Ends the thread's queue with the thread: senders still waiting on it get 0.
+// Ends the thread's queue with the thread: senders still waiting on it get
+// 0, and its windows go, as in Win32 (without messages: the thread is gone).
 struct QueueOwner {
     std::shared_ptr<ThreadQueue> queue;
     ~QueueOwner()
     {
         if (!queue)
             return;
-        WaitHub& hub = WaitHub::instance();
-        const auto lock = hub.lock();
-        queue->alive = false;
-        for (const auto& sent : queue->sent)
-            sent->done = true;
-        queue->sent.clear();
-        queues().erase(queue->thread);
-        hub.notifyAll();
+        {
+            WaitHub& hub = WaitHub::instance();
+            const auto lock = hub.lock();
+            for (const auto& sent : queue->sent)
+                sent->done = true;
+            queue->sent.clear();
+            queues().erase(queue->thread);
+            hub.notifyAll();
+        }
+        for (const HWND hWnd : WindowTable::instance().removeWindowsOfThread(queue->thread))
+            windowBackend().windowDestroyed(hWnd);
     }
 };
 

@@ -28,7 +28,6 @@ struct QueuedMessage {
 
 struct ThreadQueue {
     DWORD thread = 0;
-    bool alive = true;
     std::deque<QueuedMessage> posted;
     std::deque<std::shared_ptr<SentMessage>> sent;
     bool quitPending = false;

@@ -128,15 +128,16 @@ HWND WindowTable::windowToPaint(DWORD thread, HWND filter) const
     return nullptr;
 }
 
-std::vector<HWND> WindowTable::windowsOfThread(DWORD thread) const
+std::vector<HWND> WindowTable::removeWindowsOfThread(DWORD thread)
 {
     const std::lock_guard lock(m_mutex);
-    std::vector<HWND> result;
+    std::vector<HWND> removed;
     for (const WindowRecord& w : m_windows) {
         if (w.thread == thread)
-            result.push_back(w.handle);
+            removed.push_back(w.handle);
     }
-    return result;
+    std::erase_if(m_windows, [&](const WindowRecord& w) { return w.thread == thread; });
+    return removed;
 }
 
 HWND desktopHandle()

@@ -63,7 +63,8 @@ public:
     // The first visible window of `thread` that needs painting and matches
     // `filter` (nullptr: any), or nullptr.
     HWND windowToPaint(DWORD thread, HWND filter) const;
-    std::vector<HWND> windowsOfThread(DWORD thread) const;
+    // Forgets the windows of a thread that has ended; answers their handles.
+    std::vector<HWND> removeWindowsOfThread(DWORD thread);
 
 private:
     WindowTable() = default;

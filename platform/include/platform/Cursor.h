@@ -8,7 +8,7 @@
 
 #include <platform/WinTypes.h>
 
-constexpr LPCSTR MAKEINTRESOURCE(uintptr_t id) { return reinterpret_cast<LPCSTR>(id); }
+inline LPCSTR MAKEINTRESOURCE(uintptr_t id) { return reinterpret_cast<LPCSTR>(id); }
 
 inline LPCSTR const IDC_ARROW = MAKEINTRESOURCE(32512);
 inline LPCSTR const IDC_IBEAM = MAKEINTRESOURCE(32513);

@@ -122,8 +122,9 @@ KeyboardLayout keyboardLayout();
 // For tests; also forgets a waiting dead key of the calling thread.
 void setKeyboardLayout(KeyboardLayout layout);
 
-// The virtual key a physical key gives under the layout (Num Lock on for
-// the keypad), or 0.
+// The virtual key a physical key gives under the layout, or 0. The keypad
+// gives digits while Num Lock is on (it starts on) and moves the cursor
+// otherwise.
 BYTE virtualKeyOfScanCode(UINT scanCode);
 
 } // namespace platform

@@ -30,8 +30,8 @@ constexpr DWORD ERROR_TIMEOUT = 1460;
 // GetMessage answers 0 for WM_QUIT, -1 for a window that does not exist.
 BOOL GetMessage(MSG* msg, HWND hWnd, UINT filterMin, UINT filterMax);
 BOOL PeekMessage(MSG* msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeFlags);
-// Blocks until the thread's queue holds a message it has not seen yet through
-// GetMessage or PeekMessage, answering sent messages meanwhile.
+// Blocks until the thread's queue holds a message (unlike Win32, also one
+// that a PeekMessage has seen already), answering sent messages meanwhile.
 BOOL WaitMessage();
 
 // A null window posts to the calling thread as a thread message.
@@ -42,8 +42,10 @@ void PostQuitMessage(int exitCode);
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // 0 with ERROR_TIMEOUT when the receiver has not answered within `timeout`
 // ms; a message it has not begun by then is withdrawn, so it never reads the
-// sender's data after the sender gave up. SMTO_* flags are accepted: the
-// receiver's own sends are always answered while a sender waits.
+// sender's data after the sender gave up. The SMTO_* flags are accepted and
+// change nothing: a waiting sender always answers messages sent to it, and
+// a receiver counts as hung only by not answering in time. A window whose
+// thread has ended is gone, so sends to it fail at once.
 LRESULT SendMessageTimeout(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
                            uintptr_t* result);
 
