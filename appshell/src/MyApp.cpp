@@ -369,8 +369,7 @@ bool MyApp::cbMouse(int32_t& result, uint32_t message, RBasic* param, void*)
 
 bool MyApp::cbClose(int32_t& result, uint32_t message, RBasic* param, void*)
 {
-    auto* notify = static_cast<WinNotify*>(param);
-    if (message != kMsgWindow || !notify || notify->message != WM_CLOSE)
+    if (message != kMsgWindow || !param || static_cast<WinNotify*>(param)->message != WM_CLOSE)
         return false;
     quit();
     result = 0;

@@ -6,6 +6,7 @@
 
 #include <appshell/MyApp.h>
 
+#include <platform/Cursor.h>
 #include <platform/Registry.h>
 
 #include <cstdlib>
@@ -96,7 +97,7 @@ public:
         hooks.push_back("create");
         if (!createWindow)
             return nullptr;
-        MString windowClass = registerWndClass(CS_DBLCLKS, nullptr, nullptr, nullptr);
+        MString windowClass = registerTestClass();
         window = std::make_unique<HostWindow>();
         if (!window->CreateEx(0, windowClass.getStr(), "Spiel", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr))
             return nullptr;
@@ -105,6 +106,9 @@ public:
         log.attach(translator->producer);
         return translator;
     }
+    // Classes live as long as the process: every test registers the same one.
+    MString registerTestClass() { return registerWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr); }
+
     MString getCompanyName() override { return "Testfirma"; }
     MString getApplicationName() override { return "Spiel"; }
     UINT getStartDialogId() override { return dialogId; }

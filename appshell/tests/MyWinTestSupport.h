@@ -24,10 +24,12 @@ class HostWindow : public CWnd {
 public:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
     {
+        seen.push_back(message);
         return translator && translator->OnWndMsg(message, wParam, lParam, result);
     }
 
     int_MyWin* translator = nullptr;
+    std::vector<UINT> seen;  // every message, in order
 };
 
 // One line per event: the id in hex and the record's fields.

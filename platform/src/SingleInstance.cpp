@@ -1,6 +1,5 @@
 #include <platform/Handle.h>
 #include <platform/SingleInstance.h>
-#include <platform/Thread.h>
 
 #include "WindowTable.h"
 
@@ -64,16 +63,5 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName)
 {
     if (!className || !*className)
         return nullptr;
-    auto& table = platform::detail::WindowTable::instance();
-    for (HWND window : table.windowsOfThread(GetCurrentThreadId())) {
-        auto record = table.find(window);
-        if (!record || record->parent || record->destroying || !record->windowClass)
-            continue;
-        if (strcasecmp(record->windowClass->name.c_str(), className) != 0)
-            continue;
-        if (windowName && record->title != windowName)
-            continue;
-        return window;
-    }
-    return nullptr;
+    return platform::detail::WindowTable::instance().findTopLevel(className, windowName);
 }

@@ -140,6 +140,18 @@ std::vector<HWND> WindowTable::removeWindowsOfThread(DWORD thread)
     return removed;
 }
 
+HWND WindowTable::findTopLevel(const char* className, const char* title) const
+{
+    const std::lock_guard lock(m_mutex);
+    for (const WindowRecord& w : m_windows) {
+        if (w.parent || w.destroying || !w.windowClass || strcasecmp(w.windowClass->name.c_str(), className) != 0)
+            continue;
+        if (title == nullptr || w.title == title)
+            return w.handle;
+    }
+    return nullptr;
+}
+
 HWND desktopHandle()
 {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x100));

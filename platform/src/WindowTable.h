@@ -65,6 +65,10 @@ public:
     HWND windowToPaint(DWORD thread, HWND filter) const;
     // Forgets the windows of a thread that has ended; answers their handles.
     std::vector<HWND> removeWindowsOfThread(DWORD thread);
+    // The first window without a parent, not being destroyed, whose class is
+    // `className` (without regard to case) and, unless `title` is null, whose
+    // title is `title`; nullptr when there is none.
+    HWND findTopLevel(const char* className, const char* title) const;
 
 private:
     WindowTable() = default;

@@ -81,8 +81,8 @@ public:
 class WCommandNotify : public MyWinRecord {
 public:
     WCommandNotify() = default;
-    WCommandNotify(int_MyWin* from, uint16_t code, uint16_t id, HWND from_control)
-        : MyWinRecord(from), notifyCode(code), commandId(id), control(from_control)
+    WCommandNotify(int_MyWin* from, uint16_t code, uint16_t id, HWND window)
+        : MyWinRecord(from), notifyCode(code), commandId(id), control(window)
     {
     }
     uint16_t notifyCode = 0;

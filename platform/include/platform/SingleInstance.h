@@ -3,7 +3,7 @@
 // line to the instance already running.
 //
 // This form serves one process: mutex names are known within the process,
-// and FindWindow finds the calling thread's top-level windows. The
+// and FindWindow finds the process's own top-level windows. The
 // cross-process form (a lock file and a user-private socket that carries
 // WM_COPYDATA) keeps the same calls.
 #pragma once

@@ -14,7 +14,8 @@
 // The container is outside data: every block number is checked against the
 // block count and every walk along a chain ends after at most that many
 // steps, so a damaged container gives failure results, never a hang. Reading
-// never writes. Every change is written through at once (block, then
+// never writes; only opening a container of the older free-list layout
+// converts its descriptor. Every change is written through at once (block, then
 // descriptor); the descriptor is read again before each allocation and
 // release. A container holds at most kMaxBlocks blocks, so every byte offset
 // fits IFile's 32-bit positions.
@@ -122,6 +123,8 @@ public:
     // The number of blocks a block number must stay below: the descriptor's
     // count, bounded by what the file holds. Read from the descriptor copy.
     uint32_t blockCount() const;
+    // Whether `number` names a block below blockCount() other than the
+    // descriptor.
     bool isBlockNumber(uint32_t number);
     // Reads `number` and checks that it is a block of `type`.
     bool readTyped(Block* block, uint32_t number, uint8_t type);
@@ -129,8 +132,6 @@ public:
     // The local time written into new and changed headers. Virtual so tests
     // can fix it.
     virtual CTime currentTime() const;
-
-    IFile* getFile() const { return file; }
 
     Block descriptor{};
     PRBasic<IFile> file;
