@@ -2,11 +2,13 @@
 // placed and destroyed on the SDL thread; SDL's events there become the
 // platform's input calls (platform/ScriptedInput.h), which post the WM_*
 // messages to the queue of the thread that owns the window.
+#include "../DialogPicture.h"
 #include "../FileDropRelay.h"
 #include "../WindowBackend.h"
 #include "../WindowTable.h"
 #include "ScanCodes.h"
 #include "SdlBackend.h"
+#include "SdlHandles.h"
 #include "SdlMessageSink.h"
 #include "SdlThread.h"
 
@@ -49,20 +51,6 @@ SDL_SystemCursor sdlCursorOf(HCURSOR cursor)
     }
     return SDL_SYSTEM_CURSOR_ARROW;
 }
-
-struct SdlWindowDeleter {
-    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-};
-using SdlWindowPtr = std::unique_ptr<SDL_Window, SdlWindowDeleter>;
-
-struct SdlCursorDeleter {
-    void operator()(SDL_Cursor* cursor) const { SDL_FreeCursor(cursor); }
-};
-using SdlCursorPtr = std::unique_ptr<SDL_Cursor, SdlCursorDeleter>;
-
-struct SdlFree {
-    void operator()(char* text) const { SDL_free(text); }
-};
 
 Uint32 windowFlags(DWORD style)
 {
@@ -132,13 +120,14 @@ public:
                 return;
             m_byId.erase(SDL_GetWindowID(found->second.get()));
             m_drops.erase(hWnd);
+            m_pictures.erase(hWnd);
             m_windows.erase(found);
         });
     }
 
     void windowShown(HWND hWnd, bool visible, bool iconic) override
     {
-        onWindow(hWnd, [=](SDL_Window* window) {
+        onWindow(hWnd, [=, this](SDL_Window* window) {
             if (!visible) {
                 SDL_HideWindow(window);
                 return;
@@ -148,14 +137,16 @@ public:
                 SDL_MinimizeWindow(window);
             else if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0)
                 SDL_RestoreWindow(window);
+            drawPicture(hWnd);
         });
     }
 
     void windowPlaced(HWND hWnd, const RECT& rect) override
     {
-        onWindow(hWnd, [=](SDL_Window* window) {
+        onWindow(hWnd, [=, this](SDL_Window* window) {
             SDL_SetWindowPosition(window, rect.left, rect.top);
             SDL_SetWindowSize(window, rect.right - rect.left, rect.bottom - rect.top);
+            drawPicture(hWnd);
         });
     }
 
@@ -193,6 +184,16 @@ public:
         m_thread.post([=] { SDL_CaptureMouse(hWnd != nullptr ? SDL_TRUE : SDL_FALSE); });
     }
 
+    void windowPicture(HWND hWnd, const DialogPicture& picture) override
+    {
+        m_thread.post([=, this] {
+            if (m_windows.contains(hWnd)) {
+                m_pictures[hWnd] = picture;
+                drawPicture(hWnd);
+            }
+        });
+    }
+
     Uint32 sdlWindowId(HWND hWnd)
     {
         Uint32 id = 0;
@@ -213,6 +214,29 @@ private:
             if (found != m_windows.end())
                 action(found->second.get());
         });
+    }
+
+    // A picture window is drawn here, on black, without the engine.
+    void drawPicture(HWND hWnd)
+    {
+        const auto picture = m_pictures.find(hWnd);
+        const auto window = m_windows.find(hWnd);
+        if (picture == m_pictures.end() || window == m_windows.end())
+            return;
+        SDL_Window* sdlWindow = window->second.get();
+        if ((SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN) == 0)
+            return;
+        SDL_Surface* target = SDL_GetWindowSurface(sdlWindow);
+        DialogPicture& shown = picture->second;
+        const SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(
+            shown.pixels.data(), shown.width, shown.height, 32, shown.width * static_cast<int>(sizeof(uint32_t)),
+            SDL_PIXELFORMAT_ARGB8888));
+        if (target == nullptr || !source)
+            return;
+        SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        SDL_BlitSurface(source.get(), nullptr, target, nullptr);
+        SDL_UpdateWindowSurface(sdlWindow);
     }
 
     // The window an event names; a drop pushed without a window goes to the
@@ -330,6 +354,7 @@ private:
             inputWindowCloseRequested(hWnd);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+            drawPicture(hWnd);
             inputWindowExposed(hWnd);
             break;
         default:
@@ -342,7 +367,7 @@ private:
     // at the mouse position then.
     void drop(const SDL_DropEvent& event)
     {
-        const std::unique_ptr<char, SdlFree> file(event.file);
+        const SdlTextPtr file(event.file);
         const HWND hWnd = windowOf(event.windowID);
         if (hWnd == nullptr)
             return;
@@ -379,6 +404,7 @@ private:
     std::unordered_map<Uint32, HWND> m_byId;
     std::unordered_map<HWND, std::vector<std::string>> m_drops;
     std::unordered_map<int, SdlCursorPtr> m_cursors;
+    std::unordered_map<HWND, DialogPicture> m_pictures;
     // Last: made once the tables exist, stopped before they go.
     SdlThread m_thread;
 };

@@ -278,7 +278,7 @@ TEST(SdlBackend, ClickDropAndCloseOnAnXServer)
                 if (!journal.waitForDrop())
                     failure = "no drop";
             }
-            if (failure.empty() && runProgram({KULISSE_X11_CLOSE, xWindow}) != 0)
+            if (failure.empty() && runProgram({KULISSE_X11_PROBE, "close", xWindow}) != 0)
                 failure = "the close message could not be sent";
         }
         // Run must end in any case.
