@@ -15,7 +15,8 @@ bool loadDialogPicture(const DialogResource& resource, DialogPicture& picture)
     const int width = resource.width;
     const int height = resource.height;
     if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
-        resource.pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+        (!resource.pixels.empty() &&
+         resource.pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)))
         return false;
     picture = {width, height, resource.pixels};
     return true;

@@ -19,7 +19,7 @@ void writeFile(const std::string& name, const std::string& bytes)
     std::ofstream(std::string(std::getenv("HOME")) + "/" + name, std::ios::binary) << bytes;
 }
 
-TEST(DialogPicture, PixelResourcesNeedExactlyTheirSizesPixels)
+TEST(DialogPicture, PixelResourcesHoldTheirSizesPixelsOrNone)
 {
     struct Case {
         int width;
@@ -28,8 +28,8 @@ TEST(DialogPicture, PixelResourcesNeedExactlyTheirSizesPixels)
         bool loads;
     };
     const Case cases[] = {
-        {3, 2, 6, true},  {3, 2, 5, false}, {3, 2, 7, false},     {0, 2, 0, false},
-        {-3, -2, 6, false}, {3, 0, 0, false}, {9000, 1, 9000, false},
+        {3, 2, 6, true},    {3, 2, 0, true},  {3, 2, 5, false},       {3, 2, 7, false},
+        {0, 2, 0, false},   {-3, -2, 6, false}, {3, 0, 0, false}, {9000, 1, 9000, false},
     };
     for (const Case& c : cases) {
         DialogResource resource;

@@ -227,15 +227,19 @@ private:
         if ((SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN) == 0)
             return;
         SDL_Surface* target = SDL_GetWindowSurface(sdlWindow);
-        DialogPicture& shown = picture->second;
-        const SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(
-            shown.pixels.data(), shown.width, shown.height, 32, shown.width * static_cast<int>(sizeof(uint32_t)),
-            SDL_PIXELFORMAT_ARGB8888));
-        if (target == nullptr || !source)
+        if (target == nullptr)
             return;
-        SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        SDL_BlitSurface(source.get(), nullptr, target, nullptr);
+        DialogPicture& shown = picture->second;
+        if (!shown.pixels.empty()) {
+            const SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(
+                shown.pixels.data(), shown.width, shown.height, 32,
+                shown.width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888));
+            if (source) {
+                SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+                SDL_BlitSurface(source.get(), nullptr, target, nullptr);
+            }
+        }
         SDL_UpdateWindowSurface(sdlWindow);
     }
 
