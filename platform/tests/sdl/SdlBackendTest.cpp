@@ -8,15 +8,12 @@
 #include <platform/MessageQueue.h>
 #include <platform/WinApp.h>
 
-#include "src/WindowBackend.h"
+#include "XvfbSupport.h"
+
 #include "src/sdl/SdlBackend.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -24,16 +21,11 @@
 #include <thread>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
 constexpr char kTitle[] = "Kulisse Probe";
 constexpr int kClickX = 40;
 constexpr int kClickY = 30;
-// Only a guard against hanging when a step never happens; nothing is timed.
-constexpr auto kPatience = std::chrono::seconds(20);
 
 struct Seen {
     UINT message;
@@ -190,40 +182,6 @@ private:
     ProbeDropTarget m_dropTarget;
 };
 
-// Runs a program with its arguments (no shell) and answers its exit status
-// and standard output.
-int runProgram(const std::vector<std::string>& arguments, std::string* output = nullptr)
-{
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t got = 0;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return -1;
-    if (output != nullptr)
-        *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void pushFileDrop(Uint32 windowId, const std::string& file)
 {
     SDL_Event event{};
@@ -238,16 +196,10 @@ void pushFileDrop(Uint32 windowId, const std::string& file)
     SDL_PushEvent(&event);
 }
 
-TEST(SdlBackend, ClickDropAndCloseOnAnXServer)
-{
-    // Chosen on first use: nothing in this process has asked for it yet.
-    setenv("KULISSE_BACKEND", "sdl", 1);
-    if (std::strcmp(platform::detail::windowBackend().name(), "sdl") != 0) {
-        if (std::getenv("CI") != nullptr)
-            FAIL() << "the SDL back-end could not start on DISPLAY=" << (std::getenv("DISPLAY") ?: "");
-        GTEST_SKIP() << "no X display for the SDL back-end";
-    }
+using SdlBackend = XvfbTest;
 
+TEST_F(SdlBackend, ClickKeysWheelDropAndClose)
+{
     const std::string dropped = std::string(std::getenv("HOME")) + "/Spielstand 1.sav";
     std::ofstream(dropped) << "x";
 
@@ -258,11 +210,10 @@ TEST(SdlBackend, ClickDropAndCloseOnAnXServer)
 
     std::string failure;
     std::thread driver([&] {
-        std::string found;
-        if (runProgram({"xdotool", "search", "--sync", "--name", kTitle}, &found) != 0 || found.empty()) {
+        const std::string xWindow = findVisibleWindow(kTitle);
+        if (xWindow.empty()) {
             failure = "xdotool found no window";
         } else {
-            const std::string xWindow = found.substr(0, found.find('\n'));
             if (runProgram({"xdotool", "mousemove", "--window", xWindow, std::to_string(kClickX),
                             std::to_string(kClickY), "click", "1"}) != 0)
                 failure = "xdotool could not click";
