@@ -3,6 +3,9 @@
 //   kulisse_x11_probe close <window id>      asks it to close as a window
 //                                            manager does (WM_DELETE_WINDOW)
 //   kulisse_x11_probe pixel <window id> x y  prints the colour at (x, y) as RRGGBB
+//   kulisse_x11_probe find <title>           prints the id of a viewable
+//                                            top-level window whose UTF-8
+//                                            title (_NET_WM_NAME) is <title>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -43,6 +46,46 @@ int printPixel(Display* display, Window window, int x, int y)
     return 0;
 }
 
+bool hasTitle(Display* display, Window window, const char* title)
+{
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
+                           &value) != Success || value == nullptr)
+        return false;
+    const bool same = type == utf8 && format == 8 && count == std::strlen(title) &&
+                      std::memcmp(value, title, count) == 0;
+    XFree(value);
+    return same;
+}
+
+int findWindow(Display* display, const char* title)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return 1;
+    int result = 1;
+    for (unsigned int i = 0; i < count && result != 0; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+            hasTitle(display, children[i], title)) {
+            std::printf("%lu\n", children[i]);
+            result = 0;
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -50,11 +93,12 @@ int main(int argc, char** argv)
     unsigned long window = 0;
     unsigned long x = 0;
     unsigned long y = 0;
+    const bool find = argc == 3 && std::strcmp(argv[1], "find") == 0;
     const bool close = argc == 3 && std::strcmp(argv[1], "close") == 0;
     const bool pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0 && parseNumber(argv[3], x) &&
                        parseNumber(argv[4], y);
-    if ((!close && !pixel) || !parseNumber(argv[2], window) || window == 0) {
-        std::fprintf(stderr, "usage: %s close <window id> | pixel <window id> <x> <y>\n", argv[0]);
+    if (!find && ((!close && !pixel) || !parseNumber(argv[2], window) || window == 0)) {
+        std::fprintf(stderr, "usage: %s find <title> | close <window id> | pixel <window id> <x> <y>\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -62,8 +106,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
-    const int result = close ? closeWindow(display, window)
-                             : printPixel(display, window, static_cast<int>(x), static_cast<int>(y));
+    const int result = find    ? findWindow(display, argv[2])
+                       : close ? closeWindow(display, window)
+                               : printPixel(display, window, static_cast<int>(x), static_cast<int>(y));
     XCloseDisplay(display);
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,4 +67,16 @@ std::string pixelAt(const std::string& xWindow, int x, int y)
     if (runProgram({KULISSE_X11_PROBE, "pixel", xWindow, std::to_string(x), std::to_string(y)}, &colour) != 0)
         return {};
     return colour.substr(0, colour.find('\n'));
+}
+
+std::string waitForTitledWindow(const std::string& title)
+{
+    constexpr int kAttempts = 400;
+    std::string found;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (runProgram({KULISSE_X11_PROBE, "find", title}, &found) == 0)
+            return found.substr(0, found.find('\n'));
+        std::this_thread::sleep_for(kPatience / kAttempts);
+    }
+    return {};
 }

@@ -27,5 +27,9 @@ int runProgram(const std::vector<std::string>& arguments, std::string* output = 
 // is one; empty when xdotool fails.
 std::string findVisibleWindow(const std::string& title);
 
+// The X window id of a viewable top-level window whose UTF-8 title is
+// `title`, waiting until there is one (at most kPatience); empty if none came.
+std::string waitForTitledWindow(const std::string& title);
+
 // The colour (RRGGBB) at a point of an X window; empty when it cannot be read.
 std::string pixelAt(const std::string& xWindow, int x, int y);
