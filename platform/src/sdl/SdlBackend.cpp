@@ -20,7 +20,7 @@
 #include <platform/WinPath.h>
 #include <platform/Window.h>
 
-#include <array>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -316,11 +316,12 @@ private:
 
     void mouseWheel(const SDL_MouseWheelEvent& event)
     {
+        // Smooth wheels turn by fractions of a notch: WHEEL_DELTA is one notch.
+        const float notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.preciseY : event.preciseY;
+        const auto delta = static_cast<int>(std::lround(notches * WHEEL_DELTA));
         const HWND hWnd = windowOf(event.windowID);
-        if (hWnd == nullptr || event.y == 0)
-            return;
-        const int notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
-        inputMouseWheel(hWnd, notches * WHEEL_DELTA);
+        if (hWnd != nullptr && delta != 0)
+            inputMouseWheel(hWnd, delta);
     }
 
     void windowEvent(const SDL_WindowEvent& event)

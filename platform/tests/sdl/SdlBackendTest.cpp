@@ -1,6 +1,7 @@
-// The SDL back-end on a real X server: xdotool finds and clicks the window,
-// an X11 client message closes it, and an SDL drop event reaches its drop
-// target, while CWinApp::Run pumps the main thread's messages.
+// The SDL back-end on a real X server: xdotool finds the window, clicks,
+// types, turns the wheel, sizes and moves it; an SDL drop event reaches its
+// drop target; an X11 client message closes it. CWinApp::Run pumps the main
+// thread's messages meanwhile.
 #include <platform/CWnd.h>
 #include <platform/Cursor.h>
 #include <platform/DropTarget.h>
@@ -57,6 +58,18 @@ public:
     {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, kPatience, [&] { return find(message) != nullptr; });
+    }
+
+    bool waitFor(UINT message, LPARAM lParam)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, kPatience, [&] {
+            for (const Seen& seen : m_seen) {
+                if (seen.message == message && seen.lParam == lParam)
+                    return true;
+            }
+            return false;
+        });
     }
 
     bool waitForDrop()
@@ -229,6 +242,13 @@ TEST_F(SdlBackend, ClickKeysWheelDropAndClose)
                 if (!journal.waitForDrop())
                     failure = "no drop";
             }
+            // Sized and moved from outside, as a window manager does.
+            if (failure.empty() && (runProgram({"xdotool", "windowsize", xWindow, "300", "200"}) != 0 ||
+                                    !journal.waitFor(WM_SIZE, MAKELPARAM(300, 200))))
+                failure = "no WM_SIZE";
+            if (failure.empty() && (runProgram({"xdotool", "windowmove", xWindow, "150", "90"}) != 0 ||
+                                    !journal.waitFor(WM_MOVE, MAKELPARAM(150, 90))))
+                failure = "no WM_MOVE";
             if (failure.empty() && runProgram({KULISSE_X11_PROBE, "close", xWindow}) != 0)
                 failure = "the close message could not be sent";
         }
@@ -268,6 +288,13 @@ TEST_F(SdlBackend, ClickKeysWheelDropAndClose)
     const auto wheel = journal.first(WM_MOUSEWHEEL);
     ASSERT_TRUE(wheel);
     EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel->wParam), WHEEL_DELTA);
+
+    RECT placed{};
+    GetWindowRect(hWnd, &placed);
+    EXPECT_EQ(placed.left, 150);
+    EXPECT_EQ(placed.top, 90);
+    EXPECT_EQ(placed.right - placed.left, 300);
+    EXPECT_EQ(placed.bottom - placed.top, 200);
 
     EXPECT_TRUE(journal.entered());
     EXPECT_EQ(journal.dropFiles(), std::vector<std::string>{"C:\\Spielstand 1.sav"});
