@@ -213,6 +213,7 @@ using SdlBackend = XvfbTest;
 
 TEST_F(SdlBackend, ClickKeysWheelDropAndClose)
 {
+    platform::setKeyboardLayout(platform::KeyboardLayout::German);
     const std::string dropped = std::string(std::getenv("HOME")) + "/Spielstand 1.sav";
     std::ofstream(dropped) << "x";
 
