@@ -250,6 +250,14 @@ TEST_F(SdlBackend, ClickKeysWheelDropAndClose)
             if (failure.empty() && (runProgram({"xdotool", "windowmove", xWindow, "150", "90"}) != 0 ||
                                     !journal.waitFor(WM_MOVE, MAKELPARAM(150, 90))))
                 failure = "no WM_MOVE";
+            if (failure.empty() && (runProgram({"xdotool", "windowfocus", "--sync", xWindow}) != 0 ||
+                                    !journal.waitFor(WM_ACTIVATE)))
+                failure = "no WM_ACTIVATE";
+            // The class has CS_DBLCLKS.
+            if (failure.empty() && (runProgram({"xdotool", "mousemove", "--window", xWindow, "10", "10", "click",
+                                                "--repeat", "2", "--delay", "40", "1"}) != 0 ||
+                                    !journal.waitFor(WM_LBUTTONDBLCLK)))
+                failure = "no double click";
             if (failure.empty() && runProgram({KULISSE_X11_PROBE, "close", xWindow}) != 0)
                 failure = "the close message could not be sent";
         }
@@ -272,7 +280,10 @@ TEST_F(SdlBackend, ClickKeysWheelDropAndClose)
     EXPECT_EQ(GET_X_LPARAM(up->lParam), kClickX);
     EXPECT_EQ(GET_Y_LPARAM(up->lParam), kClickY);
     EXPECT_EQ(up->wParam, 0u);
-    EXPECT_FALSE(journal.first(WM_LBUTTONDBLCLK));
+    EXPECT_EQ(journal.all(WM_LBUTTONDBLCLK, WM_LBUTTONDBLCLK).size(), 1u);
+    const auto activated = journal.first(WM_ACTIVATE);
+    ASSERT_TRUE(activated);
+    EXPECT_EQ(LOWORD(activated->wParam), WA_ACTIVE);
 
     // The physical Y key is the German layout's Z; the right arrow is an E0 key.
     const std::vector<Seen> keys = journal.all(WM_KEYDOWN, WM_KEYUP);
