@@ -1,5 +1,7 @@
 #include "SdlThread.h"
 
+#include <cstring>
+
 namespace platform::detail {
 
 SdlThread::SdlThread(EventHandler handler) : m_handler(std::move(handler))
@@ -70,12 +72,28 @@ void SdlThread::runPosted()
     }
 }
 
+namespace {
+
+// SDL falls back to drivers without a screen when no display is reachable;
+// those count as no display unless SDL_VIDEODRIVER asks for them.
+bool onDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr)
+        return false;
+    const bool screenless = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    return !screenless || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+} // namespace
+
 void SdlThread::main()
 {
     // The engine handles SIGINT and SIGTERM itself, and SDL_QUIT means nothing to it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const bool initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const bool started = initialised && onDisplay();
     {
         const std::lock_guard lock(m_mutex);
         if (started)
@@ -85,7 +103,7 @@ void SdlThread::main()
     }
     m_ready.notify_one();
     if (!m_started) {
-        if (started)
+        if (initialised)
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return;
     }

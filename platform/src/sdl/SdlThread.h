@@ -23,6 +23,8 @@ public:
     SdlThread(const SdlThread&) = delete;
     SdlThread& operator=(const SdlThread&) = delete;
 
+    // False when SDL's video could not start or found no display: SDL's
+    // screenless drivers count only when SDL_VIDEODRIVER names them.
     bool started() const { return m_started; }
 
     // Runs `work` on the SDL thread, in the order of the calls; at once when
