@@ -20,7 +20,9 @@
 #include <platform/WinPath.h>
 #include <platform/Window.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -127,6 +129,7 @@ public:
             m_byId.erase(SDL_GetWindowID(found->second.get()));
             m_drops.erase(hWnd);
             m_pictures.erase(hWnd);
+            m_placements.erase(hWnd);
             m_windows.erase(found);
         });
     }
@@ -150,6 +153,18 @@ public:
     void windowPlaced(HWND hWnd, const RECT& rect) override
     {
         onWindow(hWnd, [=, this](SDL_Window* window) {
+            // Only a change comes back as an event.
+            int x = 0;
+            int y = 0;
+            int width = 0;
+            int height = 0;
+            SDL_GetWindowPosition(window, &x, &y);
+            SDL_GetWindowSize(window, &width, &height);
+            Placements& placements = m_placements[hWnd];
+            if (x != rect.left || y != rect.top)
+                remember(placements.positions, rect.left, rect.top);
+            if (width != rect.right - rect.left || height != rect.bottom - rect.top)
+                remember(placements.sizes, rect.right - rect.left, rect.bottom - rect.top);
             SDL_SetWindowPosition(window, rect.left, rect.top);
             SDL_SetWindowSize(window, rect.right - rect.left, rect.bottom - rect.top);
             drawPicture(hWnd);
@@ -220,6 +235,32 @@ private:
             if (found != m_windows.end())
                 action(found->second.get());
         });
+    }
+
+    // The positions and sizes the platform asked SDL for whose events have
+    // not come yet: their events are no news, however late they come.
+    struct Placements {
+        std::deque<std::pair<int, int>> positions;
+        std::deque<std::pair<int, int>> sizes;
+    };
+    static constexpr size_t kRememberedPlacements = 8;
+
+    static void remember(std::deque<std::pair<int, int>>& asked, int first, int second)
+    {
+        if (asked.size() == kRememberedPlacements)
+            asked.pop_front();
+        asked.emplace_back(first, second);
+    }
+
+    // Whether an event reports what the platform asked for; forgets that
+    // request and the ones before it.
+    static bool isEcho(std::deque<std::pair<int, int>>& asked, int first, int second)
+    {
+        const auto found = std::find(asked.begin(), asked.end(), std::pair{first, second});
+        if (found == asked.end())
+            return false;
+        asked.erase(asked.begin(), found + 1);
+        return true;
     }
 
     // A picture window is drawn here, on black, without the engine.
@@ -337,16 +378,19 @@ private:
             return;
         switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            // The echo of the platform's own placing changes nothing.
-            if (const auto window = WindowTable::instance().find(hWnd);
-                window && (window->rect.right - window->rect.left != event.data1 ||
-                           window->rect.bottom - window->rect.top != event.data2))
-                inputWindowResized(hWnd, event.data1, event.data2);
+            if (!isEcho(m_placements[hWnd].sizes, event.data1, event.data2)) {
+                if (const auto window = WindowTable::instance().find(hWnd);
+                    window && (window->rect.right - window->rect.left != event.data1 ||
+                               window->rect.bottom - window->rect.top != event.data2))
+                    inputWindowResized(hWnd, event.data1, event.data2);
+            }
             break;
         case SDL_WINDOWEVENT_MOVED:
-            if (const auto window = WindowTable::instance().find(hWnd);
-                window && (window->rect.left != event.data1 || window->rect.top != event.data2))
-                inputWindowMoved(hWnd, event.data1, event.data2);
+            if (!isEcho(m_placements[hWnd].positions, event.data1, event.data2)) {
+                if (const auto window = WindowTable::instance().find(hWnd);
+                    window && (window->rect.left != event.data1 || window->rect.top != event.data2))
+                    inputWindowMoved(hWnd, event.data1, event.data2);
+            }
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             inputWindowActivated(hWnd, true);
@@ -416,6 +460,7 @@ private:
     std::unordered_map<HWND, std::vector<std::string>> m_drops;
     std::unordered_map<int, SdlCursorPtr> m_cursors;
     std::unordered_map<HWND, DialogPicture> m_pictures;
+    std::unordered_map<HWND, Placements> m_placements;
     // Last: made once the tables exist, stopped before they go.
     SdlThread m_thread;
 };

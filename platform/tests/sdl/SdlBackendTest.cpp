@@ -27,6 +27,7 @@ namespace {
 constexpr char kTitle[] = "Kulisse Probe";
 constexpr int kClickX = 40;
 constexpr int kClickY = 30;
+constexpr UINT kPlaceTwice = WM_APP + 1;
 
 struct Seen {
     UINT message;
@@ -98,6 +99,20 @@ public:
         return found;
     }
 
+    // The lParams of the WM_MOVE messages after the first message `after`.
+    std::vector<LPARAM> movesAfter(UINT after)
+    {
+        const std::lock_guard lock(m_mutex);
+        std::vector<LPARAM> moves;
+        bool started = false;
+        for (const Seen& seen : m_seen) {
+            started = started || seen.message == after;
+            if (started && seen.message == WM_MOVE)
+                moves.push_back(seen.lParam);
+        }
+        return moves;
+    }
+
     std::vector<std::string> dropFiles()
     {
         const std::lock_guard lock(m_mutex);
@@ -140,6 +155,12 @@ public:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
     {
         m_journal.add({message, wParam, lParam});
+        if (message == kPlaceTwice) {
+            // Placed twice in a row: SDL's late reports of the first place must not undo the second.
+            MoveWindow(120, 70, 310, 210);
+            MoveWindow(130, 75, 300, 200);
+            return TRUE;
+        }
         if (message == WM_CLOSE) {
             PostQuitMessage(7);
             *result = 0;
@@ -250,6 +271,10 @@ TEST_F(SdlBackend, ClickKeysWheelDropAndClose)
             if (failure.empty() && (runProgram({"xdotool", "windowmove", xWindow, "150", "90"}) != 0 ||
                                     !journal.waitFor(WM_MOVE, MAKELPARAM(150, 90))))
                 failure = "no WM_MOVE";
+            PostMessage(hWnd, kPlaceTwice, 0, 0);
+            if (failure.empty() && (runProgram({"xdotool", "windowmove", xWindow, "160", "95"}) != 0 ||
+                                    !journal.waitFor(WM_MOVE, MAKELPARAM(160, 95))))
+                failure = "no WM_MOVE after the window placed itself";
             if (failure.empty() && (runProgram({"xdotool", "windowfocus", "--sync", xWindow}) != 0 ||
                                     !journal.waitFor(WM_ACTIVATE)))
                 failure = "no WM_ACTIVATE";
@@ -301,10 +326,16 @@ TEST_F(SdlBackend, ClickKeysWheelDropAndClose)
     ASSERT_TRUE(wheel);
     EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel->wParam), WHEEL_DELTA);
 
+    // After the window placed itself twice, the next move came from outside.
+    const std::vector<Seen> placing = journal.all(kPlaceTwice, kPlaceTwice);
+    ASSERT_EQ(placing.size(), 1u);
+    const std::vector<LPARAM> moves = journal.movesAfter(kPlaceTwice);
+    EXPECT_EQ(moves, (std::vector<LPARAM>{MAKELPARAM(120, 70), MAKELPARAM(130, 75), MAKELPARAM(160, 95)}));
+
     RECT placed{};
     GetWindowRect(hWnd, &placed);
-    EXPECT_EQ(placed.left, 150);
-    EXPECT_EQ(placed.top, 90);
+    EXPECT_EQ(placed.left, 160);
+    EXPECT_EQ(placed.top, 95);
     EXPECT_EQ(placed.right - placed.left, 300);
     EXPECT_EQ(placed.bottom - placed.top, 200);
 

@@ -55,10 +55,14 @@ int runProgram(const std::vector<std::string>& arguments, std::string* output)
 
 std::string findVisibleWindow(const std::string& title)
 {
+    // A window destroyed while xdotool walks the tree makes it fail: try again.
+    constexpr int kAttempts = 5;
     std::string found;
-    if (runProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", title}, &found) != 0)
-        return {};
-    return found.substr(0, found.find('\n'));
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (runProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", title}, &found) == 0)
+            return found.substr(0, found.find('\n'));
+    }
+    return {};
 }
 
 std::string pixelAt(const std::string& xWindow, int x, int y)
