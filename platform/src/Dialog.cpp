@@ -1,6 +1,9 @@
 #include <platform/Dialog.h>
 #include <platform/MessageQueue.h>
 
+#include "DialogPicture.h"
+#include "WindowBackend.h"
+
 #include <map>
 #include <mutex>
 
@@ -49,14 +52,17 @@ CDialog::~CDialog() = default;
 intptr_t CDialog::DoModal()
 {
     platform::DialogResource resource;
-    if (!platform::findDialogResource(m_templateId, &resource) || resource.width <= 0 || resource.height <= 0)
+    platform::detail::DialogPicture picture;
+    if (!platform::findDialogResource(m_templateId, &resource) ||
+        !platform::detail::loadDialogPicture(resource, picture))
         return -1;
     LPCSTR windowClass = AfxRegisterWndClass(0);
     HWND owner = m_parent ? m_parent->GetSafeHwnd() : nullptr;
-    if (!CreateEx(0, windowClass, "", WS_POPUP, 0, 0, resource.width, resource.height, owner, nullptr))
+    if (!CreateEx(0, windowClass, "", WS_POPUP, 0, 0, picture.width, picture.height, owner, nullptr))
         return -1;
+    platform::detail::windowBackend().windowPicture(m_hWnd, picture);
     m_picture = std::make_unique<CWnd>();
-    if (!m_picture->CreateEx(0, windowClass, "", WS_CHILD | WS_VISIBLE, 0, 0, resource.width, resource.height,
+    if (!m_picture->CreateEx(0, windowClass, "", WS_CHILD | WS_VISIBLE, 0, 0, picture.width, picture.height,
                              m_hWnd, nullptr))
         m_picture.reset();
 

@@ -4,6 +4,7 @@
 #include <platform/Clock.h>
 #include <platform/Thread.h>
 
+#include "FileDropRelay.h"
 #include "InputState.h"
 #include "ThreadQueue.h"
 #include "WaitHub.h"
@@ -389,6 +390,8 @@ LRESULT SendMessageTimeout(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT DispatchMessage(const MSG* msg)
 {
     if (msg == nullptr || msg->hwnd == nullptr)
+        return 0;
+    if (takeFileDrop(*msg))
         return 0;
     return deliver(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }

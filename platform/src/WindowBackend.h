@@ -14,6 +14,8 @@
 
 namespace platform::detail {
 
+struct DialogPicture;
+
 class WindowBackend {
 public:
     virtual ~WindowBackend() = default;
@@ -29,6 +31,9 @@ public:
     virtual void windowRaised(HWND hWnd) = 0;
     virtual void cursorSet(HCURSOR cursor) = 0;
     virtual void captureSet(HWND hWnd) = 0;
+    // The window shows this picture at its top-left corner (a start
+    // dialog); a back-end without a screen has nothing to show.
+    virtual void windowPicture(HWND, const DialogPicture&) {}
 };
 
 WindowBackend& windowBackend();
