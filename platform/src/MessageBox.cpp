@@ -1,6 +1,9 @@
 #include <platform/MessageBox.h>
 #include <platform/TextCodec.h>
 
+#include "MessageSinks.h"
+#include "WindowBackend.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -68,10 +71,18 @@ void setMessageSink(MessageSink* sink)
     installedSink = sink;
 }
 
-MessageSink& messageSink()
+MessageSink& detail::currentMessageSink()
 {
     const std::lock_guard<std::mutex> lock(sinkMutex);
     return installedSink != nullptr ? *installedSink : headlessSink();
+}
+
+MessageSink& messageSink()
+{
+    // A windowed back-end installs its own sink when it starts: start it, so
+    // that a box shown before the first window is shown as well.
+    detail::windowBackend();
+    return detail::currentMessageSink();
 }
 
 std::vector<MessageBoxRecord> recordedMessageBoxes() { return headlessSink().records(); }

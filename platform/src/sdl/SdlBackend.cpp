@@ -10,6 +10,7 @@
 #include "SdlBackend.h"
 #include "SdlHandles.h"
 #include "SdlMessageSink.h"
+#include "../MessageSinks.h"
 #include "SdlThread.h"
 
 #include <platform/Cursor.h>
@@ -92,7 +93,7 @@ public:
             if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
                 m_screen = {mode.w, mode.h};
         });
-        m_messageSink = std::make_unique<SdlMessageSink>(m_thread, messageSink());
+        m_messageSink = std::make_unique<SdlMessageSink>(m_thread, detail::currentMessageSink());
         setMessageSink(m_messageSink.get());
     }
 
