@@ -103,8 +103,9 @@ void SdlThread::main()
     }
     m_ready.notify_one();
     if (!m_started) {
-        if (initialised)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // This thread is the process's only SDL user: SDL_Quit also frees the
+        // hints and the thread's error text.
+        SDL_Quit();
         return;
     }
     while (!m_stopping) {
@@ -116,7 +117,7 @@ void SdlThread::main()
         else
             m_handler(event);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
 }
 
 } // namespace platform::detail
