@@ -18,6 +18,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,6 +112,17 @@ public:
                 moves.push_back(seen.lParam);
         }
         return moves;
+    }
+
+    // Every message seen, in order, for a failure message.
+    std::string describe()
+    {
+        const std::lock_guard lock(m_mutex);
+        std::ostringstream text;
+        text << std::hex;
+        for (const Seen& seen : m_seen)
+            text << " 0x" << seen.message << "(0x" << seen.wParam << ",0x" << static_cast<uint32_t>(seen.lParam) << ")";
+        return text.str();
     }
 
     std::vector<std::string> dropFiles()
@@ -230,6 +242,21 @@ void pushFileDrop(Uint32 windowId, const std::string& file)
     SDL_PushEvent(&event);
 }
 
+// Whether the X server shows the window at (x, y), waiting until it does (at
+// most kPatience); `geometry` is what xdotool reported last.
+bool waitForPosition(const std::string& xWindow, int x, int y, std::string& geometry)
+{
+    constexpr int kAttempts = 400;
+    const std::string position = "X=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n";
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (runProgram({"xdotool", "getwindowgeometry", "--shell", xWindow}, &geometry) == 0 &&
+            geometry.find(position) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(kPatience / kAttempts);
+    }
+    return false;
+}
+
 using SdlBackend = XvfbTest;
 
 TEST_F(SdlBackend, ClickKeysWheelDropAndClose)
@@ -272,6 +299,11 @@ TEST_F(SdlBackend, ClickKeysWheelDropAndClose)
                                     !journal.waitFor(WM_MOVE, MAKELPARAM(150, 90))))
                 failure = "no WM_MOVE";
             PostMessage(hWnd, kPlaceTwice, 0, 0);
+            // The move from outside must reach the X server after the window's own two: SDL reports
+            // only the last of several moves, so one that came first would be overridden and unseen.
+            std::string geometry;
+            if (failure.empty() && !waitForPosition(xWindow, 130, 75, geometry))
+                failure = "the window did not place itself at 130,75; xdotool saw " + geometry;
             if (failure.empty() && (runProgram({"xdotool", "windowmove", xWindow, "160", "95"}) != 0 ||
                                     !journal.waitFor(WM_MOVE, MAKELPARAM(160, 95))))
                 failure = "no WM_MOVE after the window placed itself";
@@ -293,7 +325,7 @@ TEST_F(SdlBackend, ClickKeysWheelDropAndClose)
     const int exitCode = app.Run();
     driver.join();
 
-    ASSERT_EQ(failure, "");
+    ASSERT_EQ(failure, "") << "messages seen:" << journal.describe();
     EXPECT_EQ(exitCode, 7) << "Run returns the code of the quit message posted on WM_CLOSE";
 
     const auto down = journal.first(WM_LBUTTONDOWN);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,30 +24,34 @@ void XvfbTest::SetUp()
 
 int runProgram(const std::vector<std::string>& arguments, std::string* output)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    // The output goes to a file, not a pipe: SDL shows a message box in a
+    // process it forks, which inherits every descriptor open at that moment
+    // and would hold a pipe's writing end open, so reading the pipe to its
+    // end would wait for the box to close.
+    const int outputFile = memfd_create("program-output", MFD_CLOEXEC);
+    if (outputFile < 0)
         return -1;
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
+        dup2(outputFile, STDOUT_FILENO);
         execvp(argv[0], argv.data());
         _exit(127);
     }
-    close(pipeEnds[1]);
+    int status = 0;
+    const bool ended = child > 0 && waitpid(child, &status, 0) == child;
     std::string text;
     char buffer[256];
     ssize_t got = 0;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
+    if (ended && lseek(outputFile, 0, SEEK_SET) == 0) {
+        while ((got = read(outputFile, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<size_t>(got));
+    }
+    close(outputFile);
+    if (!ended)
         return -1;
     if (output != nullptr)
         *output = text;
