@@ -10,6 +10,8 @@
 #include "SdlBackend.h"
 #include "SdlHandles.h"
 #include "SdlMessageSink.h"
+
+#include <cstdlib>
 #include "../MessageSinks.h"
 #include "SdlThread.h"
 
@@ -98,6 +100,7 @@ public:
     }
 
     bool started() const { return m_thread.started(); }
+    void stopThread() { m_thread.stop(); }
 
     const char* name() const override { return "sdl"; }
     SIZE screenSize() const override { return m_screen; }
@@ -476,6 +479,10 @@ std::unique_ptr<WindowBackend> makeSdlBackend()
     if (!backend->started())
         return nullptr;
     theSdlBackend = backend.get();
+    // The back-end is never destroyed (windows of detached threads may
+    // outlive static destruction), but SDL must not run while the process
+    // exits.
+    std::atexit([] { theSdlBackend->stopThread(); });
     return backend;
 }
 

@@ -15,27 +15,36 @@ SdlThread::SdlThread(EventHandler handler) : m_handler(std::move(handler))
     }
 }
 
-SdlThread::~SdlThread()
+SdlThread::~SdlThread() { stop(); }
+
+void SdlThread::stop()
 {
-    if (!m_thread.joinable())
+    if (!m_thread.joinable() || onThread())
         return;
     post([this] { m_stopping = true; });
     m_thread.join();
+    const std::lock_guard lock(m_mutex);
+    m_ended = true;
+    m_work.clear();
+    m_ready.notify_all();
 }
 
-void SdlThread::post(std::function<void()> work)
+bool SdlThread::post(std::function<void()> work)
 {
     if (onThread()) {
         work();
-        return;
+        return true;
     }
     {
         const std::lock_guard lock(m_mutex);
+        if (m_ended)
+            return false;
         m_work.push_back(std::move(work));
     }
     SDL_Event wake{};
     wake.type = m_wakeEvent;
     SDL_PushEvent(&wake);
+    return true;
 }
 
 void SdlThread::run(const std::function<void()>& work)
@@ -44,17 +53,18 @@ void SdlThread::run(const std::function<void()>& work)
         work();
         return;
     }
-    std::mutex doneMutex;
-    std::condition_variable doneSignal;
     bool done = false;
-    post([&] {
+    const bool queued = post([&] {
         work();
-        const std::lock_guard lock(doneMutex);
+        const std::lock_guard lock(m_mutex);
         done = true;
-        doneSignal.notify_one();
+        m_ready.notify_all();
     });
-    std::unique_lock lock(doneMutex);
-    doneSignal.wait(lock, [&] { return done; });
+    if (!queued)
+        return;
+    // Work the thread never reached before it stopped is not waited for.
+    std::unique_lock lock(m_mutex);
+    m_ready.wait(lock, [&] { return done || m_ended; });
 }
 
 void SdlThread::runPosted()

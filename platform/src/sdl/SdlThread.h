@@ -27,9 +27,13 @@ public:
     // screenless drivers count only when SDL_VIDEODRIVER names them.
     bool started() const { return m_started; }
 
+    // Ends SDL and joins the thread (at process exit, so that SDL never runs
+    // while static objects are destroyed). Work handed over later is dropped.
+    void stop();
+
     // Runs `work` on the SDL thread, in the order of the calls; at once when
-    // called there.
-    void post(std::function<void()> work);
+    // called there. False when the thread has stopped.
+    bool post(std::function<void()> work);
     // The same, waiting until `work` has run.
     void run(const std::function<void()>& work);
 
@@ -46,6 +50,7 @@ private:
     bool m_initialised = false;
     bool m_started = false;
     bool m_stopping = false;
+    bool m_ended = false;
     std::deque<std::function<void()>> m_work;
     std::thread m_thread;
 };
