@@ -30,8 +30,6 @@ public:
         pos = static_cast<size_t>(target);
         return true;
     }
-    bool goEnd() override { return goPos(0, kFromEnd); }
-    bool goStart() override { return goPos(0, kFromStart); }
     int32_t getPos() override { return static_cast<int32_t>(pos); }
     int32_t getLength() override { return failLength ? -1 : static_cast<int32_t>(data.size()); }
     bool isEof() override { return pos >= data.size(); }

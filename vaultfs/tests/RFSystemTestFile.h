@@ -35,8 +35,6 @@ public:
         position = target;
         return true;
     }
-    bool goEnd() override { return goPos(0, kFromEnd); }
-    bool goStart() override { return goPos(0, kFromStart); }
     int32_t getPos() override { return int32_t(position); }
     int32_t getLength() override { return int32_t(bytes.size()); }
     bool isEof() override { return position == int64_t(bytes.size()); }

@@ -22,8 +22,9 @@ public:
     // reference held (the caller takes the first), or null.
     virtual IFile* clone() = 0;
     virtual bool goPos(int32_t offset, uint16_t origin) = 0;
-    virtual bool goEnd() = 0;
-    virtual bool goStart() = 0;
+    // Both seek through goPos unless a file knows better.
+    virtual bool goEnd() { return goPos(0, kFromEnd); }
+    virtual bool goStart() { return goPos(0, kFromStart); }
     virtual int32_t getPos() = 0;
     virtual int32_t getLength() = 0;
     virtual bool isEof() = 0;

@@ -44,8 +44,6 @@ public:
     // failed (then closed); no reference is held on it.
     IFile* clone() override;
     bool goPos(int32_t offset, uint16_t origin) override;
-    bool goEnd() override { return goPos(0, kFromEnd); }
-    bool goStart() override { return goPos(0, kFromStart); }
     int32_t getPos() override;
     int32_t getLength() override;
     bool isEof() override;

@@ -53,8 +53,6 @@ public:
     // An owning copy with the same content and position, no reference held.
     IFile* clone() override;
     bool goPos(int32_t offset, uint16_t origin) override;
-    bool goEnd() override { return goPos(0, kFromEnd); }
-    bool goStart() override { return goPos(0, kFromStart); }
     int32_t getPos() override { return position; }
     int32_t getLength() override { return length; }
     bool isEof() override { return position == length; }

@@ -89,8 +89,6 @@ public:
     // the same place (without buffers); no reference held.
     IFile* clone() override;
     bool goPos(int32_t offset, uint16_t origin) override;
-    bool goEnd() override { return goPos(0, kFromEnd); }
-    bool goStart() override { return goPos(0, kFromStart); }
     int32_t getPos() override;
     // 0 for a list, and without a current level.
     int32_t getLength() override;
