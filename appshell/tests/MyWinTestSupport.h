@@ -2,6 +2,8 @@
 // events of an int_MyWin's producer as text.
 #pragma once
 
+#include <testsupport/MessagePump.h>
+
 #include <appshell/MyWinNotify.h>
 #include <appshell/int_MyWin.h>
 
@@ -111,9 +113,7 @@ public:
 // Dispatches every queued message of the thread, then delivers the posted events.
 inline void pumpMessages(bool deliverPosted = true)
 {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
+    dispatchQueuedMessages();
     if (deliverPosted)
         globalPostEvents.processAll();
 }

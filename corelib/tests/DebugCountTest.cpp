@@ -6,6 +6,7 @@
 #include <platform/Window.h>
 
 #include <gtest/gtest.h>
+#include <testsupport/MessagePump.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,13 +18,6 @@
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
-
-void pumpMessages()
-{
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
-}
 
 class DebugCountTest : public ::testing::Test {
 protected:
@@ -110,7 +104,7 @@ TEST_F(DebugCountTest, WindowClosedBehindItsBackLeavesCountingIntact)
         const HWND hWnd = counts->getWinHandle();
         counts->countUp("A");
         closes[i](hWnd);
-        pumpMessages();
+        dispatchQueuedMessages();
         EXPECT_FALSE(IsWindow(hWnd));
         EXPECT_EQ(counts->getWinHandle(), nullptr);
         counts->countUp("A");
@@ -189,14 +183,14 @@ TEST_F(DebugCountTest, OtherThreadsPostTheirWindowOperations)
     std::thread([&] { counts->destroyWin(); }).join();
     EXPECT_EQ(counts->getWinHandle(), nullptr);
     EXPECT_TRUE(IsWindow(hWnd));  // until its own thread takes the WM_CLOSE
-    pumpMessages();
+    dispatchQueuedMessages();
     EXPECT_FALSE(IsWindow(hWnd));
 
     // Freed on another thread, the counter hands its live window over.
     counts->createWin(nullptr);
     const HWND second = counts->getWinHandle();
     std::thread([&] { PRBasic<DebugCount>::release(counts); }).join();
-    pumpMessages();
+    dispatchQueuedMessages();
     EXPECT_FALSE(IsWindow(second));
 }
 
@@ -213,12 +207,12 @@ TEST_F(DebugCountTest, PaintShowsTheTableOnStderrForTheSdlBackEnd)
     counts->countUp("Bild");
     ::testing::internal::CaptureStderr();
     counts->updateWin();
-    pumpMessages();
+    dispatchQueuedMessages();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
     std::thread([&] { counts->setUpdate(true); }).join();
     ::testing::internal::CaptureStderr();
-    pumpMessages();
+    dispatchQueuedMessages();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[Debug count]\nItem\tCount\nBild\t2\n");
     counts->destroyWin();
 }

@@ -5,6 +5,7 @@
 #include "src/FileDropRelay.h"
 
 #include <gtest/gtest.h>
+#include <testsupport/MessagePump.h>
 
 #include <string>
 #include <thread>
@@ -60,9 +61,7 @@ protected:
     // Dispatches what the queue holds now, as a message loop does.
     void pump()
     {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessage(&msg);
+        dispatchQueuedMessages();
     }
 
     RecordingWindow window;

@@ -4,6 +4,7 @@
 #include <platform/Window.h>
 
 #include <gtest/gtest.h>
+#include <testsupport/MessagePump.h>
 
 #include <cstdlib>
 #include <string>
@@ -13,13 +14,6 @@
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
-
-void pumpMessages()
-{
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
-}
 
 // A list view with the columns "Item" (120) and "Count" (40).
 class ListViewTest : public ::testing::Test {
@@ -60,7 +54,7 @@ protected:
     std::string paintOutput()
     {
         ::testing::internal::CaptureStderr();
-        pumpMessages();
+        dispatchQueuedMessages();
         return ::testing::internal::GetCapturedStderr();
     }
 

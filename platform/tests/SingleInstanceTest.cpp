@@ -10,6 +10,7 @@
 #include "src/ipc/WindowDirectory.h"
 
 #include <gtest/gtest.h>
+#include <testsupport/MessagePump.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -310,9 +311,7 @@ TEST_F(RawSocket, MalformedRecordsAreDroppedUnanswered)
     };
     for (const auto& [name, bytes] : cases)
         EXPECT_EQ(exchange(bytes), "") << name;
-    MSG msg{};
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
+    dispatchQueuedMessages();
     EXPECT_TRUE(received.empty());
 
     // The socket still serves a well-formed record afterwards.
@@ -375,9 +374,7 @@ TEST_F(RawSocket, AHandOverTheWindowDoesNotTakeTimesOutAfterFiveSeconds)
     Reply answer{};
     std::memcpy(&answer, reply.data(), sizeof answer);
     EXPECT_EQ(answer.status, 0u);
-    MSG msg{};
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
+    dispatchQueuedMessages();
     EXPECT_TRUE(received.empty());
 }
 
