@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include <platform/CrashPoint.h>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -34,6 +36,7 @@ private:
 bool writeAll(int fd, std::string_view contents)
 {
     while (!contents.empty()) {
+        platform::crashPoint();
         const ssize_t written = ::write(fd, contents.data(), contents.size());
         if (written < 0 && errno == EINTR)
             continue;
@@ -46,7 +49,10 @@ bool writeAll(int fd, std::string_view contents)
 
 bool writeAndSync(FileDescriptor& file, std::string_view contents)
 {
-    return writeAll(file.get(), contents) && ::fsync(file.get()) == 0 && file.close();
+    if (!writeAll(file.get(), contents))
+        return false;
+    platform::crashPoint();
+    return ::fsync(file.get()) == 0 && file.close();
 }
 
 } // namespace
@@ -57,24 +63,35 @@ bool replaceFileAtomically(const std::string& path, std::string_view contents)
 {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code error;
-    if (!folder.empty())
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        platform::crashPoint();
         std::filesystem::create_directories(folder, error);
-    if (error)
-        return false;
+        if (error)
+            return false;
+    }
 
     std::string temporary = path + ".tmp-XXXXXX";
+    platform::crashPoint();
     FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (file.get() < 0)
         return false;
-    if (!writeAndSync(file, contents) || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    bool placed = writeAndSync(file, contents);
+    if (placed) {
+        platform::crashPoint();
+        placed = ::rename(temporary.c_str(), path.c_str()) == 0;
+    }
+    if (!placed) {
+        platform::crashPoint();
         ::unlink(temporary.c_str());
         return false;
     }
     // The new file is in place now; a failing folder flush only weakens
     // durability, so it does not turn the save into a failure.
     FileDescriptor directory(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0)
+    if (directory.get() >= 0) {
+        platform::crashPoint();
         ::fsync(directory.get());
+    }
     return true;
 }
 

@@ -1,6 +1,8 @@
 // Opening, reading, writing and positioning files behind Win32-shaped calls.
 #include <platform/FileApi.h>
 
+#include <platform/CrashPoint.h>
+
 #include <platform/WinPath.h>
 
 #include "FileErrors.h"
@@ -79,6 +81,7 @@ DWORD openDescriptor(const std::string& path, DWORD access, DWORD creation, Uniq
             if (creation == OPEN_EXISTING)
                 return missingEntryError(path);
         }
+        platform::crashPoint();
         fd = UniqueFd(::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666));
         if (fd) {
             existed = false;
@@ -164,7 +167,10 @@ HANDLE CreateFile(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECUR
     if (const DWORD error = ShareTable::instance().admit(key, access, shareMode, fd.get(), ticket))
         return fail(error);
     auto* file = new DiskFile(std::move(fd), key, access, ticket);
-    if (creationDisposition == CREATE_ALWAYS && existed && ftruncate(file->fd(), 0) != 0) {
+    const bool truncates = creationDisposition == CREATE_ALWAYS && existed;
+    if (truncates)
+        platform::crashPoint();
+    if (truncates && ftruncate(file->fd(), 0) != 0) {
         const DWORD error = errorFromErrno(errno);
         delete file;
         return fail(error);
@@ -231,7 +237,10 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD count, DWORD* transferred, O
 {
     const auto* bytes = static_cast<const char*>(buffer);
     return transfer(handle, buffer != nullptr, count, transferred, overlapped, Direction::writing,
-                    [bytes](int fd, DWORD done, DWORD left) { return ::write(fd, bytes + done, left); });
+                    [bytes](int fd, DWORD done, DWORD left) {
+                        platform::crashPoint();
+                        return ::write(fd, bytes + done, left);
+                    });
 }
 
 BOOL FlushFileBuffers(HANDLE handle)
@@ -241,6 +250,7 @@ BOOL FlushFileBuffers(HANDLE handle)
         return FALSE;
     if (!file->mayWrite())
         return failed(ERROR_ACCESS_DENIED);
+    platform::crashPoint();
     if (fsync(file->fd()) != 0)
         return failed(errorFromErrno(errno));
     return TRUE;

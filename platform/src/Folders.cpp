@@ -1,6 +1,8 @@
 // Attributes, folders, deleting and renaming behind Win32-shaped calls.
 #include <platform/FileApi.h>
 
+#include <platform/CrashPoint.h>
+
 #include <platform/TextCodec.h>
 #include <platform/WinPath.h>
 
@@ -73,6 +75,7 @@ BOOL CreateDirectory(LPCSTR pathName, LPSECURITY_ATTRIBUTES)
     // An entry that matches in another letter case resolves to its own
     // spelling, so mkdir reports it as existing.
     const std::string target = resolvePath(path);
+    platform::crashPoint();
     if (mkdir(target.c_str(), 0777) != 0)
         return failed(errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno));
     return TRUE;
@@ -88,6 +91,7 @@ BOOL RemoveDirectory(LPCSTR pathName)
         return failed(ERROR_DIRECTORY);
     if (isDriveFolder(target))
         return failed(ERROR_ACCESS_DENIED);
+    platform::crashPoint();
     if (rmdir(target.c_str()) != 0)
         return failed(errno == EEXIST ? ERROR_DIR_NOT_EMPTY : errorFromErrno(errno));
     return TRUE;
@@ -102,6 +106,7 @@ BOOL DeleteFile(LPCSTR fileName)
     const bool readOnly = !S_ISLNK(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     if (S_ISDIR(info.st_mode) || readOnly)
         return failed(ERROR_ACCESS_DENIED);
+    platform::crashPoint();
     if (unlink(target.c_str()) != 0)
         return failed(errorFromErrno(errno));
     return TRUE;
@@ -133,11 +138,13 @@ BOOL MoveFile(LPCSTR existingFileName, LPCSTR newFileName)
         if (existingPath == target)
             return TRUE;
     }
+    platform::crashPoint();
     if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
         return TRUE;
     if (errno != EINVAL && errno != ENOSYS)
         return failed(errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno));
     // File systems without RENAME_NOREPLACE: the check above has been made.
+    platform::crashPoint();
     if (rename(source.c_str(), target.c_str()) != 0)
         return failed(errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno));
     return TRUE;
