@@ -2,7 +2,9 @@
 //
 // CTest starts one process per test, so every test sees its own HOME,
 // XDG_CONFIG_HOME and XDG_RUNTIME_DIR: no test touches the real home folder
-// or another test's registry, and the headless back-end is forced.
+// or another test's registry, and the headless back-end is forced. A child
+// started by a crash sweep (testsupport/CrashSweep.h) keeps its parent's home,
+// so the parent can look at what the child left.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,10 @@ std::string makePrivateHome()
 
 int main(int argc, char** argv)
 {
+    if (std::getenv("KULISSE_CRASH_CHILD") != nullptr) {
+        testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
     const std::string home = makePrivateHome();
     if (home.empty())
         return 2;
