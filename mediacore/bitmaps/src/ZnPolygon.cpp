@@ -59,6 +59,17 @@ ZnRect boundsOf(int32_t count, PointAt pointAt)
     return r;
 }
 
+// The cached value, worked out first when the cache is not valid.
+template <class T, class Compute>
+T cached(T& value, bool& valid, Compute compute)
+{
+    if (!valid) {
+        value = compute();
+        valid = true;
+    }
+    return value;
+}
+
 // Whether the edge a-b spans height y, its upper end included and its lower
 // end excluded, so a horizontal edge never does.
 bool spans(const ZnPoint& a, const ZnPoint& b, double y)
@@ -110,40 +121,32 @@ ZnPoint ZnPolygon::getPointProcessed(int32_t index) const { return transform().a
 
 double ZnPolygon::getRadius()
 {
-    if (!radiusValid) {
-        radius = radiusOf(points.getAnzPoints(), [this](int32_t i) { return points[i]; });
-        radiusValid = true;
-    }
-    return radius;
+    return cached(radius, radiusValid, [this] {
+        return radiusOf(points.getAnzPoints(), [this](int32_t i) { return points[i]; });
+    });
 }
 
 double ZnPolygon::getRadiusProcessed()
 {
-    if (!radiusProcessedValid) {
+    return cached(radiusProcessed, radiusProcessedValid, [this] {
         const Transform t = transform();
-        radiusProcessed = radiusOf(points.getAnzPoints(), [&](int32_t i) { return t.apply(points[i]); });
-        radiusProcessedValid = true;
-    }
-    return radiusProcessed;
+        return radiusOf(points.getAnzPoints(), [&](int32_t i) { return t.apply(points[i]); });
+    });
 }
 
 ZnRect ZnPolygon::getBoundingRect()
 {
-    if (!boundingRectValid) {
-        boundingRect = boundsOf(points.getAnzPoints(), [this](int32_t i) { return points[i]; });
-        boundingRectValid = true;
-    }
-    return boundingRect;
+    return cached(boundingRect, boundingRectValid, [this] {
+        return boundsOf(points.getAnzPoints(), [this](int32_t i) { return points[i]; });
+    });
 }
 
 ZnRect ZnPolygon::getBoundingRectProcessed()
 {
-    if (!boundingRectProcessedValid) {
+    return cached(boundingRectProcessed, boundingRectProcessedValid, [this] {
         const Transform t = transform();
-        boundingRectProcessed = boundsOf(points.getAnzPoints(), [&](int32_t i) { return t.apply(points[i]); });
-        boundingRectProcessedValid = true;
-    }
-    return boundingRectProcessed;
+        return boundsOf(points.getAnzPoints(), [&](int32_t i) { return t.apply(points[i]); });
+    });
 }
 
 void ZnPolygon::setOffset(const ZnPoint& p)

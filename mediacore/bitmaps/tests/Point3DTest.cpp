@@ -113,7 +113,7 @@ TEST(Point3D, CrossProductLengthAndNormalize)
     EXPECT_EQ(nan.getY(), 0.0f);
 }
 
-TEST(Matrix, SetValueWritesRowMajorAndOnlyInside)
+TEST(Matrix, SetValueWritesRowMajor)
 {
     Matrix m;
     m.setValue(1, 4, 5.0f);
@@ -122,7 +122,12 @@ TEST(Matrix, SetValueWritesRowMajorAndOnlyInside)
     elements(m, e);
     EXPECT_EQ(e[3], 5.0f);
     EXPECT_EQ(e[12], 7.0f);
+}
 
+// Release builds write nothing; debug builds assert.
+TEST(MatrixDeathTest, SetValueOutsideWritesNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     Matrix untouched;
     EXPECT_DEBUG_DEATH(untouched.setValue(0, 1, 9.0f), "");
     EXPECT_DEBUG_DEATH(untouched.setValue(1, 5, 9.0f), "");

@@ -83,8 +83,10 @@ TEST(ZnPointArray, InsertsMovesAndRemovesInOrder)
     EXPECT_EQ(array.at(5), ZnPoint(2, 2));
 }
 
-TEST(ZnPointArray, IndicesOutsideAreRefused)
+// Release builds refuse the index and change nothing; debug builds assert.
+TEST(ZnPointArrayDeathTest, IndicesOutsideAreRefused)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     ZnPointArray array;
     fill(array, 2);
     EXPECT_DEBUG_DEATH(EXPECT_FALSE(array.insert(3, ZnPoint(9, 9))), "");
