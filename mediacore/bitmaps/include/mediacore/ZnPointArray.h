@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The reallocation the point storage and the painters' crossing lists use:
+// The reallocation of the point storage and of the row crossing lists:
 // realloc's contract (null block allocates, null result means failure and
 // leaves the block as it was). Replaceable so that tests can fail it.
 using ZnReallocate = void* (*)(void* block, size_t bytes);
