@@ -97,7 +97,8 @@ TEST(ZnPolygon, CopiesTakePointsButNotTheTransform)
     EXPECT_EQ(assigned.getZoom(), 1.0);
     ASSERT_EQ(assigned.getAnzPoints(), 2);
     EXPECT_EQ(assigned.getPoint(0), ZnPoint(1, 2));
-    assigned = assigned;
+    const ZnPolygon& same = assigned;
+    assigned = same;
     EXPECT_EQ(assigned.getAnzPoints(), 2);
 }
 
