@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         whole = stream->getPos();
     }
-    if (copy->getLength() < whole || std::memcmp(copy->getMemPtr(), bytes.data(), static_cast<size_t>(whole)) != 0)
+    if (copy->getLength() < whole ||
+        (whole > 0 && std::memcmp(copy->getMemPtr(), bytes.data(), static_cast<size_t>(whole)) != 0))
         std::abort();
     return 0;
 }
