@@ -47,16 +47,9 @@ choice allowed) and the chooser's output:
   nul_in_line         a NUL inside a path
   no_newline          a path without its newline
 """
-import os
 import struct
 
-top = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'corpus')
-
-
-def write(folder, name, data):
-    os.makedirs(os.path.join(top, folder), exist_ok=True)
-    with open(os.path.join(top, folder, name), 'wb') as f:
-        f.write(data)
+from corpus import write, write_all
 
 
 def serializer():
@@ -83,8 +76,7 @@ def drive_values():
         'relative_folder': b'fixed|home/ute',
         'unknown_type': b'ramdisk|/tmp',
     }
-    for name, value in values.items():
-        write('drive_value', name, value)
+    write_all('drive_value', values)
 
 
 def command_lines():
@@ -96,8 +88,7 @@ def command_lines():
         'dash_alone': [b'-', b'--', b'x'],
         'utf8_name': ['Grüße.dat'.encode(), 'δ.dat'.encode()],
     }
-    for name, arguments in lines.items():
-        write('command_line', name, b'\x00'.join(arguments))
+    write_all('command_line', {name: b'\x00'.join(arguments) for name, arguments in lines.items()})
 
 
 def bmp(width, height, bits, pixels, palette=b'', compression=0, masks=b'', offset=None, header_size=40):
@@ -136,8 +127,7 @@ def chooser_answers():
         'nul_in_line': b'\x00Stand.dat\x00/etc/passwd\n',
         'no_newline': b'\x00Stand.dat',
     }
-    for name, answer in answers.items():
-        write('chooser_answer', name, answer)
+    write_all('chooser_answer', answers)
 
 
 serializer()
