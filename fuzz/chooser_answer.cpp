@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const std::string& path : paths) {
         std::string linuxForm;
         std::string again;
-        if (!platform::linuxPath(path.c_str(), linuxForm) || !platform::windowsPath(linuxForm.c_str(), again) || again != path)
+        if (!platform::linuxPath(path.c_str(), linuxForm) || !platform::windowsPath(linuxForm.c_str(), again) ||
+            again != path)
             std::abort();
     }
     return 0;

@@ -107,8 +107,8 @@ def dialog_pictures():
     write('dialog_picture', 'pal8_3x2.bmp', bmp(3, 2, 8, b'\x00\x01\x02\x00' b'\x03\x02\x01\x00', palette))
     write('dialog_picture', 'mono_8x1.bmp', bmp(8, 1, 1, b'\xa5\x00\x00\x00', b'\x00\x00\x00\x00\xff\xff\xff\x00'))
     masks = struct.pack('<III', 0x00ff0000, 0x0000ff00, 0x000000ff)
-    write('dialog_picture', 'bitfields32_td.bmp',
-          bmp(2, -2, 32, b'\x01\x02\x03\x00\x04\x05\x06\x00\x07\x08\x09\x00\x0a\x0b\x0c\x00', compression=3, masks=masks))
+    pixels32 = b'\x01\x02\x03\x00\x04\x05\x06\x00\x07\x08\x09\x00\x0a\x0b\x0c\x00'
+    write('dialog_picture', 'bitfields32_td.bmp', bmp(2, -2, 32, pixels32, compression=3, masks=masks))
     rle = b'\x04\x01' b'\x00\x00' b'\x02\x02\x02\x03' b'\x00\x01'
     write('dialog_picture', 'rle8_4x2.bmp', bmp(4, 2, 8, rle, palette, compression=1))
     write('dialog_picture', 'pixels_cut.bmp', bmp(2, 2, 24, rgb24)[:-8])

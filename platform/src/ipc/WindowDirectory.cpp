@@ -177,8 +177,10 @@ private:
                     classes.push_back(socket.className);
                 }
             }
-            for (const Connection& connection : connections)
-                entries.push_back(pollfd{connection.fd.get(), static_cast<short>(connection.replying ? POLLOUT : POLLIN), 0});
+            for (const Connection& connection : connections) {
+                const short events = connection.replying ? POLLOUT : POLLIN;
+                entries.push_back(pollfd{connection.fd.get(), events, 0});
+            }
             if (::poll(entries.data(), entries.size(), waitTime(connections)) < 0 && errno != EINTR)
                 return;
             if ((entries[0].revents & POLLIN) != 0) {
