@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -127,6 +128,7 @@ protected:
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(userFile().parent_path()))
             files.push_back(entry.path().filename());
+        std::sort(files.begin(), files.end());
         return files;
     }
 
@@ -356,7 +358,7 @@ TEST_F(Registry, EveryChangeIsSavedAtOnceAndReadBackExactly)
     EXPECT_NE(file.find("\"Text\"=\"\\x01\\x02"), std::string::npos);
     EXPECT_NE(file.find("\"Short number\"=hex(4):07,00,00\n"), std::string::npos);
     EXPECT_NE(file.find("\"Number\"=dword:ffffffff\n"), std::string::npos);
-    EXPECT_EQ(filesBesideUserFile(), std::vector<fs::path>{"hkcu"});
+    EXPECT_EQ(filesBesideUserFile(), (std::vector<fs::path>{"hkcu", "hkcu.lock"}));
 }
 
 TEST_F(Registry, DeletedValueIsGoneAfterReload)
@@ -400,7 +402,7 @@ TEST_F(Registry, FailedSaveLeavesTheOldFileTheOldValuesAndNoTemporaryFile)
     EXPECT_EQ(createFailedWithResult, ERROR_ACCESS_DENIED);
     EXPECT_EQ(created, nullptr);
     EXPECT_EQ(readFile(userFile()), before);
-    EXPECT_EQ(filesBesideUserFile(), std::vector<fs::path>{"hkcu"});
+    EXPECT_EQ(filesBesideUserFile(), (std::vector<fs::path>{"hkcu", "hkcu.lock"}));
     DWORD type = 0;
     EXPECT_EQ(queryValue(key, "Big", type), std::nullopt) << "memory must not show what the file lacks";
     HKEY missing = nullptr;
