@@ -257,16 +257,22 @@ void appendValue(std::string& out, const RegistryValue& value)
     out += '\n';
 }
 
-void appendKey(std::string& out, const RegistryKey& key, const std::string& path)
+// `path` is the key's path in UTF-8; it grows by one name per level and is
+// restored on the way back, so each section line costs only its own length.
+void appendKey(std::string& out, const RegistryKey& key, std::string& path)
 {
-    out += '\n';
-    out += '[';
-    out += platform::cp1252ToUtf8(path);
+    out += "\n[";
+    out += path;
     out += "]\n";
     for (const auto& [folded, value] : key.values())
         appendValue(out, value);
-    for (const auto& [folded, child] : key.children())
-        appendKey(out, *child, path + '\\' + child->name());
+    for (const auto& [folded, child] : key.children()) {
+        const size_t length = path.size();
+        path += '\\';
+        path += platform::cp1252ToUtf8(child->name());
+        appendKey(out, *child, path);
+        path.resize(length);
+    }
 }
 
 } // namespace
@@ -330,8 +336,11 @@ std::string formatRegistryFile(const RegistryKey& root)
     out += '\n';
     for (const auto& [folded, value] : root.values())
         appendValue(out, value);
-    for (const auto& [folded, child] : root.children())
-        appendKey(out, *child, child->name());
+    std::string path;
+    for (const auto& [folded, child] : root.children()) {
+        path = cp1252ToUtf8(child->name());
+        appendKey(out, *child, path);
+    }
     return out;
 }
 
