@@ -2,8 +2,9 @@
 // 511 levels deep, a value at every level: a RegSetValueEx on the deepest
 // key saves the whole file (tree copy, text form, temporary file, fsync,
 // rename, folder fsync) beside writing the same bytes with std::ofstream
-// (no fsync). Bytes per second are the file's size per save, so a save that
-// stays linear in the file's size keeps its rate as the depth grows.
+// (no fsync). Bytes per second are the file's size per save over the calling
+// thread's CPU time (waiting for the disk costs none), so a save that stays
+// linear in the file's size keeps its rate as the depth grows.
 #include <platform/Registry.h>
 
 #include <benchmark/benchmark.h>
