@@ -3,9 +3,9 @@
 // HiveFile; a HiveFile itself is not thread-safe.
 //
 // Writers hold "<file>.lock" shared from the creation of their temporary
-// file "<file>.tmp-XXXXXX" to its rename. Opening the user's hive takes that
-// lock alone and, when no living writer holds it, removes every temporary
-// file that a killed save left behind.
+// file "<file>.tmp-XXXXXX" to its rename. Opening the user's hive, when it
+// finds temporary files, tries to take that lock alone; when no living writer
+// holds it, it removes every temporary file that a killed save left behind.
 #pragma once
 
 #include <platform/RegistryFile.h>
