@@ -112,6 +112,14 @@ TEST(RegistryFile, ValuesBelowAnUnsoundSectionAreSkippedUntilTheNextSection)
     }
 }
 
+TEST(RegistryFile, FileThatIsNotUtf8IsReadAsWindows1252)
+{
+    const RegistryKey root = platform::parseRegistryFile("[Spielst\xE4nde]\n\"Name\"=\"M\xFCller \x80\"\n");
+    const RegistryValue* value = findValue(root, "spielst\xC4nde", "name");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->data, bytes(std::string_view("M\xFCller \x80", 9)));
+}
+
 TEST(RegistryFile, EachLineThatIsNotUtf8IsReadAsWindows1252)
 {
     // One stray byte (the Windows-1252 \xFC of "M\xFCller") must not turn the
