@@ -68,12 +68,14 @@ TEST_F(StatusFile, NewStateLeftUnderTheTemporaryNameIsRead)
     EXPECT_TRUE(exists("save/GlobVars.dat"));
     EXPECT_FALSE(exists("save/GlobVars.dat.tmp"));
 
-    // Beside the file itself a temporary one is ignored.
+    // Beside the file itself a temporary one is what a broken-off flush left:
+    // it is not read, and removed.
     file("save/GlobVars.dat.tmp", std::string("\x00" "C\x00\x01\x00\x00\x00\xFF", 8));
     PRBasic<Variables> again = new Variables;
     ASSERT_TRUE(again->setPersistencyFile(windows("save\\GlobVars.dat").c_str()));
     EXPECT_EQ(again->getVariableValueInt("B"), 9);
     EXPECT_EQ(again->getVariableReference("C"), nullptr);
+    EXPECT_FALSE(exists("save/GlobVars.dat.tmp"));
 }
 
 TEST_F(StatusFile, WithoutFileManagerNothingIsReadOrWritten)

@@ -111,14 +111,15 @@ bool RFSystem::createNewEmptyListBlock(uint32_t newBlock, uint32_t previousBlock
     Block previous;
     if (!readTyped(&previous, previousBlock, kTypeFreeList))
         return false;
-    previous.setU32(kListNext, newBlock);
-    if (!writeBlock(&previous, previousBlock))
-        return false;
+    // The new list block is written before the chain links to it.
     Block list{};
     list.bytes[0] = kTypeFreeList;
     list.setU32(kListNext, kNone);
     list.setU32(kListPrevious, previousBlock);
-    return writeBlock(&list, newBlock);
+    if (!writeBlock(&list, newBlock))
+        return false;
+    previous.setU32(kListNext, newBlock);
+    return writeBlock(&previous, previousBlock);
 }
 
 bool RFSystem::createRootDirectory()

@@ -395,7 +395,14 @@ bool RFSystemFile::deleteFile(uint32_t folderBlock)
     for (uint32_t i = 0; i < entries.count() && index == RFSystem::kNone; ++i)
         if (entries.blockAt(i) == headerBlock && entries.hashAt(i) == nameHash)
             index = i;
-    if (index == RFSystem::kNone || !entries.removeAt(index))
+    // The entry goes first: its blocks are given back only once nothing
+    // links to them.
+    return index != RFSystem::kNone && entries.removeAt(index) && releaseBlocks();
+}
+
+bool RFSystemFile::releaseBlocks()
+{
+    if (!volume)
         return false;
     bool ok = true;
     for (uint32_t number : blocks)

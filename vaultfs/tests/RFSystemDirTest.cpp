@@ -274,7 +274,9 @@ TEST(RFSystemDir, RenameFilesAndFolders)
     PRBasic<IDirectory> renamed = root->openDir("mappe", nullptr);
     ASSERT_TRUE(renamed);
     EXPECT_EQ(readAll(renamed, "in.txt"), "i");
-    EXPECT_STREQ(root->getFileList("*.*", 0).getStr(), "NEU.SAV <File>other.sav <File>Mappe <Dir>");
+    // A rename that changes the hash appends the new pair before the old one
+    // goes, so the entry lists last; a change of letter case keeps its place.
+    EXPECT_STREQ(root->getFileList("*.*", 0).getStr(), "other.sav <File>NEU.SAV <File>Mappe <Dir>");
     uint32_t const header = asDir(renamed)->getBlock();
     EXPECT_EQ(c.file->u32(header * 512 + 5), RFSystemFile::hash("Mappe"));
 }
