@@ -238,10 +238,23 @@ bool RFSystem::deleteBlock(uint32_t number)
         return false;
     if (block.type() == kTypeFreed || block.type() == kTypeFreeList || block.type() == kTypeDescriptor)
         return false;
+    return pushFree(number);
+}
+
+bool RFSystem::reclaimBlock(uint32_t number)
+{
+    return file && readCurrentDescriptor() && isBlockNumber(number) && pushFree(number);
+}
+
+bool RFSystem::pushFree(uint32_t number)
+{
     uint32_t const free = descriptor.u32(kDescFreeCount);
     if (free >= blockCount())
         return false;
 
+    // A list block the stack grows into is linked before the number is
+    // pushed; the freed pattern comes before the entry, the entry before the
+    // raised count.
     Block list;
     uint32_t const current = freeListBlockFor(free, &list, true);
     if (current == kNone)

@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -188,13 +190,16 @@ MTempString RFSystemDir::getFileList(MCString const& pattern, int32_t select)
         return MTempString(list);
     MString const wanted(pattern);
     bool const every = std::strcmp(wanted.getStr(), "*.*") == 0;
+    // Pairs that name nothing and second pairs of a name, which a kill in
+    // the middle of a change can leave, are passed over as look-ups do.
+    std::set<std::string> listed;
     for (uint32_t i = 0; i < entries.count(); ++i) {
         Block header;
-        if (!volume->isBlockNumber(entries.blockAt(i)) || !volume->readBlock(&header, entries.blockAt(i)))
+        if (!volume->isBlockNumber(entries.blockAt(i)) || !volume->readBlock(&header, entries.blockAt(i)) ||
+            !RFSystemEntries::pairNames(entries.hashAt(i), header) ||
+            !listed.insert(RFSystemEntries::nameKey(header)).second)
             continue;
         bool const folder = header.type() == RFSystem::kTypeFolder;
-        if (!folder && header.type() != RFSystem::kTypeFile)
-            continue;
         MString const entry(RFSystemFile::headerName(header));
         if (entry.strLen() == 0)
             continue;

@@ -3,6 +3,7 @@
 #include <vaultfs/RFSystemFile.h>
 
 #include <corelib/MCString.h>
+#include <corelib/MCharset.h>
 
 #include <cstring>
 
@@ -65,6 +66,23 @@ uint32_t RFSystemEntries::find(MCString const& name, bool isFolder, Block* entry
             return i;
     }
     return RFSystem::kNone;
+}
+
+bool RFSystemEntries::pairNames(uint32_t hash, Block const& entry)
+{
+    bool const isFolder = entry.type() == RFSystem::kTypeFolder;
+    MCString const name = RFSystemFile::headerName(entry);
+    return (isFolder || entry.type() == RFSystem::kTypeFile) && name.strLen() > 0 &&
+           RFSystemFile::hash(name) + (isFolder ? kFolderHashOffset : 0) == hash;
+}
+
+std::string RFSystemEntries::nameKey(Block const& entry)
+{
+    std::string key(1, char(entry.type()));
+    MCString const name = RFSystemFile::headerName(entry);
+    for (int32_t i = 0; i < name.strLen(); ++i)
+        key += mc_upperChr(name.getChr(i));
+    return key;
 }
 
 bool RFSystemEntries::storeBlock(uint32_t list)

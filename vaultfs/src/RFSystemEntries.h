@@ -28,6 +28,7 @@
 #include <vaultfs/RFSystem.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class RFSystemEntries {
@@ -51,6 +52,7 @@ public:
     uint32_t hashAt(uint32_t i) const { return slot(i).block->u32(slot(i).offset); }
     uint32_t blockAt(uint32_t i) const { return slot(i).block->u32(slot(i).offset + sizeof(uint32_t)); }
     Block const& header() const { return head; }
+    std::vector<uint32_t> const& listBlocks() const { return listNumbers; }
 
     // The index of the entry named `name` (without regard to case) whose
     // header has `type`, or kNone; `entry` receives that header.
@@ -59,6 +61,14 @@ public:
     // Gives entry `i`, whose header is `entry`, the name `newName`: the
     // header's name and hash and the pair's hash change.
     bool renameAt(uint32_t i, Block* entry, MCString const& newName);
+
+    // Whether a pair of `hash` names the entry whose header is `entry`: a
+    // file or folder header whose name hashes to it. Pairs that name nothing
+    // are what a cut-off rename or replace left.
+    static bool pairNames(uint32_t hash, Block const& entry);
+    // A key equal for the names one folder cannot hold twice (kind and name
+    // without regard to case).
+    static std::string nameKey(Block const& entry);
 
     // Gives `entry`, the header of block `number`, the name `newName` and
     // its hash, and writes it.

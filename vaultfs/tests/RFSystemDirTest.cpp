@@ -11,29 +11,6 @@
 
 namespace {
 
-PRBasic<IDirectory> mountRoot(RFSystem* volume)
-{
-    PRBasic<RFSystemDir> mount = new RFSystemDir;
-    return mount->openDir(RFSystemDir::kRootName, volume);
-}
-
-RFSystemDir* asDir(IDirectory* d) { return dynamic_cast<RFSystemDir*>(d); }
-
-bool putFile(IDirectory* dir, char const* name, std::string const& text)
-{
-    PRBasic<IFile> file = dir->createFile(name);
-    return file && file->write(text.data(), int32_t(text.size()));
-}
-
-std::string readAll(IDirectory* dir, char const* name)
-{
-    PRBasic<IFile> file = dir->openFile(name, 1);
-    if (!file)
-        return "<missing>";
-    std::string text(size_t(file->getLength()), '\0');
-    return file->read(text.data(), int32_t(text.size())) ? text : "<unreadable>";
-}
-
 TEST(RFSystemDir, RootFolderPathAndMount)
 {
     Container c;
