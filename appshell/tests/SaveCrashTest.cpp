@@ -135,8 +135,9 @@ void expectContainerReclaimed(int point)
     EXPECT_EQ(second.blocks + second.pairs, 0u) << "crash point " << point;
 }
 
-// The container's root listing and one file, read without writing.
-std::string containerList()
+// The container's root opened read-only: its listing, or one file's text.
+template <class Read>
+std::string readContainer(Read read)
 {
     PRBasic<RDiskFile> file = new RDiskFile;
     PRBasic<RFSystem> volume = new RFSystem;
@@ -144,22 +145,23 @@ std::string containerList()
         return "<unopened>";
     PRBasic<RFSystemDir> mount = new RFSystemDir;
     PRBasic<IDirectory> root = mount->openDir(RFSystemDir::kRootName, volume);
-    return root ? root->getFileList("*.*", 0).getStr() : "<no root>";
+    return root ? read(root) : "<no root>";
+}
+
+std::string containerList()
+{
+    return readContainer([](IDirectory* root) { return std::string(root->getFileList("*.*", 0).getStr()); });
 }
 
 std::string containerFile(char const* name)
 {
-    PRBasic<RDiskFile> file = new RDiskFile;
-    PRBasic<RFSystem> volume = new RFSystem;
-    if (!file->open(kContainer, RDiskFile::kModeRead) || !volume->openOldFSystem(file))
-        return "<unopened>";
-    PRBasic<RFSystemDir> mount = new RFSystemDir;
-    PRBasic<IDirectory> root = mount->openDir(RFSystemDir::kRootName, volume);
-    PRBasic<IFile> entry = root ? root->openFile(name, RDiskFile::kModeRead) : PRBasic<IFile>();
-    if (!entry)
-        return "<missing>";
-    std::string text(size_t(entry->getLength()), '\0');
-    return entry->read(text.data(), int32_t(text.size())) ? text : "<unreadable>";
+    return readContainer([name](IDirectory* root) {
+        PRBasic<IFile> entry = root->openFile(name, RDiskFile::kModeRead);
+        if (!entry)
+            return std::string("<missing>");
+        std::string text(size_t(entry->getLength()), '\0');
+        return entry->read(text.data(), int32_t(text.size())) ? text : std::string("<unreadable>");
+    });
 }
 
 // The save the children make: the status file read, changed and flushed.
