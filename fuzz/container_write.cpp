@@ -50,7 +50,8 @@ public:
         if (count < 0)
             return false;
         int64_t const n = std::min<int64_t>(count, int64_t(data.size()) - position);
-        std::memcpy(buffer, data.data() + position, size_t(n));
+        if (n > 0)
+            std::memcpy(buffer, data.data() + position, size_t(n));
         position += n;
         return n == count;
     }
@@ -59,6 +60,8 @@ public:
         // Far beyond what the changes below can need: a runaway write.
         if (count < 0 || position + count > (int64_t(1) << 24))
             std::abort();
+        if (count == 0)
+            return true;
         if (position + count > int64_t(data.size()))
             data.resize(size_t(position + count));
         std::memcpy(data.data() + position, buffer, size_t(count));

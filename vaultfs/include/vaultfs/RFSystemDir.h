@@ -23,7 +23,9 @@
 // getFileInfo reports FInfo::kFolder or FInfo::kPlain, the entry's word count
 // or length, and its created time (local time; the C library decides whether
 // daylight saving applied). A damaged folder lists as the empty string
-// and its operations fail; nothing is written while only reading.
+// and its operations fail; nothing is written while only reading. Listings
+// pass over pairs that name nothing and second pairs of a name (what a kill
+// in the middle of a change leaves), as look-ups do.
 #pragma once
 
 #include <vaultfs/IDirectory.h>
