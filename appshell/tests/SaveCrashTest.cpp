@@ -181,6 +181,13 @@ TEST(SaveCrash, Child_StatusFileOnDisk)
     flushNewStatus(kStatusOnDisk);
 }
 
+TEST(SaveCrash, Child_StatusFileLeftUnderTheTemporaryName)
+{
+    if (!isCrashChild())
+        GTEST_SKIP();
+    flushNewStatus(kStatusOnDisk);
+}
+
 TEST(SaveCrash, Child_StatusFileInContainer)
 {
     if (!isCrashChild())
@@ -207,6 +214,26 @@ TEST(SaveCrash, StatusFileOnDiskIsOldOrNewAfterEveryKill)
     });
     // Create, write, flush the temporary file; rename; flush the folder.
     EXPECT_EQ(points, 5);
+    RecordProperty("crash_points", points);
+}
+
+// A kill of an older build left only "GlobVars.dat.tmp"; the start that
+// reads it and flushes is killed in turn and must not lose it.
+TEST(SaveCrash, StatusFileLeftUnderTheTemporaryNameSurvivesASecondKill)
+{
+    auto prepare = [] {
+        freshFolder();
+        writeOldStatus(kStatusOnDisk);
+        std::filesystem::rename(folderPath() / "GlobVars.dat", folderPath() / "GlobVars.dat.tmp");
+    };
+    prepare();
+    int const points = sweepCrashPoints("SaveCrash.Child_StatusFileLeftUnderTheTemporaryName", [&](int point, bool) {
+        expectStatusOldOrNew(kStatusOnDisk, point);
+        EXPECT_FALSE(std::filesystem::exists(folderPath() / "GlobVars.dat.tmp")) << point;
+        prepare();
+    });
+    // The temporary file put in place (rename, folder flush), then the save.
+    EXPECT_EQ(points, 7);
     RecordProperty("crash_points", points);
 }
 
