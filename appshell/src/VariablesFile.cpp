@@ -51,14 +51,23 @@ bool Variables::readRecord(IFile* file, uint8_t type)
 
 bool Variables::read(IFile* file)
 {
+    bool ended = false;
+    return readRecords(file, ended);
+}
+
+bool Variables::readRecords(IFile* file, bool& ended)
+{
+    ended = false;
     if (!file)
         return false;
     for (;;) {
         uint8_t type = 0;
         if (!file->read(&type, 1))
             return true;
-        if (type == kEndOfRecords)
+        if (type == kEndOfRecords) {
+            ended = true;
             return true;
+        }
         if (type != ZnVariable::kTypeInt && type != ZnVariable::kTypeStr)
             return false;
         if (!readRecord(file, type))

@@ -4,11 +4,9 @@
 #include <vaultfs/FileManager.h>
 #include <vaultfs/IDirectory.h>
 #include <vaultfs/RMemFile.h>
+#include <vaultfs/RSaveFile.h>
 
 namespace {
-
-// The new state is written under this name beside the status file first.
-constexpr char const* kTemporarySuffix = ".tmp";
 
 // Splits a path after its last backslash; false when it has none or ends
 // there.
@@ -25,22 +23,63 @@ bool splitPath(MString const& path, MString& folder, MString& file)
     return true;
 }
 
+MString temporaryOf(MCString const& name)
+{
+    MString temporary(name);
+    temporary += RSaveFile::kTemporarySuffix;
+    return temporary;
+}
+
+PRBasic<IFile> openForReading(MCString const& path)
+{
+    PRBasic<IFile> file = globalFileManagement->openFile(path);
+    return file;
+}
 
 } // namespace
 
 bool Variables::setPersistencyFile(MCString const& name)
 {
     persistencyFile = name;
-    if (!globalFileManagement || persistencyFile.strLen() == 0)
+    MString folderPath;
+    MString fileName;
+    if (!globalFileManagement || !splitPath(persistencyFile, folderPath, fileName))
         return false;
-    PRBasic<IFile> file = globalFileManagement->openFile(persistencyFile);
-    if (!file) {
-        // A flush that stopped between removing the old file and renaming the
-        // complete new one left the new state under the temporary name.
-        MString temporary = persistencyFile;
-        temporary += kTemporarySuffix;
-        file = globalFileManagement->openFile(temporary);
+    MString const temporaryPath = temporaryOf(persistencyFile);
+    bool readable = false;
+    {
+        PRBasic<IFile> file = openForReading(persistencyFile);
+        if (!file)
+            return readLeftTemporary(folderPath, fileName);
+        readable = read(file);
     }
+    // What a broken-off flush left beside the file that was read goes.
+    if (readable && PRBasic<IFile>(openForReading(temporaryPath))) {
+        PRBasic<IDirectory> folder = globalFileManagement->openDir(folderPath.getStr(), true);
+        if (folder)
+            folder->remove(temporaryOf(fileName), false);
+    }
+    return readable;
+}
+
+bool Variables::readLeftTemporary(MString const& folderPath, MString const& fileName)
+{
+    MString const temporary = temporaryOf(fileName);
+    {
+        PRBasic<IFile> file = openForReading(temporaryOf(persistencyFile));
+        if (!file)
+            return false;
+        // Checked on a scratch store first, so a cut-off file reads nothing.
+        PRBasic<Variables> scratch = new Variables;
+        bool ended = false;
+        if (!scratch->readRecords(file, ended) || !ended || !file->isEof())
+            return false;
+    }
+    if (PRBasic<IDirectory> folder = globalFileManagement->openDir(folderPath.getStr(), true))
+        folder->replaceFile(temporary, fileName);
+    PRBasic<IFile> file = openForReading(persistencyFile);
+    if (!file)
+        file = openForReading(temporaryOf(persistencyFile));
     return file && read(file);
 }
 
@@ -58,26 +97,8 @@ bool Variables::flush()
     PRBasic<RMemFile> content = new RMemFile;
     if (!flush(content))
         return false;
-    MString temporary = fileName;
-    temporary += kTemporarySuffix;
-    folder->remove(temporary, false);
-    bool written = false;
-    {
-        PRBasic<IFile> file = folder->createFile(temporary);
-        if (!file) {
-            EMSG("cannot write status file -> critical!");
-            return false;
-        }
-        written = content->writeToFile(file);
-    }
-    // The old file goes only once the new one is complete and closed.
-    if (!written) {
-        folder->remove(temporary, false);
-        EMSG("cannot write status file -> critical!");
-        return false;
-    }
-    folder->remove(fileName, false);
-    if (!folder->rename(temporary, fileName)) {
+    PRBasic<RSaveFile> save = new RSaveFile;
+    if (!save->open(folder, fileName) || !content->writeToFile(save) || !save->commit()) {
         EMSG("cannot write status file -> critical!");
         return false;
     }

@@ -68,12 +68,62 @@ TEST_F(StatusFile, NewStateLeftUnderTheTemporaryNameIsRead)
     EXPECT_TRUE(exists("save/GlobVars.dat"));
     EXPECT_FALSE(exists("save/GlobVars.dat.tmp"));
 
-    // Beside the file itself a temporary one is ignored.
+    // Beside the file itself a temporary one is what a broken-off flush left:
+    // it is not read, and removed.
     file("save/GlobVars.dat.tmp", std::string("\x00" "C\x00\x01\x00\x00\x00\xFF", 8));
     PRBasic<Variables> again = new Variables;
     ASSERT_TRUE(again->setPersistencyFile(windows("save\\GlobVars.dat").c_str()));
     EXPECT_EQ(again->getVariableValueInt("B"), 9);
     EXPECT_EQ(again->getVariableReference("C"), nullptr);
+    EXPECT_FALSE(exists("save/GlobVars.dat.tmp"));
+}
+
+TEST_F(StatusFile, StartFindsTheFileOrACompleteTemporaryOneAndNothingElse)
+{
+    const std::string complete("\x00" "B\x00\x09\x00\x00\x00\xFF", 8);
+    const std::string noEnd("\x00" "B\x00\x09\x00\x00\x00", 7);
+    const std::string cutShort("\x00" "B\x00\x09\x00", 5);
+    struct Case {
+        const char* what;
+        const char* file;       // nullptr: missing
+        const char* temporary;  // nullptr: missing
+        bool read;
+        int32_t value;              // of B after the start
+        const char* fileAfter;      // nullptr: missing
+        const char* temporaryAfter; // nullptr: missing
+    };
+    const Case cases[] = {
+        {"complete temporary file alone is put in place", nullptr, "complete", true, 9, "complete", nullptr},
+        {"temporary file without the end byte", nullptr, "noEnd", false, 0, nullptr, "noEnd"},
+        {"temporary file cut short", nullptr, "cutShort", false, 0, nullptr, "cutShort"},
+        {"neither file", nullptr, nullptr, false, 0, nullptr, nullptr},
+        {"the file itself needs no end byte", "noEnd", nullptr, true, 9, "noEnd", nullptr},
+        {"a temporary file beside the file goes", "complete", "cutShort", true, 9, "complete", nullptr},
+        {"a damaged file keeps the temporary one", "cutShort", "complete", false, 0, "cutShort", "complete"},
+    };
+    auto bytes = [&](const char* kind) {
+        const std::string k(kind);
+        return k == "complete" ? complete : k == "noEnd" ? noEnd : cutShort;
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(path("save/GlobVars.dat"));
+        std::filesystem::remove(path("save/GlobVars.dat.tmp"));
+        if (c.file)
+            file("save/GlobVars.dat", bytes(c.file));
+        if (c.temporary)
+            file("save/GlobVars.dat.tmp", bytes(c.temporary));
+        PRBasic<Variables> store = new Variables;
+        EXPECT_EQ(store->setPersistencyFile(windows("save\\GlobVars.dat").c_str()), c.read) << c.what;
+        EXPECT_EQ(store->getVariableValueInt("B"), c.value) << c.what;
+        EXPECT_EQ(exists("save/GlobVars.dat"), c.fileAfter != nullptr) << c.what;
+        if (c.fileAfter) {
+            EXPECT_EQ(read("save/GlobVars.dat"), bytes(c.fileAfter)) << c.what;
+        }
+        EXPECT_EQ(exists("save/GlobVars.dat.tmp"), c.temporaryAfter != nullptr) << c.what;
+        if (c.temporaryAfter) {
+            EXPECT_EQ(read("save/GlobVars.dat.tmp"), bytes(c.temporaryAfter)) << c.what;
+        }
+    }
 }
 
 TEST_F(StatusFile, WithoutFileManagerNothingIsReadOrWritten)

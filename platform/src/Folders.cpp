@@ -11,10 +11,12 @@
 #include "FileErrors.h"
 #include "NameMatch.h"
 #include "PathResolver.h"
+#include "UniqueFd.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +47,34 @@ bool isDriveFolder(const std::string& linuxPath)
             return true;
     return false;
 }
+
+struct NewName {
+    std::string written;   // the new name's folder resolved, the name as written
+    std::string existing;  // the entry that answers to it in any letter case, or empty
+};
+
+// Parses both names of a move, resolves the source (which must exist) and
+// the new name.
+DWORD prepareMove(const char* from, const char* to, std::string& source, NewName& target)
+{
+    WindowsPath fromPath;
+    WindowsPath toPath;
+    if (const DWORD error = parseNamedPath(from, TrailingSeparator::allowed, fromPath))
+        return error;
+    if (const DWORD error = parseNamedPath(to, TrailingSeparator::allowed, toPath))
+        return error;
+    source = resolvePath(fromPath);
+    struct stat sourceInfo;
+    if (lstat(source.c_str(), &sourceInfo) != 0)
+        return lookupError(source);
+    const std::string folder = resolveComponents(toPath, toPath.components.size() - 1);
+    target.written = joinPath(folder, platform::cp1252ToUtf8(toPath.components.back()));
+    std::string found;
+    target.existing = findEntryIgnoringCase(folder, toPath.components.back(), found) ? joinPath(folder, found) : "";
+    return ERROR_SUCCESS;
+}
+
+DWORD renameError() { return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno); }
 
 } // namespace
 } // namespace platform::detail
@@ -114,38 +144,53 @@ BOOL DeleteFile(LPCSTR fileName)
 
 BOOL MoveFile(LPCSTR existingFileName, LPCSTR newFileName)
 {
-    WindowsPath from;
-    WindowsPath to;
-    if (const DWORD error = parseNamedPath(existingFileName, TrailingSeparator::allowed, from))
+    std::string source;
+    NewName target;
+    if (const DWORD error = prepareMove(existingFileName, newFileName, source, target))
         return failed(error);
-    if (const DWORD error = parseNamedPath(newFileName, TrailingSeparator::allowed, to))
-        return failed(error);
-    const std::string source = resolvePath(from);
-    struct stat sourceInfo;
-    if (lstat(source.c_str(), &sourceInfo) != 0)
-        return failed(lookupError(source));
-
     // The new name is used as written; an entry that already answers to it
     // in any letter case blocks the move unless it is the source itself
     // (a change of letter case only).
-    const std::string folder = resolveComponents(to, to.components.size() - 1);
-    const std::string target = joinPath(folder, platform::cp1252ToUtf8(to.components.back()));
-    std::string existing;
-    if (findEntryIgnoringCase(folder, to.components.back(), existing)) {
-        const std::string existingPath = joinPath(folder, existing);
-        if (existingPath != source)
+    if (!target.existing.empty()) {
+        if (target.existing != source)
             return failed(ERROR_ALREADY_EXISTS);
-        if (existingPath == target)
+        if (target.existing == target.written)
             return TRUE;
     }
     platform::crashPoint();
-    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.written.c_str(), RENAME_NOREPLACE) == 0)
         return TRUE;
     if (errno != EINVAL && errno != ENOSYS)
-        return failed(errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno));
+        return failed(renameError());
     // File systems without RENAME_NOREPLACE: the check above has been made.
     platform::crashPoint();
-    if (rename(source.c_str(), target.c_str()) != 0)
-        return failed(errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno));
+    if (rename(source.c_str(), target.written.c_str()) != 0)
+        return failed(renameError());
     return TRUE;
 }
+
+namespace platform {
+
+bool replaceFile(LPCSTR from, LPCSTR to)
+{
+    std::string source;
+    NewName target;
+    if (const DWORD error = prepareMove(from, to, source, target))
+        return failed(error);
+    const std::string& replaced = target.existing.empty() ? target.written : target.existing;
+    struct stat info;
+    if (::lstat(replaced.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return failed(ERROR_ACCESS_DENIED);
+    platform::crashPoint();
+    if (::rename(source.c_str(), replaced.c_str()) != 0)
+        return failed(renameError());
+    const std::string folder = replaced.substr(0, replaced.find_last_of('/') + 1);
+    UniqueFd directory(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory) {
+        platform::crashPoint();
+        ::fsync(directory.get());
+    }
+    return true;
+}
+
+} // namespace platform

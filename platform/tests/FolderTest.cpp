@@ -149,4 +149,36 @@ TEST_F(Folders, MoveFileRenamesButNeverReplaces)
     EXPECT_EQ(tree.read("Beta.txt"), "beta");
 }
 
+TEST_F(Folders, ReplaceFilePutsTheFileInPlaceOfAnother)
+{
+    // Over an existing file, which answers in another letter case: that
+    // entry is replaced, no second spelling appears.
+    ASSERT_TRUE(platform::replaceFile(tree.windows("Alpha.txt").c_str(), tree.windows("BETA.TXT").c_str()));
+    EXPECT_EQ(tree.read("Beta.txt"), "alpha");
+    EXPECT_FALSE(tree.exists("Alpha.txt"));
+    EXPECT_FALSE(tree.exists("BETA.TXT"));
+    // To a new name it is a plain rename.
+    ASSERT_TRUE(platform::replaceFile(tree.windows("Beta.txt").c_str(), tree.windows("Data\\New.txt").c_str()));
+    EXPECT_EQ(tree.read("Data/New.txt"), "alpha");
+
+    struct Case {
+        const char* from;
+        const char* to;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"Missing.txt", "Other.txt", ERROR_FILE_NOT_FOUND},
+        {"Data\\New.txt", "Empty", ERROR_ACCESS_DENIED},
+        {"Data\\New.txt", "Missing\\New.txt", ERROR_PATH_NOT_FOUND},
+        {"Data\\New.txt", "..", ERROR_INVALID_NAME},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(platform::replaceFile(tree.windows(c.from).c_str(), tree.windows(c.to).c_str()))
+            << c.from << " " << c.to;
+        EXPECT_EQ(GetLastError(), c.error) << c.from << " " << c.to;
+    }
+    EXPECT_EQ(tree.read("Data/New.txt"), "alpha");
+    EXPECT_TRUE(tree.exists("Empty"));
+}
+
 } // namespace

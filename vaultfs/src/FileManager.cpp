@@ -3,6 +3,7 @@
 #include <vaultfs/FileManagerHooks.h>
 #include <vaultfs/RDirectoryDisk.h>
 #include <vaultfs/RFAccess.h>
+#include <vaultfs/RFSystemReclaim.h>
 
 #include "PathText.h"
 
@@ -189,6 +190,8 @@ PRBasic<IDirectory> FileManager::openContainer(MString const& diskPath, bool wri
     PRBasic<RFSystem> volume(new RFSystem);
     PRBasic<IDirectory> root;
     if (volume->openOldFSystem(file)) {
+        if (file->getMode() == RDiskFile::kModeUpdate)
+            reclaim(volume);
         PRBasic<RFSystemDir> opener(new RFSystemDir);
         root = opener->openDir(RFSystemDir::kRootName, volume);
     }
@@ -211,6 +214,16 @@ PRBasic<IDirectory> FileManager::openContainer(MString const& diskPath, bool wri
     return root;
 }
 
+void FileManager::reclaim(RFSystem* volume)
+{
+    RFSystemReclaim::Result const found = RFSystemReclaim::run(volume, true);
+    if (!found.sound)
+        WMSG("(FileManager::reclaim) a container that makes no sense is left as it is\n");
+    else if (found.blocks > 0 || found.pairs > 0)
+        DMSG("(FileManager::reclaim) %u blocks given back, %u pairs dropped%s\n", unsigned(found.blocks),
+             unsigned(found.pairs), found.written ? "" : " (not all written)");
+}
+
 bool FileManager::makeWritable(MString const& diskPath, RDiskFile* file)
 {
     PRBasic<HashTreeElem> found = containerRoots.findkeyci(diskPath);
@@ -225,8 +238,14 @@ bool FileManager::makeWritable(MString const& diskPath, RDiskFile* file)
         return false;
     // Opening the volume again converts a descriptor of the older layout,
     // which the read-only opening could not write.
-    if (file->open(diskPath, RDiskFile::kModeUpdate))
-        return !mounted || mounted->volume->openOldFSystem(file);
+    if (file->open(diskPath, RDiskFile::kModeUpdate)) {
+        if (!mounted)
+            return true;
+        if (!mounted->volume->openOldFSystem(file))
+            return false;
+        reclaim(mounted->volume);
+        return true;
+    }
     // Not writable on disk: the container stays as it was, read-only.
     if (!file->open(diskPath, RDiskFile::kModeRead)) {
         PRBasic<HashTreeElem> root = containerRoots.removekeyci(diskPath);

@@ -138,7 +138,12 @@ void PathTranslation::setUpdatePath(MCString const& folder)
     if (!file.open(updateFile, RDiskFile::kModeRead))
         return;
     int32_t length = file.getLength();
-    if (length <= 0 || length > UpdateTable::kMaxFileBytes || !text.readFromFile(&file))
+    if (length > UpdateTable::kMaxFileBytes) {
+        WMSG("(PathTranslation::setUpdatePath) %s holds %d bytes, more than %d: not read\n", updateFile.getStr(),
+             int(length), int(UpdateTable::kMaxFileBytes));
+        return;
+    }
+    if (length <= 0 || !text.readFromFile(&file))
         return;
     updateTable.parse(MCString(text.getStr(), text.strLen()));
 }

@@ -258,3 +258,15 @@ IFile* RDirectoryDisk::createFile(MCString const& name)
     }
     return file;
 }
+
+bool RDirectoryDisk::replaceFile(MCString const& tmpName, MCString const& name)
+{
+    if (!isEntryName(tmpName) || !isEntryName(name))
+        return false;
+    // The paths createFile made the temporary file with.
+    MString from = joined(fullPath, tmpName);
+    MString to = joined(fullPath, name);
+    dropSingleLeadingSeparator(from);
+    dropSingleLeadingSeparator(to);
+    return platform::replaceFile(from.getStr(), to.getStr());
+}

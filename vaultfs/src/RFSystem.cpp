@@ -111,14 +111,15 @@ bool RFSystem::createNewEmptyListBlock(uint32_t newBlock, uint32_t previousBlock
     Block previous;
     if (!readTyped(&previous, previousBlock, kTypeFreeList))
         return false;
-    previous.setU32(kListNext, newBlock);
-    if (!writeBlock(&previous, previousBlock))
-        return false;
+    // The new list block is written before the chain links to it.
     Block list{};
     list.bytes[0] = kTypeFreeList;
     list.setU32(kListNext, kNone);
     list.setU32(kListPrevious, previousBlock);
-    return writeBlock(&list, newBlock);
+    if (!writeBlock(&list, newBlock))
+        return false;
+    previous.setU32(kListNext, newBlock);
+    return writeBlock(&previous, previousBlock);
 }
 
 bool RFSystem::createRootDirectory()
@@ -237,10 +238,23 @@ bool RFSystem::deleteBlock(uint32_t number)
         return false;
     if (block.type() == kTypeFreed || block.type() == kTypeFreeList || block.type() == kTypeDescriptor)
         return false;
+    return pushFree(number);
+}
+
+bool RFSystem::reclaimBlock(uint32_t number)
+{
+    return file && readCurrentDescriptor() && isBlockNumber(number) && pushFree(number);
+}
+
+bool RFSystem::pushFree(uint32_t number)
+{
     uint32_t const free = descriptor.u32(kDescFreeCount);
     if (free >= blockCount())
         return false;
 
+    // A list block the stack grows into is linked before the number is
+    // pushed; the freed pattern comes before the entry, the entry before the
+    // raised count.
     Block list;
     uint32_t const current = freeListBlockFor(free, &list, true);
     if (current == kNone)

@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -188,13 +190,16 @@ MTempString RFSystemDir::getFileList(MCString const& pattern, int32_t select)
         return MTempString(list);
     MString const wanted(pattern);
     bool const every = std::strcmp(wanted.getStr(), "*.*") == 0;
+    // Pairs that name nothing and second pairs of a name, which a kill in
+    // the middle of a change can leave, are passed over as look-ups do.
+    std::set<std::string> listed;
     for (uint32_t i = 0; i < entries.count(); ++i) {
         Block header;
-        if (!volume->isBlockNumber(entries.blockAt(i)) || !volume->readBlock(&header, entries.blockAt(i)))
+        if (!volume->isBlockNumber(entries.blockAt(i)) || !volume->readBlock(&header, entries.blockAt(i)) ||
+            !RFSystemEntries::pairNames(entries.hashAt(i), header) ||
+            !listed.insert(RFSystemEntries::nameKey(header)).second)
             continue;
         bool const folder = header.type() == RFSystem::kTypeFolder;
-        if (!folder && header.type() != RFSystem::kTypeFile)
-            continue;
         MString const entry(RFSystemFile::headerName(header));
         if (entry.strLen() == 0)
             continue;
@@ -268,21 +273,76 @@ IFile* RFSystemDir::createFile(MCString const& entry)
     if (!entries.load(block))
         return nullptr;
     uint32_t const existing = entries.find(entry, false, &header);
-    if (existing != RFSystem::kNone && !removeFile(block, entries.blockAt(existing)))
-        return nullptr;
     CurrentDirScope scope(volume, block);
+    // The new empty header is written before anything links to it.
     uint32_t const fresh = volume->getEmptyBlock();
     if (fresh == RFSystem::kNone)
         return nullptr;
     auto file = std::make_unique<RFSystemFile>();
-    // The list may have changed when an old file was removed.
-    if (!file->init(fresh, volume, entry) || !entries.load(block) ||
-        !entries.append(RFSystemFile::hash(entry), fresh)) {
+    if (!file->init(fresh, volume, entry)) {
         volume->deleteBlock(fresh);
         return nullptr;
     }
+    if (existing == RFSystem::kNone) {
+        if (!entries.append(RFSystemFile::hash(entry), fresh)) {
+            volume->deleteBlock(fresh);
+            return nullptr;
+        }
+    } else {
+        // One block write puts the empty file in place of the old one.
+        uint32_t const old = entries.blockAt(existing);
+        if (!entries.setPairAt(existing, entries.hashAt(existing), fresh)) {
+            volume->deleteBlock(fresh);
+            return nullptr;
+        }
+        releaseFile(old);
+    }
     file->setMode(3);
     return file.release();
+}
+
+void RFSystemDir::releaseFile(uint32_t header)
+{
+    // Nothing links to the file any more. A damaged one keeps its blocks
+    // until the next writable opening gives them back.
+    RFSystemFile released;
+    if (released.init(header, volume))
+        released.releaseBlocks();
+}
+
+bool RFSystemDir::replaceFile(MCString const& tmpName, MCString const& entry)
+{
+    if (!volume || !isEntryName(tmpName) || !isEntryName(entry) ||
+        (tmpName.strLen() == entry.strLen() && strcmpci(MCNString(tmpName), MCNString(entry)) == 0))
+        return false;
+    RFSystemEntries entries(volume);
+    Block header;
+    Block other;
+    if (!entries.load(block))
+        return false;
+    uint32_t const temporary = entries.find(tmpName, false, &header);
+    if (temporary == RFSystem::kNone)
+        return false;
+    uint32_t const fresh = entries.blockAt(temporary);
+    uint32_t const existing = entries.find(entry, false, &other);
+    // 1. The new file's header takes the final name: its own pair no longer
+    //    names it, so the folder still shows the old state.
+    if (!RFSystemEntries::writeHeaderName(volume, &header, fresh, entry))
+        return false;
+    // 2. One block write shows the new state: without an old file the pair
+    //    takes the final name's hash ...
+    if (existing == RFSystem::kNone)
+        return entries.setPairAt(temporary, RFSystemFile::hash(entry), fresh);
+    // ... otherwise the old pair is redirected to the new header.
+    uint32_t const old = entries.blockAt(existing);
+    if (!entries.setPairAt(existing, entries.hashAt(existing), fresh))
+        return false;
+    // 3. The new file is in place. The temporary pair, which names nothing
+    //    now, goes, then the old file's blocks; what a failure here leaves
+    //    the next writable opening gives back.
+    if (entries.removeAt(temporary))
+        releaseFile(old);
+    return true;
 }
 
 PRBasic<IFile> RFSystemDir::openFile(MCString const& entry, uint32_t mode)

@@ -339,6 +339,13 @@ bool RFSystemFile::write(void const* buffer, int32_t count)
 
     // The rest goes into new blocks. Each block is written once its
     // successor's number is known, so its next link is right the first time.
+    // Write order for a kill at any point: new data and continuation blocks
+    // are taken and filled first; the header with the new block list and
+    // length comes last, so until then the file is what it was. A previous
+    // continuation block's next link may name a new one before it is filled:
+    // readers and the reclaim pass follow only as many links as the length
+    // needs. Bytes changed in place are not atomic; saves go through
+    // replaceFile for that.
     Block pending;
     uint32_t pendingNumber = RFSystem::kNone;
     if (ok && left > 0 && !blocks.empty()) {
@@ -395,7 +402,14 @@ bool RFSystemFile::deleteFile(uint32_t folderBlock)
     for (uint32_t i = 0; i < entries.count() && index == RFSystem::kNone; ++i)
         if (entries.blockAt(i) == headerBlock && entries.hashAt(i) == nameHash)
             index = i;
-    if (index == RFSystem::kNone || !entries.removeAt(index))
+    // The entry goes first: its blocks are given back only once nothing
+    // links to them.
+    return index != RFSystem::kNone && entries.removeAt(index) && releaseBlocks();
+}
+
+bool RFSystemFile::releaseBlocks()
+{
+    if (!volume)
         return false;
     bool ok = true;
     for (uint32_t number : blocks)

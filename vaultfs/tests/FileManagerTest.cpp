@@ -212,6 +212,49 @@ TEST_F(GameData, OlderLayoutContainerIsReadAndConvertedWhenWalkedWritable)
     EXPECT_EQ(readAll(manager->openFile("GAME:\\Data\\Ton\\Anna.sav")), "stand");
 }
 
+// What a kill left (here a block handed out and never linked) is given back
+// when a walk opens the container writable; reading changes nothing, and a
+// container the pass cannot make sense of is left exactly as it is.
+TEST_F(GameData, WritableOpeningGivesBackWhatAKillLeft)
+{
+    auto patch = [](uint32_t offset, std::string const& bytes) {
+        PRBasic<RDiskFile> file(new RDiskFile);
+        ASSERT_TRUE(file->open("D:\\Data\\Ton.fsy", RDiskFile::kModeUpdate));
+        ASSERT_TRUE(file->goPos(int32_t(offset), IFile::kFromStart) &&
+                    file->write(bytes.data(), int32_t(bytes.size())));
+    };
+    auto u32 = [](std::string const& bytes, size_t offset) {
+        return uint32_t(uint8_t(bytes[offset])) | uint32_t(uint8_t(bytes[offset + 1])) << 8 |
+               uint32_t(uint8_t(bytes[offset + 2])) << 16 | uint32_t(uint8_t(bytes[offset + 3])) << 24;
+    };
+    std::string const before = media.tree.read("disc/Data/Ton.fsy");
+    uint32_t const leaked = u32(before, RFSystem::kDescBlockCount);
+    patch(leaked * RFSystem::kBlockSize, "\x99" + std::string(8, '\xFF') + std::string(503, '\0'));
+    patch(RFSystem::kDescBlockCount, std::string{char(leaked + 1), 0, 0, 0});
+    std::string const damaged = media.tree.read("disc/Data/Ton.fsy");
+
+    EXPECT_EQ(readAll(manager->openFile("GAME:\\Data\\Ton\\readme.txt")), "lies mich");
+    EXPECT_EQ(media.tree.read("disc/Data/Ton.fsy"), damaged) << "a read-only walk writes nothing";
+    {
+        PRBasic<IDirectory> writable = manager->openDir("GAME:\\Data\\Ton", true);
+        ASSERT_TRUE(writable);
+    }
+    std::string const reclaimed = media.tree.read("disc/Data/Ton.fsy");
+    EXPECT_EQ(u32(reclaimed, RFSystem::kDescFreeCount), u32(before, RFSystem::kDescFreeCount) + 1);
+    EXPECT_EQ(reclaimed[leaked * RFSystem::kBlockSize], char(RFSystem::kTypeFreed));
+    manager->Flush();
+
+    // A free count the free list cannot hold: the container makes no sense.
+    patch(RFSystem::kDescFreeCount, std::string{char(0xFF), 0, 0, 0});
+    std::string const senseless = media.tree.read("disc/Data/Ton.fsy");
+    {
+        PRBasic<IDirectory> writable = manager->openDir("GAME:\\Data\\Ton", true);
+        ASSERT_TRUE(writable);
+        EXPECT_EQ(readAll(manager->openFile("GAME:\\Data\\Ton\\readme.txt")), "lies mich");
+    }
+    EXPECT_EQ(media.tree.read("disc/Data/Ton.fsy"), senseless);
+}
+
 TEST_F(GameData, WritableWalkOpensAFreshContainerForUpdating)
 {
     PRBasic<IDirectory> writable = manager->openDir("GAME:\\Data\\Ton\\Musik", true);

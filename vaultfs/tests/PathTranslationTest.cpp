@@ -158,6 +158,20 @@ TEST(PathTranslation, ChangesFileReplacesTheLongestMatchingPrefix)
     EXPECT_EQ(text(paths.translatealias("Bilder\\a.bmp")), "Bilder\\a.bmp") << "a missing file empties the table";
 }
 
+TEST(PathTranslation, ChangesFileOverOneMebibyteIsRefused)
+{
+    TempTree tree;
+    std::string const line = "Bilder\\ = Neu\\Bilder\\\r\n";
+    std::string padded = line + std::string((1 << 20) - line.size(), ' ');
+    tree.file("exact/Changes.dat", padded);
+    tree.file("over/Changes.dat", padded + " ");
+    PathTranslation paths = folders();
+    paths.setUpdatePath(tree.windows("exact").c_str());
+    EXPECT_EQ(text(paths.translatealias("Bilder\\a.bmp")), "Neu\\Bilder\\a.bmp");
+    paths.setUpdatePath(tree.windows("over").c_str());
+    EXPECT_EQ(text(paths.translatealias("Bilder\\a.bmp")), "Bilder\\a.bmp");
+}
+
 TEST(PathTranslation, UpdateTableKeepsOneEntryPerKeyAndFindsPrefixesInAnyOrder)
 {
     UpdateTable table;

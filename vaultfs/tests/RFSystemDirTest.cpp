@@ -11,29 +11,6 @@
 
 namespace {
 
-PRBasic<IDirectory> mountRoot(RFSystem* volume)
-{
-    PRBasic<RFSystemDir> mount = new RFSystemDir;
-    return mount->openDir(RFSystemDir::kRootName, volume);
-}
-
-RFSystemDir* asDir(IDirectory* d) { return dynamic_cast<RFSystemDir*>(d); }
-
-bool putFile(IDirectory* dir, char const* name, std::string const& text)
-{
-    PRBasic<IFile> file = dir->createFile(name);
-    return file && file->write(text.data(), int32_t(text.size()));
-}
-
-std::string readAll(IDirectory* dir, char const* name)
-{
-    PRBasic<IFile> file = dir->openFile(name, 1);
-    if (!file)
-        return "<missing>";
-    std::string text(size_t(file->getLength()), '\0');
-    return file->read(text.data(), int32_t(text.size())) ? text : "<unreadable>";
-}
-
 TEST(RFSystemDir, RootFolderPathAndMount)
 {
     Container c;
@@ -274,7 +251,9 @@ TEST(RFSystemDir, RenameFilesAndFolders)
     PRBasic<IDirectory> renamed = root->openDir("mappe", nullptr);
     ASSERT_TRUE(renamed);
     EXPECT_EQ(readAll(renamed, "in.txt"), "i");
-    EXPECT_STREQ(root->getFileList("*.*", 0).getStr(), "NEU.SAV <File>other.sav <File>Mappe <Dir>");
+    // A rename that changes the hash appends the new pair before the old one
+    // goes, so the entry lists last; a change of letter case keeps its place.
+    EXPECT_STREQ(root->getFileList("*.*", 0).getStr(), "other.sav <File>NEU.SAV <File>Mappe <Dir>");
     uint32_t const header = asDir(renamed)->getBlock();
     EXPECT_EQ(c.file->u32(header * 512 + 5), RFSystemFile::hash("Mappe"));
 }

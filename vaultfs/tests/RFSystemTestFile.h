@@ -4,6 +4,7 @@
 #pragma once
 
 #include <vaultfs/RFSystem.h>
+#include <vaultfs/RFSystemDir.h>
 
 #include <corelib/IFile.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <set>
+#include <string>
 #include <vector>
 
 class TestFile : public IFile {
@@ -104,3 +106,26 @@ struct Container {
         return again;
     }
 };
+
+inline PRBasic<IDirectory> mountRoot(RFSystem* volume)
+{
+    PRBasic<RFSystemDir> mount = new RFSystemDir;
+    return mount->openDir(RFSystemDir::kRootName, volume);
+}
+
+inline RFSystemDir* asDir(IDirectory* d) { return dynamic_cast<RFSystemDir*>(d); }
+
+inline bool putFile(IDirectory* dir, char const* name, std::string const& text)
+{
+    PRBasic<IFile> file = dir->createFile(name);
+    return file && file->write(text.data(), int32_t(text.size()));
+}
+
+inline std::string readAll(IDirectory* dir, char const* name)
+{
+    PRBasic<IFile> file = dir->openFile(name, 1);
+    if (!file)
+        return "<missing>";
+    std::string text(size_t(file->getLength()), '\0');
+    return file->read(text.data(), int32_t(text.size())) ? text : "<unreadable>";
+}

@@ -61,8 +61,12 @@ public:
 
     // Stores the name (a logical Windows-form path) and reads that file
     // through globalFileManagement into the persistent storage; the answer
-    // tells whether it was read. When the file is missing, the new state a
-    // broken-off flush left under the name + ".tmp" is read instead.
+    // tells whether it was read. A "<name>.tmp" beside a file that was read
+    // is what a broken-off flush left, and is removed. When the file is
+    // missing, a complete "<name>.tmp" (one that ends with the end byte) is
+    // the new state an older flush left between removing the old file and
+    // renaming the new one: it is first put in place, then read. With
+    // neither file complete the answer is false and nothing is read.
     bool setPersistencyFile(MCString const& name);
     MString const& getPersistencyFile() const { return persistencyFile; }
 
@@ -70,11 +74,11 @@ public:
     // until the end of the file or the end byte 0xFF: true. A record cut
     // short or a record of an unknown type: false, keeping what was read.
     bool read(IFile* file);
-    // Writes the persistent storage to the persistency file: first complete
-    // under the name + ".tmp" in the same folder, then the old file is
-    // removed and the new one renamed to the name. A failure before the
-    // removal keeps the old file; a failed rename leaves the new state under
-    // the temporary name. Failures are reported only through EMSG.
+    // Writes the persistent storage to the persistency file through an
+    // RSaveFile: complete under the name + ".tmp" in the same folder, then put
+    // in place with the folder's replaceFile, so the old file stays whole
+    // until the new one has taken its place (on disk it is flushed to the
+    // disk first). Failures are reported only through EMSG.
     bool flush();
     // Writes the records of the persistent storage and the end byte.
     bool flush(IFile* file);
@@ -118,6 +122,11 @@ private:
     ZnVariable* create(MCString const& name, int32_t number, uint8_t type);
     // Reads one record's name and value; false when the file ends inside it.
     bool readRecord(IFile* file, uint8_t type);
+    // read, telling in `ended` whether the end byte was met.
+    bool readRecords(IFile* file, bool& ended);
+    // Reads the "<name>.tmp" a flush left when the file itself is missing:
+    // only a complete one, which is first put in place.
+    bool readLeftTemporary(MString const& folderPath, MString const& fileName);
 
     StRBasic<HashTree> persistent;
     StRBasic<HashTree> plain;

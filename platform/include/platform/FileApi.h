@@ -154,6 +154,15 @@ BOOL MoveFile(LPCSTR existingFileName, LPCSTR newFileName);
 
 namespace platform {
 
+// Puts the file `from` in place of `to` with one rename over it (MoveFile
+// never replaces an entry), then flushes the folder of `to` to the disk, so a
+// crash at any moment leaves the old or the new file at `to`, whole. An entry
+// that answers to `to` in another letter case is the one replaced. Fails with
+// the error of the look-up or the rename (ERROR_ACCESS_DENIED for a folder at
+// `to`); a failed folder flush after the rename does not count as a failure,
+// since the new file is in place.
+bool replaceFile(LPCSTR from, LPCSTR to);
+
 // Whole seconds; a time before 1601 becomes 0.
 FILETIME fileTimeFromTimeT(time_t seconds);
 time_t timeTFromFileTime(const FILETIME& fileTime);

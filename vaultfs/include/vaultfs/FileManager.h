@@ -26,6 +26,9 @@
 //   writable when nobody else holds the file, its volume or its root; when
 //   someone does, or the reopen fails, the walk answers null, so a save
 //   never lands silently in a read-only container.
+// - A container opened writable first gets the reclaim pass
+//   (RFSystemReclaim.h), which gives back what a killed change left; a
+//   container it cannot make sense of is left as it is.
 // - openFile translates once and walks the translated folder, so a path is
 //   never translated twice; a path without a backslash, or one naming a
 //   folder, answers null.
@@ -142,6 +145,8 @@ private:
     // Makes the open container file at `diskPath` writable as described
     // above; false when it cannot be.
     bool makeWritable(MString const& diskPath, RDiskFile* file);
+    // The reclaim pass over a container just opened writable.
+    static void reclaim(RFSystem* volume);
     // The disk folder at `diskPath` from the table, else opened and added;
     // empty when it does not exist.
     PRBasic<IDirectory> openDiskFolder(MString const& diskPath, Walk& walked);

@@ -52,4 +52,10 @@ public:
     // A file created (or emptied) and open for writing, with no reference
     // held, or null.
     virtual IFile* createFile(MCString const& name) = 0;
+    // Puts the file `tmpName` of this folder in place of the file `name`
+    // (which need not exist), so that a kill at any moment leaves the old or
+    // the new file under `name`, whole; `tmpName` is gone afterwards. The
+    // temporary file must be closed. False when `tmpName` is missing or the
+    // step fails before the new file is in place.
+    virtual bool replaceFile(MCString const& tmpName, MCString const& name) = 0;
 };

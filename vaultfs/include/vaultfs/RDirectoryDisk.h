@@ -40,6 +40,8 @@ public:
     bool rename(MCString const& oldName, MCString const& newName) override;
     PRBasic<IFile> openFile(MCString const& name, uint32_t mode) override;
     IFile* createFile(MCString const& name) override;
+    // platform::replaceFile of the two names joined to the folder's path.
+    bool replaceFile(MCString const& tmpName, MCString const& name) override;
 
 private:
     // base, a backslash unless base ends in one, and name.

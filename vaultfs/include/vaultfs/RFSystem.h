@@ -17,7 +17,14 @@
 // never writes; only opening a container of the older free-list layout
 // converts its descriptor. Every change is written through at once (block, then
 // descriptor); the descriptor is read again before each allocation and
-// release. A container holds at most kMaxBlocks blocks, so every byte offset
+// release.
+//
+// Write order, so that a kill between two block writes only leaks blocks
+// (which the reclaim pass of a writable opening gives back): a block is taken
+// (descriptor written, then the handed-out pattern) before its user fills it,
+// filled before anything links to it, and given back (freed pattern, stack
+// entry, then the raised count) only once nothing links to it. A new
+// free-list block is written before the chain links to it. A container holds at most kMaxBlocks blocks, so every byte offset
 // fits IFile's 32-bit positions.
 #pragma once
 
@@ -116,6 +123,9 @@ public:
     // free stack. Refuses the descriptor, free-list blocks, blocks already
     // free and numbers outside the container.
     bool deleteBlock(uint32_t number);
+    // Gives back a block that nothing reaches, whatever its type (the
+    // reclaim pass, RFSystemReclaim.h).
+    bool reclaimBlock(uint32_t number);
 
     // A file header in `block` named `name`, or the file whose header is
     // `block`, checked through a temporary RFSystemFile.
@@ -156,6 +166,8 @@ private:
     void measureFile();
     // Writes the 0x99 or 0x00 pattern over `number`.
     bool writePattern(uint32_t number, uint8_t type);
+    // Writes the freed pattern over `number` and pushes it on the free stack.
+    bool pushFree(uint32_t number);
     // Appends an empty block at the block count and answers its number.
     uint32_t appendBlock(uint8_t type);
     // The free-list block holding stack entry `index`, following the chain

@@ -14,11 +14,18 @@
 // one name can stand side by side. Names are found without regard to case and
 // must be single components of at most 127 bytes. createDir of an existing
 // folder answers null; createFile of an existing file replaces it with an
-// empty one; rename to a name another entry of the same kind holds is refused.
+// empty one in place (the old pair is redirected to the new header in one
+// block write); rename to a name another entry of the same kind holds is
+// refused. replaceFile gives the temporary file's header the final name
+// first (its own pair then names nothing), then redirects the old pair to it
+// in one block write (or, without an old file, gives the temporary pair the
+// final name's hash), then drops the temporary pair and frees the old file.
 // getFileInfo reports FInfo::kFolder or FInfo::kPlain, the entry's word count
 // or length, and its created time (local time; the C library decides whether
 // daylight saving applied). A damaged folder lists as the empty string
-// and its operations fail; nothing is written while only reading.
+// and its operations fail; nothing is written while only reading. Listings
+// pass over pairs that name nothing and second pairs of a name (what a kill
+// in the middle of a change leaves), as look-ups do.
 #pragma once
 
 #include <vaultfs/IDirectory.h>
@@ -60,8 +67,12 @@ public:
     bool rename(MCString const& oldName, MCString const& newName) override;
     PRBasic<IFile> openFile(MCString const& name, uint32_t mode) override;
     IFile* createFile(MCString const& name) override;
+    bool replaceFile(MCString const& tmpName, MCString const& name) override;
 
 private:
+    // Gives back the blocks of the file with header `header`, which no folder
+    // lists any more.
+    void releaseFile(uint32_t header);
     // The header block of entry `name` of folder header `folder`, or 0.
     static uint32_t lookup(RFSystem* volume, uint32_t folder, MCString const& name, bool isFolder);
     // Whether `name` can be stored as an entry of a folder.

@@ -94,6 +94,12 @@ public:
     // Takes the file's entry out of the folder `folderBlock`, then gives its
     // data blocks, continuation blocks and header back to the volume.
     bool deleteFile(uint32_t folderBlock);
+    // Gives the data blocks, continuation blocks and header back to the
+    // volume; for a file no folder lists any more.
+    bool releaseBlocks();
+    // The file's data blocks and continuation blocks, as opened.
+    std::vector<uint32_t> const& dataBlocks() const { return blocks; }
+    std::vector<uint32_t> const& continuationBlocks() const { return listBlocks; }
     // Renames the entry `oldName` of the volume's currentDir folder.
     bool rename(MCString const& oldName, MCString const& newName);
 
