@@ -82,8 +82,9 @@ private:
     }
     bool deliverSnapshot(int32_t& result, uint32_t message, RBasic* param);
 
-    PointerArray<RCallback, 16, 128> m_callbacks;
-    PointerArray<RPostEvent, 32, 256> m_pending;
+    PointerArray<RCallback, RoundedSteps<16, 128>> m_callbacks;
+    // Filled by every post and emptied by every drain: it keeps its block.
+    PointerArray<RPostEvent, DoublingSteps<32>> m_pending;
     uint8_t m_stop = 0;
 };
 
