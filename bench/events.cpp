@@ -1,6 +1,7 @@
 // Event delivery against the standard library's nearest equivalents, in one
 // run: a callback send beside a std::function call, and posting plus draining
-// the posted queue beside a mutex-guarded std::deque of std::function.
+// the posted queue beside a mutex-guarded std::deque of std::function. Pairs
+// are named <Work>_Kulisse<Variant> and <Work>_Yardstick<Tool>.
 #include <corelib/CBProducer.h>
 #include <corelib/RPostEvent.h>
 
@@ -39,7 +40,7 @@ std::vector<Handler> handlers(Receiver& receiver, int count)
     return out;
 }
 
-void BM_CallbackSend(benchmark::State& state)
+void CallbackSend_Kulisse(benchmark::State& state)
 {
     Receiver receiver;
     CBProducer producer;
@@ -50,10 +51,10 @@ void BM_CallbackSend(benchmark::State& state)
     benchmark::DoNotOptimize(result);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CallbackSend)->Arg(1)->Arg(4);
+BENCHMARK(CallbackSend_Kulisse)->Arg(1)->Arg(4);
 
 // With a parameter: the send holds a reference on it for the delivery.
-void BM_CallbackSendWithParam(benchmark::State& state)
+void CallbackSend_KulisseWithParam(benchmark::State& state)
 {
     Receiver receiver;
     CBProducer producer;
@@ -65,9 +66,9 @@ void BM_CallbackSendWithParam(benchmark::State& state)
     benchmark::DoNotOptimize(result);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CallbackSendWithParam)->Arg(1)->Arg(4);
+BENCHMARK(CallbackSend_KulisseWithParam)->Arg(1)->Arg(4);
 
-void BM_StdFunctionCall(benchmark::State& state)
+void CallbackSend_YardstickStdFunction(benchmark::State& state)
 {
     Receiver receiver;
     std::vector<Handler> calls = handlers(receiver, static_cast<int>(state.range(0)));
@@ -81,10 +82,10 @@ void BM_StdFunctionCall(benchmark::State& state)
     benchmark::DoNotOptimize(result);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_StdFunctionCall)->Arg(1)->Arg(4);
+BENCHMARK(CallbackSend_YardstickStdFunction)->Arg(1)->Arg(4);
 
 // A burst of posts, then one drain; items are events.
-void BM_PostAndProcess(benchmark::State& state)
+void PostProcess_Kulisse(benchmark::State& state)
 {
     const int burst = static_cast<int>(state.range(0));
     Receiver receiver;
@@ -97,11 +98,11 @@ void BM_PostAndProcess(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * burst);
 }
-BENCHMARK(BM_PostAndProcess)->Arg(1)->Arg(64);
+BENCHMARK(PostProcess_Kulisse)->Arg(1)->Arg(64)->Arg(4096);
 
 // The yardstick: the same burst through a locked deque of closures, each
 // taken out under the lock and called outside it.
-void BM_MutexDequePostAndProcess(benchmark::State& state)
+void PostProcess_YardstickMutexDeque(benchmark::State& state)
 {
     const int burst = static_cast<int>(state.range(0));
     Receiver receiver;
@@ -128,6 +129,6 @@ void BM_MutexDequePostAndProcess(benchmark::State& state)
     benchmark::DoNotOptimize(result);
     state.SetItemsProcessed(state.iterations() * burst);
 }
-BENCHMARK(BM_MutexDequePostAndProcess)->Arg(1)->Arg(64);
+BENCHMARK(PostProcess_YardstickMutexDeque)->Arg(1)->Arg(64)->Arg(4096);
 
 } // namespace

@@ -69,30 +69,13 @@ void CBList::clear()
     removeAllCallbacks();
 }
 
-bool CBList::deliver(int32_t& result, uint32_t message, RBasic* param, bool snapshot)
-{
-    if (snapshot)
-        return deliverSnapshot(result, message, param);
-    // A callback may destroy the producer; the list lives until the loop ends.
-    PRBasic<CBList> self(this);
-    bool handled = false;
-    for (int32_t j = 0; j < m_callbacks.count(); ++j) {
-        RCallback* callback = m_callbacks[j];
-        if (callback && callback->m_enabled != 0 && (!handled || (callback->m_flags & RCallback::kCallAfterHandled)))
-            handled |= callback->call(result, message, param);
-        if (m_stop)
-            break;
-    }
-    return handled;
-}
-
 bool CBList::deliverSnapshot(int32_t& result, uint32_t message, RBasic* param)
 {
     PRBasic<CBList> self(this);
     std::vector<PRBasic<RCallback>> copy(m_callbacks.data(), m_callbacks.data() + m_callbacks.count());
     bool handled = false;
     for (RCallback* callback : copy) {
-        if (callback && callback->m_enabled != 0 && (!handled || (callback->m_flags & RCallback::kCallAfterHandled)))
+        if (wants(callback, handled))
             handled |= callback->call(result, message, param);
         if (m_stop)
             break;
@@ -152,12 +135,6 @@ CBProducer::~CBProducer()
     sendCallbackEx(result, kMsgProducerDestroyed, nullptr, true);
     m_list->clear();
     PRBasic<CBList>::release(m_list);
-}
-
-bool CBProducer::sendCallbackEx(int32_t& result, uint32_t message, RBasic* param, bool snapshot)
-{
-    PRBasic<RBasic> hold(param);
-    return m_list->deliver(result, message, param, snapshot);
 }
 
 void CBProducer::postCallback(uint32_t message, RBasic* param)

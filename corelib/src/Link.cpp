@@ -10,7 +10,7 @@ void Linkable::removeAllLinks()
     // The array is taken out first, so links that are cut re-entrantly while
     // this runs find no entry here and leave the accounting to this loop.
     while (m_links.count() > 0) {
-        PointerArray<Link, 16, 128> links(std::move(m_links));
+        decltype(m_links) links(std::move(m_links));
         for (int32_t i = 0; i < links.count(); ++i) {
             Link* link = links[i];
             if (link->m_endA == this)

@@ -1,11 +1,56 @@
 #include <corelib/RPostEvent.h>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
 // Built before the queues and destroyed after them (same translation unit).
 CCriticalSection postEventLock;
+
+// Delivered events kept for later posts, so that a steady flow of events
+// allocates nothing. Each spare has count 0, no parameter and no queue. At
+// most kMostSpares are kept (a large burst's worth); the rest are deleted.
+// Changed only under the lock.
+class SpareEvents {
+public:
+    SpareEvents() = default;
+    SpareEvents(const SpareEvents&) = delete;
+    SpareEvents& operator=(const SpareEvents&) = delete;
+    ~SpareEvents()
+    {
+        for (int32_t i = 0; i < m_events.count(); ++i)
+            delete m_events[i];
+    }
+
+    RPostEvent* take()
+    {
+        const int32_t last = m_events.count() - 1;
+        if (last < 0)
+            return nullptr;
+        RPostEvent* event = m_events[last];
+        m_events.removeAtUnordered(last);
+        return event;
+    }
+
+    // `event` holds only the queue's reference, which goes with it.
+    void keep(RPostEvent* event)
+    {
+        if (m_events.count() >= kMostSpares) {
+            delete event;
+            return;
+        }
+        event->setRefCount(0);
+        m_events.append(event);
+    }
+
+private:
+    static constexpr int32_t kMostSpares = 4096;
+
+    PointerArray<RPostEvent, DoublingSteps<64>> m_events;
+};
+
+SpareEvents spareEvents;
 
 } // namespace
 
@@ -43,8 +88,17 @@ void LstRPostEvent::post(CBList* target, uint32_t message, RBasic* param)
         PRBasic<RBasic> release(param);
         return;
     }
-    auto* event = new RPostEvent(target, message, param);
-    std::lock_guard<CCriticalSection> guard(lock());
+    std::unique_lock<CCriticalSection> guard(lock());
+    RPostEvent* event = spareEvents.take();
+    if (event) {
+        event->m_target = target;
+        event->m_message = message;
+        event->m_param = param;
+    } else {
+        guard.unlock();
+        event = new RPostEvent(target, message, param);
+        guard.lock();
+    }
     appendFresh(event);
     target->addPending(event);
 }
@@ -52,22 +106,46 @@ void LstRPostEvent::post(CBList* target, uint32_t message, RBasic* param)
 namespace {
 
 // Owns the queue's reference on an event taken out of it.
-struct TakenEvent {
-    explicit TakenEvent(RPostEvent* event) : event(event) {}
+class TakenEvent {
+public:
+    explicit TakenEvent(RPostEvent* event) : m_event(event) {}
     TakenEvent(const TakenEvent&) = delete;
     TakenEvent& operator=(const TakenEvent&) = delete;
-    ~TakenEvent() { event->release(); }
-    RPostEvent* event;
+    ~TakenEvent()
+    {
+        if (m_event)
+            m_event->release();
+    }
+
+    RPostEvent* operator->() const { return m_event; }
+
+    // After the delivery: answers the event when nobody else holds it, to be
+    // kept as a spare; otherwise drops the queue's reference.
+    RPostEvent* retire()
+    {
+        RPostEvent* event = std::exchange(m_event, nullptr);
+        if (event->refCount() == 1)
+            return event;
+        event->release();
+        return nullptr;
+    }
+
+private:
+    RPostEvent* m_event;
 };
 
 } // namespace
 
 bool LstRPostEvent::processAll()
 {
+    // The spare of one delivery is kept under the lock the next step takes.
+    RPostEvent* spare = nullptr;
     for (;;) {
         RPostEvent* event;
         {
             std::lock_guard<CCriticalSection> guard(lock());
+            if (spare)
+                spareEvents.keep(spare);
             event = static_cast<RPostEvent*>(detachFirst());
             if (!event)
                 return true;
@@ -75,9 +153,19 @@ bool LstRPostEvent::processAll()
         }
         TakenEvent taken(event);
         int32_t result = 0;
-        event->m_target->deliver(result, event->m_message, event->m_param, false);
-        if (event->m_message == kMsgLeaveModalLoop)
+        taken->m_target->deliver(result, taken->m_message, taken->m_param, false);
+        const bool leave = taken->m_message == kMsgLeaveModalLoop;
+        spare = taken.retire();
+        // Outside the lock: the parameter's destructor may post.
+        if (spare)
+            PRBasic<RBasic>::release(spare->m_param);
+        if (leave) {
+            if (spare) {
+                std::lock_guard<CCriticalSection> guard(lock());
+                spareEvents.keep(spare);
+            }
             return false;
+        }
     }
 }
 

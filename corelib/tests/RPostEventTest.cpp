@@ -208,6 +208,126 @@ TEST_F(PostedEvents, ManyPendingEventsOfOneProducerAreAllDeliveredInOrder)
     EXPECT_EQ(producer.getList()->getPendingCount(), 0);
 }
 
+// Two producers' events interleave, so each drained event moves another one
+// within its producer's pending array. Partial drains, a local queue that goes
+// with events of both, a cancelled producer and new posts past several growth
+// steps keep every count exact and deliver each surviving event once, in order.
+TEST_F(PostedEvents, PendingCountsStayExactThroughGrowthDrainsAndCancellations)
+{
+    constexpr uint32_t kPosts = 6000;
+    CBProducer kept;
+    auto doomed = std::make_unique<CBProducer>();
+    Listener owner;
+    std::vector<uint32_t> seen;
+    owner.onCall = [&](int32_t&, uint32_t message, RBasic*, const char* name) {
+        if (name[0] == 'k' && message != kMsgLeaveModalLoop)
+            seen.push_back(message);
+        return false;
+    };
+    owner.attach(kept, "k");
+    owner.attach(*doomed, "d");
+    int keptCount = 0, doomedCount = 0, doomedParams = 0;
+    std::vector<uint32_t> expected;
+    for (uint32_t i = 0; i < kPosts; ++i) {
+        if (i % 3 == 0) {
+            doomed->postCallback(i, new Param(&doomedParams));
+            ++doomedCount;
+        } else {
+            kept.postCallback(i, nullptr);
+            expected.push_back(i);
+            ++keptCount;
+        }
+        if (i == kPosts / 2)
+            kept.postCallback(kMsgLeaveModalLoop, nullptr);
+    }
+    ASSERT_EQ(kept.getList()->getPendingCount(), keptCount + 1);
+    ASSERT_EQ(doomed->getList()->getPendingCount(), doomedCount);
+
+    EXPECT_FALSE(globalPostEvents.processAll());
+    const auto keptDelivered = static_cast<int32_t>(seen.size());
+    const int32_t doomedDelivered = static_cast<int32_t>(kPosts / 2 / 3 + 1);
+    EXPECT_EQ(doomedParams, doomedDelivered);
+    EXPECT_EQ(kept.getList()->getPendingCount(), keptCount - keptDelivered);
+    EXPECT_EQ(doomed->getList()->getPendingCount(), doomedCount - doomedDelivered);
+
+    {
+        StRBasic<LstRPostEvent> local;
+        for (uint32_t i = 0; i < 100; ++i) {
+            local.post(kept.getList(), kPosts + i, nullptr);
+            local.post(doomed->getList(), kPosts + i, new Param(&doomedParams));
+        }
+        EXPECT_EQ(kept.getList()->getPendingCount(), keptCount - keptDelivered + 100);
+    }
+    EXPECT_EQ(doomedParams, doomedDelivered + 100);
+    EXPECT_EQ(kept.getList()->getPendingCount(), keptCount - keptDelivered);
+
+    doomed.reset();
+    EXPECT_EQ(doomedParams, doomedCount + 100) << "the cancelled events released their params";
+    for (uint32_t i = 0; i < kPosts; ++i) {
+        kept.postCallback(2 * kPosts + i, nullptr);
+        expected.push_back(2 * kPosts + i);
+    }
+    EXPECT_EQ(kept.getList()->getPendingCount(), keptCount - keptDelivered + static_cast<int32_t>(kPosts));
+    EXPECT_TRUE(globalPostEvents.processAll());
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(kept.getList()->getPendingCount(), 0);
+}
+
+// Delivered events are used again by later posts: one carries only what its
+// new post gave it, and a parameter's destructor, run after the delivery, may
+// post an event of its own that the same drain delivers.
+TEST_F(PostedEvents, EventsUsedAgainCarryOnlyTheirNewPost)
+{
+    Log log;
+    CBProducer a, b;
+    Listener owner(&log);
+    std::vector<RBasic*> params;
+    owner.onCall = [&](int32_t&, uint32_t, RBasic* param, const char*) {
+        params.push_back(param);
+        return false;
+    };
+    owner.attach(a, "a");
+    owner.attach(b, "b");
+    struct PostingParam : RBasic {
+        explicit PostingParam(CBProducer* target) : target(target) {}
+        ~PostingParam() override { target->postCallback(3, nullptr); }
+        CBProducer* target;
+    };
+    for (int round = 0; round < 3; ++round) {
+        log.clear();
+        params.clear();
+        a.postCallback(1, new PostingParam(&b));
+        b.postCallback(2, nullptr);
+        EXPECT_TRUE(globalPostEvents.processAll());
+        EXPECT_EQ(log, (Log{"a:1", "b:2", "b:3"})) << "round " << round;
+        ASSERT_EQ(params.size(), 3u);
+        EXPECT_NE(params[0], nullptr);
+        EXPECT_EQ(params[1], nullptr);
+        EXPECT_EQ(params[2], nullptr);
+    }
+}
+
+// An event somebody else still holds when its delivery ends is not used
+// again: its parameter lives until that holder lets the event go.
+TEST_F(PostedEvents, EventHeldOutsideTheQueueKeepsItsParamUntilLetGo)
+{
+    int deletions = 0;
+    CBProducer producer;
+    Listener owner;
+    owner.attach(producer, "p");
+    producer.postCallback(1, new Param(&deletions));
+    {
+        RDListIterator<RPostEvent> cursor(&globalPostEvents);
+        ASSERT_NE(cursor.goFirst(), nullptr);
+        EXPECT_TRUE(globalPostEvents.processAll());
+        EXPECT_EQ(deletions, 0);
+        producer.postCallback(2, nullptr);
+        EXPECT_TRUE(globalPostEvents.processAll());
+        EXPECT_EQ(deletions, 0);
+    }
+    EXPECT_EQ(deletions, 1);
+}
+
 // Workers post (plain and delayed) while the main thread drains and, at the
 // same time, creates and destroys producers with queued events of their own:
 // every worker event arrives exactly once, in each worker's posting order.

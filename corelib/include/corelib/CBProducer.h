@@ -36,7 +36,11 @@ public:
     // Calls the callbacks in order and answers whether one returned true.
     // With `snapshot` the callbacks present at the start are called (each
     // held meanwhile); without it changes made by callbacks count at once.
-    bool deliver(int32_t& result, uint32_t message, RBasic* param, bool snapshot);
+    // The plain loop is inline: every send runs it.
+    bool deliver(int32_t& result, uint32_t message, RBasic* param, bool snapshot)
+    {
+        return snapshot ? deliverSnapshot(result, message, param) : deliverLive(result, message, param);
+    }
 
     int32_t getCallbackCount() const { return m_callbacks.count(); }
     RCallback* getCallback(int32_t index) const { return m_callbacks[index]; }
@@ -54,10 +58,33 @@ private:
     // deleted (its parameter released outside the lock).
     void releasePending();
 
+    // Whether the callback is called, given whether an earlier one handled
+    // the event.
+    static bool wants(const RCallback* callback, bool handled)
+    {
+        return callback && callback->m_enabled != 0 && (!handled || (callback->m_flags & RCallback::kCallAfterHandled));
+    }
+    bool deliverLive(int32_t& result, uint32_t message, RBasic* param)
+    {
+        // A callback may destroy the producer; the list lives until the loop
+        // ends. The count and the entry are read again after every call, so
+        // callbacks added or removed meanwhile count from the index reached.
+        PRBasic<CBList> self(this);
+        bool handled = false;
+        for (int32_t j = 0; j < m_callbacks.count(); ++j) {
+            RCallback* callback = m_callbacks[j];
+            if (wants(callback, handled))
+                handled |= callback->call(result, message, param);
+            if (m_stop)
+                break;
+        }
+        return handled;
+    }
     bool deliverSnapshot(int32_t& result, uint32_t message, RBasic* param);
 
-    PointerArray<RCallback, 16, 128> m_callbacks;
-    PointerArray<RPostEvent, 32, 256> m_pending;
+    PointerArray<RCallback, RoundedSteps<16, 128>> m_callbacks;
+    // Filled by every post and emptied by every drain: it keeps its block.
+    PointerArray<RPostEvent, DoublingSteps<32>> m_pending;
     uint8_t m_stop = 0;
 };
 
@@ -78,7 +105,11 @@ public:
     {
         return sendCallbackEx(result, message, param, false);
     }
-    bool sendCallbackEx(int32_t& result, uint32_t message, RBasic* param, bool snapshot);
+    bool sendCallbackEx(int32_t& result, uint32_t message, RBasic* param, bool snapshot)
+    {
+        PRBasic<RBasic> hold(param);
+        return m_list->deliver(result, message, param, snapshot);
+    }
 
     void postCallback(uint32_t message, RBasic* param);
     void postDelayCallback(uint32_t message, RBasic* param);

@@ -31,7 +31,7 @@ private:
     // Releases the first entry equal to `link`; the last entry takes its place.
     void dropLink(Link* link);
 
-    PointerArray<Link, 16, 128> m_links;
+    PointerArray<Link, RoundedSteps<16, 128>> m_links;
 };
 
 class Link : public RBasic {

@@ -1,19 +1,51 @@
-// A plain array of pointers whose capacity moves in rounded steps: the
-// needed size is rounded up to a multiple of Granule; the array grows when
-// the rounded size exceeds the capacity and shrinks to it only when it is 0,
-// when the caller forces it, or when the capacity exceeds it by Slack or more.
-// The links of a Linkable and the callback and pending arrays of a CBList
-// follow this rule. It holds no references; the owner decides what an entry
-// means.
+// A plain array of pointers whose capacity moves in steps set by a policy.
+// It holds no references; the owner decides what an entry means.
+//
+// RoundedSteps<Granule, Slack>: the needed size is rounded up to a multiple
+// of Granule; the array grows when the rounded size exceeds the capacity and
+// shrinks to it only when it is 0 or when the capacity exceeds it by Slack or
+// more. The links of a Linkable and the callbacks of a CBList follow it.
+//
+// DoublingSteps<First>: the capacity starts at First and doubles when it is
+// too small; it never shrinks, so an array that fills and empties over and
+// over keeps its block. The pending events of a CBList follow it.
+//
+// With either policy clear() frees the storage.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 
-template <class T, int32_t Granule, int32_t Slack>
+template <int32_t Granule, int32_t Slack>
+struct RoundedSteps {
+    static constexpr int32_t capacityFor(int32_t needed, int32_t capacity)
+    {
+        const int32_t rounded = (needed + Granule - 1) / Granule * Granule;
+        if (rounded > capacity || (rounded < capacity && (rounded == 0 || capacity - rounded >= Slack)))
+            return rounded;
+        return capacity;
+    }
+};
+
+template <int32_t First>
+struct DoublingSteps {
+    static constexpr int32_t capacityFor(int32_t needed, int32_t capacity)
+    {
+        if (needed <= capacity)
+            return capacity;
+        int64_t grown = capacity < First ? First : capacity;
+        while (grown < needed)
+            grown *= 2;
+        constexpr int64_t most = std::numeric_limits<int32_t>::max();
+        return static_cast<int32_t>(grown < most ? grown : most);
+    }
+};
+
+template <class T, class Steps>
 class PointerArray {
 public:
     PointerArray() = default;
@@ -77,7 +109,8 @@ public:
     void clear()
     {
         m_count = 0;
-        fit(0, true);
+        if (m_capacity != 0)
+            reallocate(0);
     }
 
     void swap(PointerArray& other) noexcept
@@ -88,11 +121,11 @@ public:
     }
 
 private:
-    void fit(int32_t needed, bool force = false)
+    void fit(int32_t needed)
     {
-        const int32_t rounded = (needed + Granule - 1) / Granule * Granule;
-        if (rounded > m_capacity || (rounded < m_capacity && (rounded == 0 || force || m_capacity - rounded >= Slack)))
-            reallocate(rounded);
+        const int32_t capacity = Steps::capacityFor(needed, m_capacity);
+        if (capacity != m_capacity)
+            reallocate(capacity);
     }
 
     void reallocate(int32_t capacity)

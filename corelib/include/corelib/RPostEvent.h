@@ -7,7 +7,8 @@
 // are guarded by one lock that all queues share, so a post on one queue, a
 // drain or import, and the cancellation of a destroyed producer's events never
 // change a pending array or a queue at the same time. Delivery runs outside
-// the lock, so callbacks may post.
+// the lock, so callbacks may post. An event that nobody holds after its
+// delivery is kept, under the same lock, for a later post to fill again.
 #pragma once
 
 #include <corelib/CBProducer.h>
