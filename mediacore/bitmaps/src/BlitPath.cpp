@@ -40,8 +40,9 @@ bool setBlitPath(BlitPath path)
 
 RowFn rowFunction(Row row)
 {
-    const auto i = static_cast<int>(row);
-    if (getBlitPath() == BlitPath::Avx2 && kAvx2Rows[i])
-        return kAvx2Rows[i];
-    return kScalarRows[i];
+    if (getBlitPath() == BlitPath::Avx2) {
+        if (const RowFn fast = avx2Row(row))
+            return fast;
+    }
+    return kScalarRows[static_cast<int>(row)];
 }

@@ -64,9 +64,9 @@ constexpr int kRowCount = static_cast<int>(Row::Count);
 
 // The scalar reference rows, indexed by Row.
 extern const RowFn kScalarRows[kRowCount];
-// The rows with an AVX2 loop (the others are null): compiled for AVX2 and
+// The AVX2 loop of a row, or null when it has none: compiled for AVX2 and
 // called only when the CPU has it.
-extern const RowFn kAvx2Rows[kRowCount];
+RowFn avx2Row(Row row);
 
 // The row of the current path (AVX2 where it has one, else scalar).
 RowFn rowFunction(Row row);
