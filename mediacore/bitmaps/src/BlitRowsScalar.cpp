@@ -1,4 +1,6 @@
-// The scalar reference rows: table-driven loops, one per pixel rule.
+// The scalar reference rows: table-driven loops, one per pixel rule. Each
+// row works on a local copy of its arguments: stores through byte pointers
+// could alias the caller's record and force a reload per pixel.
 
 #include "BlitRows.h"
 #include "PixelRules.h"
@@ -9,13 +11,15 @@ using namespace pixel;
 
 namespace {
 
-void copy16(const RowArgs& r)
+void copy16(const RowArgs& args)
 {
+    const RowArgs r = args;
     std::memmove(r.dst, r.src, size_t(r.width) * 2);
 }
 
-void copy24(const RowArgs& r)
+void copy24(const RowArgs& args)
 {
+    const RowArgs r = args;
     std::memmove(r.dst, r.src, size_t(r.width) * 3);
 }
 
@@ -28,102 +32,117 @@ void words(const RowArgs& r, F f)
         store16(r.dst, i, f(load16(r.src, i), load16(r.dst, i), i));
 }
 
-void blend565Row(const RowArgs& r)
+void blend565Row(const RowArgs& args)
 {
+    const RowArgs r = args;
     const uint32_t a5 = r.alpha >> 3;
     if (a5 == 0)
         return;
     words(r, [a5](uint16_t s, uint16_t d, uint32_t) { return blend565(s, d, a5); });
 }
 
-void conv555To565(const RowArgs& r)
+void conv555To565(const RowArgs& args)
 {
+    const RowArgs r = args;
     words(r, [](uint16_t s, uint16_t, uint32_t) { return widen555(s); });
 }
 
-void blend555To565(const RowArgs& r)
+void blend555To565(const RowArgs& args)
 {
+    const RowArgs r = args;
     const uint32_t a5 = r.alpha >> 3;
     if (a5 == 0)
         return;
     words(r, [a5](uint16_t s, uint16_t d, uint32_t) { return blend565(widen555(s), d, a5); });
 }
 
-void pixel565Row(const RowArgs& r)
+void pixel565Row(const RowArgs& args)
 {
-    words(r, [&r](uint16_t s, uint16_t d, uint32_t i) { return pixel565(s, d, level5(r.alpha, r.srcAlpha[i])); });
+    const RowArgs r = args;
+    words(r, [r](uint16_t s, uint16_t d, uint32_t i) { return pixel565(s, d, level5(r.alpha, r.srcAlpha[i])); });
 }
 
-void pixel565BlendRow(const RowArgs& r)
+void pixel565BlendRow(const RowArgs& args)
 {
-    words(r, [&r](uint16_t s, uint16_t d, uint32_t i) {
+    const RowArgs r = args;
+    words(r, [r](uint16_t s, uint16_t d, uint32_t i) {
         const uint32_t a5 = level5(r.alpha, r.srcAlpha[i]);
         return a5 == 0 ? d : blend565(s, d, a5);
     });
 }
 
-void pixel555To565(const RowArgs& r)
+void pixel555To565(const RowArgs& args)
 {
-    words(r, [&r](uint16_t s, uint16_t d, uint32_t i) {
+    const RowArgs r = args;
+    words(r, [r](uint16_t s, uint16_t d, uint32_t i) {
         const uint32_t a5 = level5(r.alpha, r.srcAlpha[i]);
         return a5 == 0 ? d : blend565(widen555(s), d, a5);
     });
 }
 
-void masked565(const RowArgs& r)
+void masked565(const RowArgs& args)
 {
-    words(r, [&r](uint16_t s, uint16_t d, uint32_t i) { return load16(r.srcZ, i) != 0xFFFF ? s : d; });
+    const RowArgs r = args;
+    words(r, [r](uint16_t s, uint16_t d, uint32_t i) { return load16(r.srcZ, i) != 0xFFFF ? s : d; });
 }
 
-void invert565(const RowArgs& r)
+void invert565(const RowArgs& args)
 {
+    const RowArgs r = args;
     for (uint32_t i = 0; i < r.width; ++i) {
         if (r.srcAlpha[i] != 0)
             store16(r.dst, i, static_cast<uint16_t>(~load16(r.dst, i)));
     }
 }
 
-void pixel32To565Row(const RowArgs& r)
+void pixel32To565Row(const RowArgs& args)
 {
+    const RowArgs r = args;
     for (uint32_t i = 0; i < r.width; ++i)
         store16(r.dst, i, pixel32To565(r.src + 4 * i, load16(r.dst, i), r.alpha));
 }
 
-void conv24To565(const RowArgs& r)
+void conv24To565(const RowArgs& args)
 {
+    const RowArgs r = args;
     for (uint32_t i = 0; i < r.width; ++i)
         store16(r.dst, i, rgbTo565(r.src + 3 * i));
 }
 
-void conv565To555(const RowArgs& r)
+void conv565To555(const RowArgs& args)
 {
+    const RowArgs r = args;
     words(r, [](uint16_t s, uint16_t, uint32_t) { return narrow565(s); });
 }
 
-void blend565To555(const RowArgs& r)
+void blend565To555(const RowArgs& args)
 {
+    const RowArgs r = args;
     const uint32_t a5 = r.alpha >> 3;
     if (a5 == 0)
         return;
     words(r, [a5](uint16_t s, uint16_t d, uint32_t) { return blend565Into555(s, d, a5); });
 }
 
-void pixel565To555(const RowArgs& r)
+void pixel565To555(const RowArgs& args)
 {
-    words(r, [&r](uint16_t s, uint16_t d, uint32_t i) {
+    const RowArgs r = args;
+    words(r, [r](uint16_t s, uint16_t d, uint32_t i) {
         const uint32_t a5 = level5(r.alpha, r.srcAlpha[i]);
         return a5 == 0 ? d : a5 == 31 ? narrow565(s) : blend565Into555(s, d, a5);
     });
 }
 
-void threshold565To555(const RowArgs& r)
+void threshold565To555(const RowArgs& args)
 {
-    words(r, [&r](uint16_t s, uint16_t d, uint32_t i) { return r.srcAlpha[i] > 128 ? narrow565(s) : d; });
+    const RowArgs r = args;
+    words(r, [r](uint16_t s, uint16_t d, uint32_t i) { return r.srcAlpha[i] > 128 ? narrow565(s) : d; });
 }
 
-void pixel555To555(const RowArgs& r)
+void pixel555To555(const RowArgs& args)
 {
-    words(r, [&r](uint16_t s, uint16_t d, uint32_t i) {
+    const RowArgs r = args;
+    words(r, [r](uint16_t s, uint16_t d, uint32_t i) {
         const uint32_t a5 = r.srcAlpha[i] >> 3;
         return a5 == 0 ? d : blend565Into555(widen555(s), d, a5);
     });
@@ -142,13 +161,15 @@ void thresholdWithAlpha(const RowArgs& r, Convert convert)
     }
 }
 
-void threshold555To19(const RowArgs& r)
+void threshold555To19(const RowArgs& args)
 {
+    const RowArgs r = args;
     thresholdWithAlpha(r, [](uint16_t s) { return s; });
 }
 
-void threshold565To19(const RowArgs& r)
+void threshold565To19(const RowArgs& args)
 {
+    const RowArgs r = args;
     thresholdWithAlpha(r, narrow565);
 }
 
@@ -166,42 +187,48 @@ void zRow(const RowArgs& r, Test test, ZOf zOf, Colour colour)
     }
 }
 
-void zCopy565(const RowArgs& r)
+void zCopy565(const RowArgs& args)
 {
-    zRow(r, [](uint32_t) { return true; }, [&r](uint32_t) { return r.z; },
+    const RowArgs r = args;
+    zRow(r, [](uint32_t) { return true; }, [r](uint32_t) { return r.z; },
          [](uint16_t s, uint16_t, uint32_t) { return s; });
 }
 
-void zBlend565(const RowArgs& r)
+void zBlend565(const RowArgs& args)
 {
+    const RowArgs r = args;
     const uint32_t a5 = r.alpha >> 3;
-    zRow(r, [](uint32_t) { return true; }, [&r](uint32_t) { return r.z; },
+    zRow(r, [](uint32_t) { return true; }, [r](uint32_t) { return r.z; },
          [a5](uint16_t s, uint16_t d, uint32_t) { return a5 == 0 ? d : blend565(s, d, a5); });
 }
 
-void zPixel565(const RowArgs& r)
+void zPixel565(const RowArgs& args)
 {
-    zRow(r, [&r](uint32_t i) { return r.srcAlpha[i] != 0; }, [&r](uint32_t) { return r.z; },
-         [&r](uint16_t s, uint16_t d, uint32_t i) { return pixel565(s, d, level5(r.alpha, r.srcAlpha[i])); });
+    const RowArgs r = args;
+    zRow(r, [r](uint32_t i) { return r.srcAlpha[i] != 0; }, [r](uint32_t) { return r.z; },
+         [r](uint16_t s, uint16_t d, uint32_t i) { return pixel565(s, d, level5(r.alpha, r.srcAlpha[i])); });
 }
 
-void zPixel555(const RowArgs& r)
+void zPixel555(const RowArgs& args)
 {
-    zRow(r, [&r](uint32_t i) { return r.srcAlpha[i] != 0; }, [&r](uint32_t) { return r.z; },
-         [&r](uint16_t s, uint16_t d, uint32_t i) {
+    const RowArgs r = args;
+    zRow(r, [r](uint32_t i) { return r.srcAlpha[i] != 0; }, [r](uint32_t) { return r.z; },
+         [r](uint16_t s, uint16_t d, uint32_t i) {
              const uint32_t a5 = level5(r.alpha, r.srcAlpha[i]);
              return a5 == 0 ? d : blend565(widen555(s), d, a5);
          });
 }
 
-void zSourcePixel565(const RowArgs& r)
+void zSourcePixel565(const RowArgs& args)
 {
-    zRow(r, [](uint32_t) { return true; }, [&r](uint32_t i) { return load16(r.srcZ, i); },
-         [&r](uint16_t s, uint16_t d, uint32_t i) { return pixel565(s, d, level5(r.alpha, r.srcAlpha[i])); });
+    const RowArgs r = args;
+    zRow(r, [](uint32_t) { return true; }, [r](uint32_t i) { return load16(r.srcZ, i); },
+         [r](uint16_t s, uint16_t d, uint32_t i) { return pixel565(s, d, level5(r.alpha, r.srcAlpha[i])); });
 }
 
-void zThreshold555To9(const RowArgs& r)
+void zThreshold555To9(const RowArgs& args)
 {
+    const RowArgs r = args;
     for (uint32_t i = 0; i < r.width; ++i) {
         if (r.srcAlpha[i] < 128 || load16(r.dstZ, i) < r.z)
             continue;
@@ -211,8 +238,9 @@ void zThreshold555To9(const RowArgs& r)
     }
 }
 
-void blend24(const RowArgs& r)
+void blend24(const RowArgs& args)
 {
+    const RowArgs r = args;
     for (uint32_t i = 0; i < r.width * 3; ++i)
         r.dst[i] = blendByte(r.src[i], r.dst[i], r.alpha);
 }
@@ -239,24 +267,28 @@ void convTo24(const RowArgs& r, ToRgb toRgb)
         toRgb(load16(r.src, i), r.dst + 3 * i);
 }
 
-void conv565To24(const RowArgs& r)
+void conv565To24(const RowArgs& args)
 {
+    const RowArgs r = args;
     convTo24(r, hi565ToRgb);
 }
 
-void conv555To24(const RowArgs& r)
+void conv555To24(const RowArgs& args)
 {
+    const RowArgs r = args;
     convTo24(r, hi555ToRgb);
 }
 
-void blend565To24(const RowArgs& r)
+void blend565To24(const RowArgs& args)
 {
-    wordsTo24(r, hi565ToRgb, [&r](uint32_t) { return r.alpha; });
+    const RowArgs r = args;
+    wordsTo24(r, hi565ToRgb, [r](uint32_t) { return r.alpha; });
 }
 
-void blend555To24(const RowArgs& r)
+void blend555To24(const RowArgs& args)
 {
-    wordsTo24(r, hi555ToRgb, [&r](uint32_t) { return r.alpha; });
+    const RowArgs r = args;
+    wordsTo24(r, hi555ToRgb, [r](uint32_t) { return r.alpha; });
 }
 
 // Weight p at alpha 255, a x p / 255 below.
@@ -265,18 +297,21 @@ uint32_t pixelWeight(const RowArgs& r, uint32_t i)
     return r.alpha == 255 ? r.srcAlpha[i] : product(r.alpha, r.srcAlpha[i]);
 }
 
-void pixel565To24(const RowArgs& r)
+void pixel565To24(const RowArgs& args)
 {
-    wordsTo24(r, hi565ToRgb, [&r](uint32_t i) { return pixelWeight(r, i); });
+    const RowArgs r = args;
+    wordsTo24(r, hi565ToRgb, [r](uint32_t i) { return pixelWeight(r, i); });
 }
 
-void pixel555To24(const RowArgs& r)
+void pixel555To24(const RowArgs& args)
 {
-    wordsTo24(r, hi555ToRgb, [&r](uint32_t i) { return pixelWeight(r, i); });
+    const RowArgs r = args;
+    wordsTo24(r, hi555ToRgb, [r](uint32_t i) { return pixelWeight(r, i); });
 }
 
-void pixel32To24Row(const RowArgs& r)
+void pixel32To24Row(const RowArgs& args)
 {
+    const RowArgs r = args;
     for (uint32_t i = 0; i < r.width; ++i)
         pixel32To24(r.src + 4 * i, r.dst + 3 * i, r.alpha);
 }

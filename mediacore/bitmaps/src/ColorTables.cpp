@@ -1,8 +1,8 @@
 #include <mediacore/ColorTables.h>
 
-ColorTables::ColorTables() : block(new uint8_t[kSize])
+ColorTables::ColorTables()
 {
-    uint8_t* base = block.get();
+    uint8_t* base = block;
     auto wordsAt = [base](uint32_t offset) { return reinterpret_cast<uint16_t*>(base + offset); };
     uint16_t* red = wordsAt(0x00000);
     uint16_t* green = wordsAt(0x10000);

@@ -85,9 +85,12 @@ inline void hi555ToRgb(uint16_t w, uint8_t* rgb)
 }
 
 // The pixel-alpha rule onto 5-6-5: weight 0 keeps, 31 copies, others blend.
+// The blend is always computed so that sprite edges select without branches.
 inline uint16_t pixel565(uint16_t s, uint16_t d, uint32_t a5)
 {
-    return a5 == 0 ? d : a5 == 31 ? s : blend565(s, d, a5);
+    const uint16_t mixed = blend565(s, d, a5);
+    const uint16_t edge = a5 == 31 ? s : mixed;
+    return a5 == 0 ? d : edge;
 }
 
 // The pixel rule of a 32-bit (red, green, blue, alpha) source onto 5-6-5.

@@ -1,6 +1,6 @@
 // The lookup tables of the blends and of the 5-5-5/5-6-5 conversions, one
 // block of 0xB0000 bytes computed once when the library loads and read-only
-// afterwards (any thread may read it).
+// afterwards (any thread may read it). There is one instance, the global.
 //
 // Layout by byte offset (a, s, d 5-bit levels; x a byte; w a 16-bit word):
 //   0x00000  u16[32768]  (a << 10) + (s << 5) + d -> mix << 11 (red field of 5-6-5)
@@ -18,7 +18,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 class ColorTables {
 public:
@@ -28,7 +27,7 @@ public:
     ColorTables(const ColorTables&) = delete;
     ColorTables& operator=(const ColorTables&) = delete;
 
-    const uint8_t* data() const { return block.get(); }
+    const uint8_t* data() const { return block; }
 
     const uint16_t* blendRed() const { return words(0x00000); }
     const uint16_t* blendGreen() const { return words(0x10000); }
@@ -41,11 +40,11 @@ public:
     const uint16_t* hi555To565() const { return words(0x90000); }
 
 private:
-    const uint16_t* words(uint32_t offset) const { return reinterpret_cast<const uint16_t*>(block.get() + offset); }
-    const uint8_t* bytes(uint32_t offset) const { return block.get() + offset; }
+    const uint16_t* words(uint32_t offset) const { return reinterpret_cast<const uint16_t*>(block + offset); }
+    const uint8_t* bytes(uint32_t offset) const { return block + offset; }
 
-    // new[] aligns the block for the word tables.
-    std::unique_ptr<uint8_t[]> block;
+    // In the object itself, so the global's tables sit at a fixed address.
+    alignas(64) uint8_t block[kSize];
 };
 
 extern const ColorTables globalColorTables;
