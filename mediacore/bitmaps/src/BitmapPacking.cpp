@@ -83,7 +83,8 @@ uint32_t RBitmap::packLine(RBitmap* target, uint32_t line, uint16_t channel, uin
     case 0:
         if (span.size < lineBytes)
             return 0;
-        std::memcpy(at, source, lineBytes);
+        if (lineBytes > 0)
+            std::memcpy(at, source, lineBytes);
         return lineBytes;
     case 1:
         encodeRunLength<uint8_t>(source, lineBytes, packed);
@@ -96,7 +97,8 @@ uint32_t RBitmap::packLine(RBitmap* target, uint32_t line, uint16_t channel, uin
     }
     if (packed.size() > span.size)
         return 0;
-    std::memcpy(at, packed.data(), packed.size());
+    if (!packed.empty())
+        std::memcpy(at, packed.data(), packed.size());
     return static_cast<uint32_t>(packed.size());
 }
 
@@ -111,7 +113,8 @@ bool RBitmap::unpackLine(uint32_t line, uint16_t channel, uint16_t plane, uint8_
         switch (channelPack(format, channel)) {
         case 0:
             done = std::min(lineBytes, span.size);
-            std::memcpy(destination, span.data, done);
+            if (done > 0)
+                std::memcpy(destination, span.data, done);
             break;
         case 1:
             done = RunLengthReader<uint8_t>(span.data, span.size, lineBytes).read(destination, lineBytes);
@@ -126,6 +129,7 @@ bool RBitmap::unpackLine(uint32_t line, uint16_t channel, uint16_t plane, uint8_
             platform::fatalExit("Not implemented yet:\nsome packing algorithms");
         }
     }
-    std::memset(destination + done, 0, lineBytes - done);
+    if (done < lineBytes)
+        std::memset(destination + done, 0, lineBytes - done);
     return span.data && done == lineBytes;
 }

@@ -37,7 +37,8 @@ bool readLineSegment(const RBitmap& bitmap, uint32_t line, uint16_t channel, uin
     default:
         return false;
     }
-    std::memset(out + done, 0, bytes - done);
+    if (done < bytes)
+        std::memset(out + done, 0, bytes - done);
     return true;
 }
 
