@@ -3,6 +3,7 @@
 
 #include <mediacore/RBitmap.h>
 
+#include "LineAccess.h"
 #include "RunLength.h"
 
 #include <corelib/Compressor.h>
@@ -12,16 +13,6 @@
 #include <cstring>
 #include <limits>
 #include <utility>
-
-namespace {
-
-uint16_t channelPack(const GfxFormat& f, uint16_t channel)
-{
-    return channel == kChannelColor ? f.getColorPack() : channel == kChannelAlpha ? f.getAlphaPack()
-                                                                                  : f.getZBufferPack();
-}
-
-} // namespace
 
 void RBitmap::packData(uint16_t globalPack)
 {

@@ -4,12 +4,6 @@
 
 namespace {
 
-uint16_t channelPack(const GfxFormat& f, uint16_t channel)
-{
-    return channel == kChannelColor ? f.getColorPack() : channel == kChannelAlpha ? f.getAlphaPack()
-                                                                                  : f.getZBufferPack();
-}
-
 // Where one channel of the source comes from for the current line.
 class SourceChannel {
 public:

@@ -8,10 +8,7 @@
 bool readLineSegment(const RBitmap& bitmap, uint32_t line, uint16_t channel, uint16_t plane, uint32_t firstByte,
                      uint32_t bytes, uint8_t* out)
 {
-    const GfxFormat& f = bitmap.getFormat();
-    const uint16_t pack = channel == kChannelColor ? f.getColorPack()
-        : channel == kChannelAlpha                 ? f.getAlphaPack()
-                                                   : f.getZBufferPack();
+    const uint16_t pack = channelPack(bitmap.getFormat(), channel);
     const uint32_t lineBytes = bitmap.getLayout(channel).lineBytes;
     const RBitmap::LineSpan span = bitmap.lineSpan(line, channel, plane);
     uint32_t done = 0;

@@ -23,6 +23,13 @@ struct BlitArea {
 // to both bitmaps. False when no pixel remains.
 bool clipUnscaled(BlitArea& area, const MSPoint& targetSize, const MSPoint& sourceSize);
 
+// The line pack of a channel (0 colour, 1 alpha, 2 z).
+inline uint16_t channelPack(const GfxFormat& f, uint16_t channel)
+{
+    return channel == kChannelColor ? f.getColorPack() : channel == kChannelAlpha ? f.getAlphaPack()
+                                                                                  : f.getZBufferPack();
+}
+
 // Bytes of one pixel of a channel's plane.
 inline uint32_t pixelBytes(const ChannelLayout& layout)
 {
