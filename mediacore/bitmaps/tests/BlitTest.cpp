@@ -1,9 +1,11 @@
+#include <mediacore/BlitPath.h>
 #include <mediacore/RBitmap.h>
 
 #include "BitmapTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -252,6 +254,27 @@ TEST(Blit, GloballyPackedBitmapsDrawNothing)
     source->packData(0);
     target->blit(MSRect(0, 0, 4, 4), source.get(), MSRect(0, 0, 4, 4), 255, 0.0f);
     EXPECT_EQ(word(*target, 1, 1), 101);
+}
+
+TEST(BlitPathDeathTest, EnvironmentSwitchForcesTheScalarPath)
+{
+    // A fresh process decides at its first blit.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("KULISSE_SIMD", "off", 1);
+            std::exit(getBlitPath() == BlitPath::Scalar ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            unsetenv("KULISSE_SIMD");
+            std::exit(getBlitPath() == (cpuHasAvx2() ? BlitPath::Avx2 : BlitPath::Scalar) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(setBlitPath(BlitPath::Avx2), cpuHasAvx2());
+    EXPECT_TRUE(setBlitPath(BlitPath::Scalar));
+    EXPECT_EQ(getBlitPath(), BlitPath::Scalar);
 }
 
 } // namespace
