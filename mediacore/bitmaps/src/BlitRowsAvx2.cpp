@@ -72,6 +72,41 @@ KULISSE_AVX2 inline __m256i loadAlpha16(const uint8_t* p)
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
+// 5-5-5 words widened to 5-6-5 (lowest green bit 0); words from 0x8000 on
+// pass unchanged, as the table has it.
+KULISSE_AVX2 inline __m256i widen555(__m256i w)
+{
+    const __m256i widened = _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(w, _mm256_set1_epi16(0x7FE0)), 1),
+                                            _mm256_and_si256(w, _mm256_set1_epi16(0x1F)));
+    return _mm256_blendv_epi8(widened, w, _mm256_srai_epi16(w, 15));
+}
+
+KULISSE_AVX2 void conv555To565Row(const RowArgs& r)
+{
+    uint32_t i = 0;
+    for (; i + 16 <= r.width; i += 16)
+        store(r.dst + 2 * i, widen555(load(r.src + 2 * i)));
+    for (; i < r.width; ++i)
+        pixel::store16(r.dst, i, pixel::widen555(pixel::load16(r.src, i)));
+}
+
+KULISSE_AVX2 void pixel555To565Row(const RowArgs& r)
+{
+    const __m256i alpha = _mm256_set1_epi16(static_cast<short>(r.alpha));
+    uint32_t i = 0;
+    for (; i + 16 <= r.width; i += 16) {
+        const __m256i d = load(r.dst + 2 * i);
+        const __m256i a5 = _mm256_srli_epi16(div255(_mm256_mullo_epi16(loadAlpha16(r.srcAlpha + i), alpha)), 3);
+        const __m256i mixed = blend565(widen555(load(r.src + 2 * i)), d, a5);
+        store(r.dst + 2 * i, _mm256_blendv_epi8(mixed, d, _mm256_cmpeq_epi16(a5, _mm256_setzero_si256())));
+    }
+    for (; i < r.width; ++i) {
+        const uint32_t a5 = pixel::level5(r.alpha, r.srcAlpha[i]);
+        const uint16_t d = pixel::load16(r.dst, i);
+        pixel::store16(r.dst, i, a5 == 0 ? d : pixel::blend565(pixel::widen555(pixel::load16(r.src, i)), d, a5));
+    }
+}
+
 KULISSE_AVX2 void blend565Row(const RowArgs& r)
 {
     const uint32_t a5 = r.alpha >> 3;
@@ -171,6 +206,10 @@ RowFn avx2Row(Row row)
         return blend565Row;
     case Row::Pixel565:
         return pixel565Row;
+    case Row::Conv555To565:
+        return conv555To565Row;
+    case Row::Pixel555To565:
+        return pixel555To565Row;
     case Row::Pixel32To565:
         return pixel32To565Row;
     case Row::Pixel32To24:
