@@ -69,6 +69,23 @@ TEST(Packing, ByteRunLengthEncoder)
         EXPECT_EQ(packBytes(c.line), c.codes) << c.what;
 }
 
+TEST(Packing, PackLineWritesNothingThatDoesNotFit)
+{
+    RBitmap b;
+    b.setFormat(stdFormat(10));
+    b.setBaseSize(MSPoint(8, 1));
+    const uint32_t table = b.getTableBytes();
+    // Eight different bytes pack to nine; room for eight only.
+    b.createSizedMem(table + 8);
+    std::memcpy(b.getMemPtr(), &table, sizeof table);
+    std::memset(b.getMemPtr() + table, 0xAB, 8);
+    const uint8_t line[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(b.packLine(&b, 0, kChannelColor, 0, line), 0u);
+    EXPECT_EQ(b.getMemPtr()[table + 7], 0xAB) << "the block is untouched";
+    EXPECT_EQ(b.packLine(nullptr, 0, kChannelColor, 0, line), 0u);
+    EXPECT_EQ(b.packLine(&b, 1, kChannelColor, 0, line), 0u) << "no such line";
+}
+
 TEST(Packing, WordRunLengthRoundTripsThroughPackLine)
 {
     std::mt19937 rng(11);
