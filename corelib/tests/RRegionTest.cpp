@@ -1,10 +1,10 @@
 #include <corelib/RRegion.h>
 
 #include <gtest/gtest.h>
+#include <testsupport/ExitStatus.h>
 
 #include <algorithm>
 #include <random>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -291,11 +291,6 @@ TEST(RRegion, MergeGivesTheRectanglesOfThePlainScan)
         }
         ASSERT_EQ(rectsOf(region), reference) << "round " << round;
     }
-}
-
-bool exitedWithFailure(int status)
-{
-    return WIFEXITED(status) && WEXITSTATUS(status) != 0;
 }
 
 TEST(RRegionDeathTest, UnimplementedOperationsEndTheProcessWithFailure)

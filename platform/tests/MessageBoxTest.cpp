@@ -1,9 +1,9 @@
 #include <platform/MessageBox.h>
 
 #include <gtest/gtest.h>
+#include <testsupport/ExitStatus.h>
 
 #include <cstdlib>
-#include <sys/wait.h>
 
 namespace {
 
@@ -73,8 +73,6 @@ TEST_F(MessageBoxes, InstalledSinkReplacesTheHeadlessOneUntilReset)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "kept");
 }
-
-bool exitedWithFailure(int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; }
 
 TEST_F(MessageBoxes, FatalExitShowsTheTextAndEndsWithANonZeroStatus)
 {

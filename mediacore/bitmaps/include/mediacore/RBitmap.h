@@ -1,0 +1,197 @@
+// The raster image of the engine: a GfxFormat, a base size, and one memory
+// block holding the colour, alpha and z-buffer channels, owned by the bitmap
+// or a table of line pointers over foreign memory (a locked surface, a DIB).
+// Every sprite reaches the screen through blit. An RBitmap belongs to one
+// thread at a time; the global tables it reads are immutable.
+//
+// Block layout. Each channel (0 colour, 1 alpha, 2 z) has a ChannelLayout.
+// Without the line table (structFlags bit 0 clear) line y of plane p starts
+// at mem + start + p x planeStride + y x lineStride. With it, that sum is an
+// index into the table at the start of the block:
+//  - an owned block holds one uint32_t per entry, the line's byte offset from
+//    the block start (so the block can be copied, compressed and stored as it
+//    is; entries = (colour + alpha + z planes) x stored height, data after);
+//  - a block over foreign memory (setExternalMemory) holds one uint8_t* per
+//    entry and nothing else; it never leaves memory.
+// getLineAdr resolves both. Lines of a run-length packed channel have their
+// packed length; readers of such lines stay inside the block.
+#pragma once
+
+#include <mediacore/GfxFormat.h>
+
+#include <corelib/MSRect.h>
+#include <corelib/MString.h>
+#include <corelib/RDList.h>
+
+#include <cstdint>
+
+struct ChannelLayout {
+    uint32_t bitsPerPixel = 0; // of one plane; 0 when absent or merged into colour
+    uint32_t planes = 0;
+    uint32_t lineBytes = 0;    // (bitsPerPixel x alignedWidth + 7) / 8
+    uint32_t start = 0;        // byte offset, or table index with the line table
+    uint32_t planeStride = 0;
+    uint32_t lineStride = 0;
+};
+
+constexpr uint16_t kChannelColor = 0;
+constexpr uint16_t kChannelAlpha = 1;
+constexpr uint16_t kChannelZBuffer = 2;
+
+class RBitmap : public RDListElem {
+public:
+    RBitmap();
+    // Copies attributes, format, size and pixels; a copy of a bitmap over
+    // foreign memory owns a block of its layout with the same pixels.
+    RBitmap(const RBitmap& other);
+    RBitmap& operator=(const RBitmap& other);
+    ~RBitmap() override;
+
+    // Attaches a zeroed block for the format and size unless memory is
+    // attached; a layout that does not fit 32 bits gets no block.
+    RBitmap& createMem();
+    // Replaces the memory by an uninitialised owned block of that size.
+    bool createSizedMem(uint32_t bytes);
+    // Wraps foreign buffers: a pointer table stepping through each by its line
+    // length. Needs the line table, one plane per channel and no packing.
+    bool setExternalMemory(uint8_t* color, uint32_t colorLineBytes, uint8_t* alpha, uint32_t alphaLineBytes,
+                           uint8_t* zBuffer, uint32_t zLineBytes);
+    void releaseMem();
+
+    // A different format or size drops the memory.
+    void setFormat(const GfxFormat& newFormat);
+    void setBaseSize(const MSPoint& size);
+    // Without memory as setBaseSize (no clamp); with memory a caller error.
+    void convertBaseSize(const MSPoint& size);
+
+    const GfxFormat& getFormat() const { return format; }
+    bool isCreated() const { return mem != nullptr; }
+    uint32_t getMemSize() const { return memSize; }
+    uint8_t* getMemPtr() const { return mem; }
+    MSPoint getBaseSize() const { return baseSize; }
+    MSPoint getBitmapSize() const { return MSPoint(static_cast<LONG>(bitmapWidth), static_cast<LONG>(bitmapHeight)); }
+    uint32_t getAlignedWidth() const { return alignedWidth; }
+    const ChannelLayout& getLayout(uint16_t channel) const { return layouts[channel]; }
+    // Bytes of the line table (0 without one).
+    uint32_t getTableBytes() const;
+    // Address of a line of a plane of a channel; no range check.
+    uint8_t* getLineAdr(uint32_t line, uint16_t channel, uint16_t plane) const;
+
+    bool isChanged() const { return changed; }
+    void setChanged(bool value) { changed = value; }
+
+    const MString& getName() const { return name; }
+    void setName(const MCString& value) { name = value; }
+    const MString& getName2() const { return name2; }
+    void setName2(const MCString& value) { name2 = value; }
+    uint32_t getContent() const { return content; }
+    void setContent(uint32_t value) { content = value; }
+    uint32_t getDrawModes() const { return drawModes; }
+    void setDrawModes(uint32_t value) { drawModes = value; }
+    MSPoint getOffset() const { return offset; }
+    void setOffset(const MSPoint& value) { offset = value; }
+    MSPoint getOrigSize() const { return origSize; }
+    void setOrigSize(const MSPoint& value) { origSize = value; }
+    MSPoint getOrigOffset() const { return origOffset; }
+    void setOrigOffset(const MSPoint& value) { origOffset = value; }
+
+    // Global packing of the whole block (0 none, 3 bit stream, 5 bit stream of
+    // 16-bit differences): undoes the current one, then applies the new one.
+    // Undoing accepts only a block of this layout's size whose line table stays
+    // inside it; otherwise the bitmap is left without memory.
+    void packData(uint16_t globalPack);
+    // Writes one unpacked line into target at its line address, packed with
+    // the target channel's line pack; the bytes written, 0 when it does not
+    // fit in the target block.
+    uint32_t packLine(RBitmap* target, uint32_t line, uint16_t channel, uint16_t plane, const uint8_t* source);
+    // Writes the unpacked lineBytes of a line; false (zeros written) when the
+    // line cannot be read, and a line of bad codes is cut where they start.
+    bool unpackLine(uint32_t line, uint16_t channel, uint16_t plane, uint8_t* destination) const;
+
+    // Moves the raw channels of a bitmap of the same channel formats,
+    // unpacking run-length lines; channels the source lacks are filled.
+    void copy(const MSRect& targetRect, RBitmap* source, const MSRect& sourceRect);
+    // Scrolls a 5-6-5 bitmap in place.
+    void shift(const MSPoint& offset);
+    // Colours are 0x00BBGGRR; the top byte is ignored.
+    void fillArea(const MSRect& rect, uint32_t colour, int32_t alpha, float z);
+    void clearArea(const MSRect& rect, uint32_t colour, int32_t value, float z);
+
+    // Draws a rectangle of source into a rectangle of this bitmap with a
+    // constant alpha (clamped to 0..255) and, for z targets, a z value.
+    void blit(const MSRect& targetRect, RBitmap* source, const MSRect& sourceRect, int32_t alpha, float z);
+
+    // Replicators: a row member applies the source line at sourcePoint to
+    // every line of the area; a column member applies, for line i, the source
+    // pixel (sourcePoint.x, sourcePoint.y + i) across the width.
+    void blit_row_hicolor_hicolor(const MSPoint& tp, RBitmap* src, const MSPoint& sp, const MSPoint& size);
+    void blit_column_hicolor_hicolor(const MSPoint& tp, RBitmap* src, const MSPoint& sp, const MSPoint& size);
+    void blit_row_hicolor_hicolor_alpha(const MSPoint& tp, RBitmap* src, const MSPoint& sp, const MSPoint& size,
+                                        uint8_t alpha);
+    void blit_column_hicolor_hicolor_alpha(const MSPoint& tp, RBitmap* src, const MSPoint& sp, const MSPoint& size,
+                                           uint8_t alpha);
+    void blit_row_hicoloralpha_hicolor_alpha(const MSPoint& tp, RBitmap* src, const MSPoint& sp,
+                                             const MSPoint& size, uint8_t alpha);
+    void blit_column_hicoloralpha_hicolor_alpha(const MSPoint& tp, RBitmap* src, const MSPoint& sp,
+                                                const MSPoint& size, uint8_t alpha);
+    void blit_row_hicolor_hicolor15(const MSPoint& tp, RBitmap* src, const MSPoint& sp, const MSPoint& size);
+    void blit_column_hicolor_hicolor15(const MSPoint& tp, RBitmap* src, const MSPoint& sp, const MSPoint& size);
+    void blit_row_hicolor_hicolor15_alpha(const MSPoint& tp, RBitmap* src, const MSPoint& sp, const MSPoint& size,
+                                          uint8_t alpha);
+    void blit_column_hicolor_hicolor15_alpha(const MSPoint& tp, RBitmap* src, const MSPoint& sp,
+                                             const MSPoint& size, uint8_t alpha);
+    void blit_row_truecolor_truecolor(const MSPoint& tp, RBitmap* src, const MSPoint& sp, const MSPoint& size);
+    void blit_column_truecolor_truecolor(const MSPoint& tp, RBitmap* src, const MSPoint& sp, const MSPoint& size);
+    void blit_row_truecolor_truecolor_alpha(const MSPoint& tp, RBitmap* src, const MSPoint& sp,
+                                            const MSPoint& size, uint8_t alpha);
+    void blit_column_truecolor_truecolor_alpha(const MSPoint& tp, RBitmap* src, const MSPoint& sp,
+                                               const MSPoint& size, uint8_t alpha);
+    void blit_row_truecoloralpha_truecolor(const MSPoint& tp, RBitmap* src, const MSPoint& sp, const MSPoint& size);
+    void blit_column_truecoloralpha_truecolor(const MSPoint& tp, RBitmap* src, const MSPoint& sp,
+                                              const MSPoint& size);
+    void blit_row_truecoloralpha_truecolor_alpha(const MSPoint& tp, RBitmap* src, const MSPoint& sp,
+                                                 const MSPoint& size, uint8_t alpha);
+    void blit_column_truecoloralpha_truecolor_alpha(const MSPoint& tp, RBitmap* src, const MSPoint& sp,
+                                                    const MSPoint& size, uint8_t alpha);
+
+    // A line of a channel and plane with the bytes that follow it in the
+    // block; empty when the line lies outside the block.
+    struct LineSpan {
+        const uint8_t* data = nullptr;
+        uint32_t size = 0;
+    };
+    LineSpan lineSpan(uint32_t line, uint16_t channel, uint16_t plane) const;
+    // The pixels are addressable: memory attached and no global pack.
+    bool hasPixels() const { return mem && format.getGlobalPack() == 0; }
+
+private:
+    void computeLayout();
+    void copyFrom(const RBitmap& other);
+    // Copies every line of a bitmap of the same layout into this one's block.
+    void copyLinesFrom(const RBitmap& other);
+    void writeLineTable();
+    bool lineTableFits() const;
+    uint32_t tableIndex(uint32_t line, uint16_t channel, uint16_t plane) const;
+    void attach(uint8_t* block, uint32_t bytes, bool external);
+
+    GfxFormat format;
+    MString name;
+    MString name2;
+    uint32_t content = 0;
+    uint32_t drawModes = 0;
+    MSPoint offset;
+    MSPoint origSize;
+    MSPoint origOffset;
+    MSPoint baseSize;
+    uint32_t bitmapWidth = 0;
+    uint32_t bitmapHeight = 0;
+    uint32_t alignedWidth = 0;
+    ChannelLayout layouts[3];
+    // Size of the block createMem makes; 0 with layoutTooLarge.
+    uint32_t layoutSize = 0;
+    bool layoutTooLarge = false;
+    uint8_t* mem = nullptr;
+    uint32_t memSize = 0;
+    bool externalTable = false;
+    bool changed = false;
+};

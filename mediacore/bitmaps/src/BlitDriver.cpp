@@ -1,0 +1,93 @@
+#include "BlitDriver.h"
+
+#include <cstring>
+
+namespace {
+
+// Where one channel of the source comes from for the current line.
+class SourceChannel {
+public:
+    SourceChannel(const RBitmap& bitmap, uint16_t channel, const BlitArea& area, const SourceMap& map)
+        : bitmap(bitmap), channel(channel), area(area), map(map), bytes(pixelBytes(bitmap.getLayout(channel))),
+          packed(channelPack(bitmap.getFormat(), channel) != 0), present(bitmap.getLayout(channel).planes > 0)
+    {
+        if (present && (packed || !map.columns.empty() || map.onePixel))
+            scratch.resize(size_t(area.w) * bytes);
+    }
+
+    // The pixels of target line i, or null when the source lacks the channel.
+    const uint8_t* line(int32_t i)
+    {
+        if (!present)
+            return nullptr;
+        const auto y = static_cast<uint32_t>(map.lines[size_t(i)]);
+        if (packed) {
+            readLineSegment(bitmap, y, channel, 0, static_cast<uint32_t>(area.sx) * bytes,
+                            static_cast<uint32_t>(area.w) * bytes, scratch.data());
+            return scratch.data();
+        }
+        const uint8_t* row = bitmap.getLineAdr(y, channel, 0);
+        if (map.onePixel) {
+            const uint8_t* p = row + size_t(area.sx) * bytes;
+            for (int32_t k = 0; k < area.w; ++k)
+                std::memcpy(scratch.data() + size_t(k) * bytes, p, bytes);
+            return scratch.data();
+        }
+        if (!map.columns.empty()) {
+            for (int32_t k = 0; k < area.w; ++k)
+                std::memcpy(scratch.data() + size_t(k) * bytes, row + size_t(map.columns[size_t(k)]) * bytes, bytes);
+            return scratch.data();
+        }
+        return row + size_t(area.sx) * bytes;
+    }
+
+private:
+    const RBitmap& bitmap;
+    uint16_t channel;
+    const BlitArea& area;
+    const SourceMap& map;
+    uint32_t bytes;
+    bool packed;
+    bool present;
+    std::vector<uint8_t> scratch;
+};
+
+uint8_t* targetLine(RBitmap& target, uint16_t channel, const BlitArea& area, int32_t i)
+{
+    const ChannelLayout& l = target.getLayout(channel);
+    if (l.planes == 0)
+        return nullptr;
+    return target.getLineAdr(static_cast<uint32_t>(area.ty + i), channel, 0) + size_t(area.tx) * pixelBytes(l);
+}
+
+} // namespace
+
+SourceMap straightMap(const BlitArea& area)
+{
+    SourceMap map;
+    map.lines.resize(size_t(area.h));
+    for (int32_t i = 0; i < area.h; ++i)
+        map.lines[size_t(i)] = area.sy + i;
+    return map;
+}
+
+void runRows(RBitmap& target, const RBitmap& source, RowFn row, const BlitArea& area, const SourceMap& map,
+             uint32_t alpha, uint16_t z)
+{
+    SourceChannel colour(source, kChannelColor, area, map);
+    SourceChannel sourceAlpha(source, kChannelAlpha, area, map);
+    SourceChannel sourceZ(source, kChannelZBuffer, area, map);
+    RowArgs args;
+    args.width = static_cast<uint32_t>(area.w);
+    args.alpha = alpha;
+    args.z = z;
+    for (int32_t i = 0; i < area.h; ++i) {
+        args.dst = targetLine(target, kChannelColor, area, i);
+        args.dstAlpha = targetLine(target, kChannelAlpha, area, i);
+        args.dstZ = targetLine(target, kChannelZBuffer, area, i);
+        args.src = colour.line(i);
+        args.srcAlpha = sourceAlpha.line(i);
+        args.srcZ = sourceZ.line(i);
+        row(args);
+    }
+}
