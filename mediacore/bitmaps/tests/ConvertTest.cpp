@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -184,6 +185,36 @@ TEST(Convert, ZoomKeepsTheSharedPixels)
     EXPECT_EQ(b->getBitmapSize(), MSPoint(4, 4));
     EXPECT_EQ(b->getChannel(MSPoint(1, 1), kChannelColor), 0x1234u);
     EXPECT_EQ(b->getChannel(MSPoint(3, 3), kChannelColor), 0u);
+}
+
+TEST(Convert, ForeignMemoryBecomesAnOwnedBlockAndStaysUntouched)
+{
+    std::vector<uint16_t> pixels = {0xFFFF, 0xF800, 0x001F, 0x07E0};
+    const std::vector<uint16_t> before = pixels;
+    RBitmap foreign;
+    foreign.setFormat(stdFormat(6));
+    foreign.setBaseSize(MSPoint(2, 2));
+    ASSERT_TRUE(foreign.setExternalMemory(reinterpret_cast<uint8_t*>(pixels.data()), 4, nullptr, 0, nullptr, 0));
+    foreign.convertFormat(stdFormat(5));
+    EXPECT_EQ(foreign.getPixel(MSPoint(1, 0)), 0x000000F8u);
+    EXPECT_EQ(foreign.getPixel(MSPoint(0, 1)), 0x00F80000u);
+    EXPECT_EQ(pixels, before);
+}
+
+TEST(Convert, ABlockThatCannotBeMadeLeavesNoMemoryAndTheOldFormat)
+{
+    // Stored 256 x 256 at zoom 1/256; unzoomed the layout passes 32 bits.
+    GfxFormat small = stdFormat(6);
+    small.setZoom(1, 256);
+    RBitmap b;
+    b.setFormat(small);
+    b.setBaseSize(MSPoint(65536, 65536));
+    b.createMem();
+    ASSERT_TRUE(b.isCreated());
+    b.convertFormat(stdFormat(6));
+    EXPECT_FALSE(b.isCreated());
+    EXPECT_EQ(b.getMemSize(), 0u);
+    EXPECT_EQ(b.getFormat(), small);
 }
 
 struct Channel {
