@@ -56,6 +56,20 @@ inline std::unique_ptr<RBitmap> randomImage(uint16_t id, int32_t w, int32_t h, s
     return b;
 }
 
+// A zeroed mapping bitmap: 8-bit coverage, U in alpha and V in z (8 bits,
+// lines beside each colour line).
+inline std::unique_ptr<RBitmap> mappingBitmap(int32_t w, int32_t h)
+{
+    GfxFormat coords = stdFormat(6);
+    coords.setColor(8, 8).setAlpha(8, 8, kAlphaMapU).setZBuffer(8, 8, kZMapV);
+    coords.setStruct(kInterleaveChunky, kInterleaveChunky | kInterleaveLine, kInterleaveChunky | kInterleaveLine, 1);
+    auto b = std::make_unique<RBitmap>();
+    b->setFormat(coords);
+    b->setBaseSize(MSPoint(w, h));
+    b->createMem();
+    return b;
+}
+
 class ConvertPathScope {
 public:
     explicit ConvertPathScope(ConvertPath path) : before(getConvertPath()) { setConvertPath(path); }

@@ -99,13 +99,8 @@ TEST(Crop, OptimiseChoosesTheSmallestStandardFormat)
 
 TEST(Crop, MappingBitmapsCropToCoverage)
 {
-    GfxFormat coords = stdFormat(6);
-    coords.setColor(8, 8).setAlpha(8, 8, kAlphaMapU).setZBuffer(8, 8, kZMapV);
-    coords.setStruct(kInterleaveChunky, kInterleaveChunky | kInterleaveLine, kInterleaveChunky | kInterleaveLine, 1);
-    RBitmap mapping;
-    mapping.setFormat(coords);
-    mapping.setBaseSize(MSPoint(6, 4));
-    mapping.createMem();
+    const auto owner = mappingBitmap(6, 4);
+    RBitmap& mapping = *owner;
     mapping.getLineAdr(2, kChannelColor, 0)[4] = 3;
     mapping.getLineAdr(2, kChannelAlpha, 0)[4] = 77;
     EXPECT_EQ(mapping.getMinRectMapping(), MSRect(4, 2, 5, 3));

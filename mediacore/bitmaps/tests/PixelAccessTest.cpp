@@ -210,13 +210,8 @@ TEST(PixelAccess, MapBlendsTheFilteredTexelByCoverage)
         for (int32_t x = 0; x < 2; ++x)
             setWord(*texture, x, y, 0xF800);
     setWord(*texture, 1, 0, 0x001F);
-    GfxFormat coords = stdFormat(6);
-    coords.setColor(8, 8).setAlpha(8, 8, kAlphaMapU).setZBuffer(8, 8, kZMapV);
-    coords.setStruct(kInterleaveChunky, kInterleaveChunky | kInterleaveLine, kInterleaveChunky | kInterleaveLine, 1);
-    RBitmap mapping;
-    mapping.setFormat(coords);
-    mapping.setBaseSize(MSPoint(3, 1));
-    mapping.createMem();
+    const auto owner = mappingBitmap(3, 1);
+    RBitmap& mapping = *owner;
     const uint8_t coverage[3] = {255, 0, 255}, u[3] = {0, 0, 64};
     std::memcpy(mapping.getLineAdr(0, kChannelColor, 0), coverage, 3);
     std::memcpy(mapping.getLineAdr(0, kChannelAlpha, 0), u, 3);
