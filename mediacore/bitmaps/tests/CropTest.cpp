@@ -97,6 +97,26 @@ TEST(Crop, OptimiseChoosesTheSmallestStandardFormat)
     EXPECT_EQ(depth->getFormat(), stdFormat(17));
 }
 
+TEST(Crop, TrueColourWithFloatDepthsOptimisesToPackedHiColourWithDepth)
+{
+    // The form the float loaders deliver: 24-bit colour, 32-bit negative depths.
+    GfxFormat loaded = stdFormat(4);
+    loaded.setZBuffer(32, 32, kZDepth);
+    loaded.setStruct(kInterleaveChunky, 0, kInterleaveChunky | kInterleaveLine, 1);
+    RBitmap b;
+    b.setFormat(loaded);
+    b.setBaseSize(MSPoint(3, 2));
+    b.createMem();
+    const float depth = -8.0f;
+    std::memcpy(b.getLineAdr(1, kChannelZBuffer, 0) + 4, &depth, 4);
+    std::memcpy(b.getLineAdr(1, kChannelColor, 0) + 3, "\xFF\x00\x00", 3);
+    EXPECT_EQ(b.autoOptimize(false), MSRect(0, 0, 3, 2));
+    EXPECT_EQ(b.getFormat(), stdFormat(16));
+    EXPECT_EQ(b.getZBufferF(MSPoint(1, 1)), 8.0f);
+    EXPECT_EQ(b.getChannel(MSPoint(1, 1), kChannelColor), 0xF800u);
+    EXPECT_EQ(b.getZBuffer(MSPoint(0, 1)), 0u);
+}
+
 TEST(Crop, MappingBitmapsCropToCoverage)
 {
     const auto owner = mappingBitmap(6, 4);
