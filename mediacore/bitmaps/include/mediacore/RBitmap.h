@@ -240,9 +240,10 @@ public:
     MSRect autoOptimizeHiColorZ();
     // Crop, then the same channels with byte run-length packed lines.
     MSRect autoOptimizeMapping();
-    // 5-6-5 without z: autoOptimizeHiColor; a 0x202 z: autoOptimizeHiColorZ;
-    // a mapping bitmap: autoOptimizeMapping; anything else (24-bit colour
-    // among it) is left as it is and gives the whole stored area.
+    // With linear, 3-bit coded or no alpha: 5-6-5 without z goes to
+    // autoOptimizeHiColor, any colour with a 0x202 z to autoOptimizeHiColorZ;
+    // a mapping bitmap to autoOptimizeMapping. Anything else (24-bit colour
+    // without z among it) is left as it is and gives the whole stored area.
     MSRect autoOptimize(bool flag);
     // Undoes crops: a cleared standard-format-7 image of the uncropped size
     // with the content at offset - origOffset, the offset back at origOffset
