@@ -4,7 +4,9 @@
 // convertFormat works in place, so each iteration converts a fresh copy of
 // the source (copied outside the timing) and allocates the new block, while
 // pixman writes into a block it keeps. Bytes processed: source plus target.
+// The General variants run the per-channel pipeline that serves every pair.
 
+#include <mediacore/ConvertPath.h>
 #include <mediacore/RBitmap.h>
 
 #include <benchmark/benchmark.h>
@@ -46,8 +48,11 @@ RBitmap picture(uint16_t id, const MSPoint& size)
     return b;
 }
 
-void convertKulisse(benchmark::State& state, uint16_t from, uint16_t to, uint32_t bytesPerPixel)
+void convertKulisse(benchmark::State& state, uint16_t from, uint16_t to, uint32_t bytesPerPixel,
+                    ConvertPath path = ConvertPath::Fast)
 {
+    const ConvertPath before = getConvertPath();
+    setConvertPath(path);
     const MSPoint size = pictureSize(state);
     const RBitmap source = picture(from, size);
     const GfxFormat target = standard(to);
@@ -60,6 +65,7 @@ void convertKulisse(benchmark::State& state, uint16_t from, uint16_t to, uint32_
         benchmark::DoNotOptimize(b.getMemPtr());
     }
     state.SetBytesProcessed(state.iterations() * int64_t(size.x) * size.y * bytesPerPixel);
+    setConvertPath(before);
 }
 
 struct PixmanImage {
@@ -99,6 +105,10 @@ void Convert565To32_Kulisse(benchmark::State& state)
 {
     convertKulisse(state, 6, 5, 6);
 }
+void Convert565To32_KulisseGeneral(benchmark::State& state)
+{
+    convertKulisse(state, 6, 5, 6, ConvertPath::General);
+}
 void Convert565To32_YardstickPixman(benchmark::State& state)
 {
     convertPixman(state, PIXMAN_r5g6b5, 2, PIXMAN_a8b8g8r8, 4);
@@ -107,14 +117,20 @@ void Convert32To565_Kulisse(benchmark::State& state)
 {
     convertKulisse(state, 5, 6, 6);
 }
+void Convert32To565_KulisseGeneral(benchmark::State& state)
+{
+    convertKulisse(state, 5, 6, 6, ConvertPath::General);
+}
 void Convert32To565_YardstickPixman(benchmark::State& state)
 {
     convertPixman(state, PIXMAN_a8b8g8r8, 4, PIXMAN_r5g6b5, 2);
 }
 
 BENCHMARK(Convert565To32_Kulisse)->Arg(1920)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Convert565To32_KulisseGeneral)->Arg(1920)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Convert565To32_YardstickPixman)->Arg(1920)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Convert32To565_Kulisse)->Arg(1920)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Convert32To565_KulisseGeneral)->Arg(1920)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Convert32To565_YardstickPixman)->Arg(1920)->Unit(benchmark::kMicrosecond);
 
 } // namespace
