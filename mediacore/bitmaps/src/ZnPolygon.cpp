@@ -1,5 +1,12 @@
 #include <mediacore/ZnPolygon.h>
 
+#include <mediacore/RBitmap.h>
+
+#include "ZnRowCrossings.h"
+
+#include <corelib/Rounding.h>
+
+#include <algorithm>
 #include <cmath>
 
 // The polygon's transform with its sine and cosine worked out once.
@@ -298,4 +305,95 @@ void ZnPolygon::transformChanged()
 {
     radiusProcessedValid = false;
     boundingRectProcessedValid = false;
+}
+
+namespace {
+
+// Sets columns from .. to (both included) of row y, cut to the width.
+void setColumns(RBitmap& bitmap, int64_t from, int64_t to, int32_t y, int32_t width, uint32_t color, uint8_t alpha)
+{
+    for (int64_t x = std::max<int64_t>(from, 0); x <= to && x < width; ++x)
+        bitmap.setPixel(MSPoint(static_cast<LONG>(x), y), color, alpha, 0.0f);
+}
+
+} // namespace
+
+void ZnPolygon::paintProcessed(RBitmap* bitmap, const ZnPoint& pos, uint32_t color, uint8_t alpha) const
+{
+    const int32_t count = points.getAnzPoints();
+    ZnPointArray outline;
+    if (!bitmap || count == 0 || !outline.reserve(count))
+        return;
+    const Transform t = transform();
+    for (int32_t i = 0; i < count; ++i)
+        outline.insert(i, placed(t.apply(points[i]), pos));
+    const MSPoint size = bitmap->getBitmapSize();
+    ZnRowCrossings<int32_t> row;
+    for (int32_t y = 0; y < size.y; ++y) {
+        const double yc = y + 0.5;
+        row.clear();
+        int32_t left = 0;
+        for (int32_t k = 0; k < count; ++k) {
+            const ZnPoint& a = outline[k];
+            const ZnPoint& b = outline[(k + 1) % count];
+            if (!spans(a, b, yc))
+                continue;
+            const LONG x = roundToLong(a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
+            if (x < 0)
+                ++left;
+            else if (x < size.x)
+                row.append(x);
+        }
+        if (left % 2)
+            row.append(0);
+        if (row.size() % 2)
+            row.append(size.x);
+        row.sort();
+        for (int32_t k = 0; k + 1 < row.size(); k += 2)
+            setColumns(*bitmap, row[k], row[k + 1], y, size.x, color, alpha);
+    }
+}
+
+void ZnPolygon::paint(RBitmap* bitmap, const ZnPoint& pos, uint32_t color, uint8_t alpha) const
+{
+    const int32_t count = points.getAnzPoints();
+    if (!bitmap || count == 0)
+        return;
+    const MSPoint size = bitmap->getBitmapSize();
+    ZnRowCrossings<double> row;
+    for (int32_t y = 0; y < size.y; ++y) {
+        row.clear();
+        int32_t left = 0;
+        int32_t right = 0;
+        for (int32_t k = 0; k < count; ++k) {
+            const ZnPoint a = placed(points[k], pos);
+            const ZnPoint b = placed(points[(k + 1) % count], pos);
+            if (!spans(a, b, y))
+                continue;
+            double x = a.x;
+            if (a.x != b.x) {
+                const double m = (b.y - a.y) / (b.x - a.x);
+                const double c = b.y - m * b.x;
+                x = (y - c) / m;
+                if (!(x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x)))
+                    continue;
+            }
+            if (x < 0)
+                ++left;
+            else if (x >= size.x)
+                ++right;
+            else
+                row.append(x);
+        }
+        if (left % 2)
+            row.append(0.0);
+        if (right % 2)
+            row.append(size.x);
+        row.sort();
+        if (row.size() < 2 || row.size() % 2)
+            continue;
+        for (int32_t k = 0; k < row.size(); k += 2)
+            setColumns(*bitmap, static_cast<int64_t>(row[k]), static_cast<int64_t>(row[k + 1]) - 1, y, size.x, color,
+                       alpha);
+    }
 }

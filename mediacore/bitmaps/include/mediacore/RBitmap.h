@@ -164,6 +164,93 @@ public:
     // The pixels are addressable: memory attached and no global pack.
     bool hasPixels() const { return mem && format.getGlobalPack() == 0; }
 
+    // Format conversion.
+    // Turns the pixels into the target format in place: colour by way of
+    // 24-bit colour, alpha and z by the channel rules, then the target's
+    // layout and packing. An equal format does nothing; without memory only
+    // the format is taken; modes alone convert no pixel. A zoom is not
+    // resampled: the target's stored size keeps the pixels that both sizes
+    // share and 0 elsewhere. Pixels past the stored width become 0. A 32-bit
+    // mapping coordinate becomes its fraction (x - floor(x)) x 256. A pair
+    // without a rule is a caller error: message box, non-zero exit. When the
+    // new block cannot be allocated the memory is freed and the format kept.
+    RBitmap& convertFormat(const GfxFormat& target);
+
+    // Pixel access and image attributes.
+    // Reads of points outside the stored size touch no memory. The raw value
+    // of plane 0 of a channel (packed lines are walked); 0 without memory.
+    uint32_t getChannel(const MSPoint& p, uint16_t channel) const;
+    // 0x00BBGGRR; 0x02000000 outside or without colour; 5-6-5 with bit
+    // replication, 24-bit as stored, 0 for other depths.
+    uint32_t getPixel(const MSPoint& p) const;
+    // The value of a separate chunky alpha channel, else 0 (merged alpha too).
+    uint32_t getAlpha(const MSPoint& p) const;
+    uint32_t getZBuffer(const MSPoint& p) const;
+    // The expanded depth of a 16-bit z, else 0.0.
+    float getZBufferF(const MSPoint& p) const;
+    // Writes colour (depths 15, 16, 24, with any merged alpha), a separate
+    // alpha and z (16-bit compressed or 32-bit float). Points outside and a
+    // bitmap without memory write nothing; other depths and packed lines are
+    // caller errors (message box, non-zero exit).
+    RBitmap& setPixel(const MSPoint& p, uint32_t color, uint32_t alpha, float z);
+    // Equal formats, equal non-zero memory sizes and equal blocks (line table
+    // entries are offsets, so copies compare equal); a bitmap over foreign
+    // memory compares line by line.
+    bool isEqual(const RBitmap* other) const;
+    // A copy of source in standard format 7 with every colour pixel black.
+    void calculateShadowBitmap(RBitmap* source);
+    // The stretches keep the border strips and resample the middle strip by
+    // nearest neighbour: middle pixel i of the new size takes middle pixel
+    // i x oldMiddle / newMiddle (truncated) of the old one; borders wider
+    // than the image are cut to it.
+    void stretchBitmapInX(int32_t newWidth, int32_t left, int32_t right);
+    void stretchBitmapInY(int32_t newHeight, int32_t top, int32_t bottom);
+    void stretchBitmap(MSPoint newSize, MSPoint first, MSPoint last, bool force);
+    void stretchBitmapFrom(RBitmap* source, MSPoint newSize, MSPoint first, MSPoint last, bool force);
+    // Moves lines first to end - 1 so that first lands on target, in every
+    // channel and plane; lines outside the image are not moved. Unpacked
+    // layouts only (otherwise a warning and nothing moves).
+    void scrollY(int32_t first, int32_t end, int32_t target);
+    // Draws texture into this 5-6-5 bitmap through a mapping bitmap: its
+    // colour byte is the coverage, its alpha and z bytes the texture's U and
+    // V as fractions x 256 of the texture's width and height (wrapping). The
+    // texel is the bilinear mix of the four texels around
+    // (U x width / 256, V x height / 256) with weights in 1/256 steps, blended
+    // onto the pixel at the 5-bit level of the coverage through the colour
+    // tables. Unequal rectangle sizes and a packed texture are caller errors.
+    void map(const MSRect& target, RBitmap* texture, RBitmap* mapping, const MSRect& mappingRect);
+
+    // Crop and optimisation.
+    // The smallest rectangle of visible pixels over the stored size: alpha not
+    // 0 (merged alpha read from the pixel); every pixel without alpha.
+    MSRect getMinRect() const;
+    // The same for a mapping bitmap: pixels whose colour byte is not 0.
+    MSRect getMinRectMapping() const;
+    // Keeps the part inside rect (cut to the image) in the same format. The
+    // first crop stores the uncropped base size and offset; every crop adds
+    // its corner to the offset, so offset - origOffset is where the content
+    // lies in the uncropped image.
+    void crop(const MSRect& rect);
+    MSRect autoCrop();
+    MSRect autoCropMapping();
+    // Crop, then standard format 15 (with alpha) or 14. The flag has no
+    // meaning of its own and is not used.
+    MSRect autoOptimizeHiColor(bool flag);
+    // Crop, then standard format 17 (with alpha) or 16.
+    MSRect autoOptimizeHiColorZ();
+    // Crop, then the same channels with byte run-length packed lines.
+    MSRect autoOptimizeMapping();
+    // With linear, 3-bit coded or no alpha: 5-6-5 without z goes to
+    // autoOptimizeHiColor, any colour with a 0x202 z to autoOptimizeHiColorZ;
+    // a mapping bitmap to autoOptimizeMapping. Anything else (24-bit colour
+    // without z among it) is left as it is and gives the whole stored area.
+    MSRect autoOptimize(bool flag);
+    // Undoes crops: a cleared standard-format-7 image of the uncropped size
+    // with the content at offset - origOffset, the offset back at origOffset
+    // (the uncropped size and offset stay). Without an uncropped size it only
+    // releases the memory.
+    void enlarge();
+
 private:
     void computeLayout();
     void copyFrom(const RBitmap& other);
@@ -173,6 +260,9 @@ private:
     bool lineTableFits() const;
     uint32_t tableIndex(uint32_t line, uint16_t channel, uint16_t plane) const;
     void attach(uint8_t* block, uint32_t bytes, bool external);
+    // Takes the format, base size and block of other, which is left with this
+    // bitmap's former block.
+    void takeImage(RBitmap& other);
 
     GfxFormat format;
     MString name;

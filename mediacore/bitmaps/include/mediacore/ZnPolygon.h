@@ -16,6 +16,8 @@
 
 #include <corelib/RBasic.h>
 
+class RBitmap;
+
 #include <cstdint>
 
 class ZnPolygon : public RBasic {
@@ -79,6 +81,16 @@ public:
     bool isOverlap(const ZnPoint& pos, ZnPolygon* other, const ZnPoint& otherPos);
     // Whether the other lies wholly inside this one without crossing it.
     bool isPolygonInside(const ZnPoint& pos, ZnPolygon* other, const ZnPoint& otherPos);
+
+    // Scan-line fills with RBitmap::setPixel over the bitmap's stored size.
+    // paintProcessed samples row y at y + 0.5 on the processed outline,
+    // rounds each crossing and sets both end columns of a pair; paint samples
+    // row y at y on the stored outline and sets the columns from the first
+    // crossing up to, not including, the second (both truncated). Crossings
+    // left of the bitmap count as one at 0 when odd in number, those right of
+    // it as one at the width; a row of many crossings grows its list.
+    void paint(RBitmap* bitmap, const ZnPoint& pos, uint32_t color, uint8_t alpha) const;
+    void paintProcessed(RBitmap* bitmap, const ZnPoint& pos, uint32_t color, uint8_t alpha) const;
 
 private:
     struct Transform;

@@ -1,0 +1,29 @@
+#include <mediacore/ConvertPath.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// -1 until the first use decides.
+std::atomic<int> chosenPath{-1};
+
+} // namespace
+
+ConvertPath getConvertPath()
+{
+    int path = chosenPath.load(std::memory_order_relaxed);
+    if (path < 0) {
+        const char* simd = std::getenv("KULISSE_SIMD");
+        const bool off = simd && std::strcmp(simd, "off") == 0;
+        path = static_cast<int>(off ? ConvertPath::General : ConvertPath::Fast);
+        chosenPath.store(path, std::memory_order_relaxed);
+    }
+    return static_cast<ConvertPath>(path);
+}
+
+void setConvertPath(ConvertPath path)
+{
+    chosenPath.store(static_cast<int>(path), std::memory_order_relaxed);
+}
