@@ -5,13 +5,11 @@
 #include <mediacore/RBitmap.h>
 
 #include "LineAccess.h"
-
-#include <platform/MessageBox.h>
+#include "NotImplemented.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -60,13 +58,6 @@ void blendLines16(const RBitmap& b, const MSRect& r, uint16_t value, uint32_t al
     }
 }
 
-[[noreturn]] void notImplemented(const char* what)
-{
-    std::string text = "Not implemented yet:\n";
-    text += what;
-    platform::fatalExit(text.c_str());
-}
-
 bool channelsDiffer(const RBitmap& a, const RBitmap& b)
 {
     const GfxFormat& fa = a.getFormat();
@@ -102,15 +93,15 @@ void RBitmap::copy(const MSRect& targetRect, RBitmap* source, const MSRect& sour
     t.normalize();
     s.normalize();
     if (t.getW() != s.getW() || t.getH() != s.getH())
-        notImplemented("sized copy");
+        stopNotImplemented("sized copy");
     BlitArea area{t.x1, t.y1, s.x1, s.y1, s.getW(), s.getH()};
     if (!clipUnscaled(area, getBitmapSize(), source->getBitmapSize()))
         return;
     if (channelsDiffer(*this, *source))
-        notImplemented("copy between different formats");
+        stopNotImplemented("copy between different formats");
     if (format.getColorPack() || format.getAlphaPack() || format.getZBufferPack() || format.getGlobalPack()
         || source->format.getGlobalPack())
-        notImplemented("packed copy");
+        stopNotImplemented("packed copy");
     if (!hasPixels() || !source->hasPixels())
         return;
     static constexpr uint8_t kMissing[3] = {0, 255, 0};
@@ -126,7 +117,7 @@ void RBitmap::copy(const MSRect& targetRect, RBitmap* source, const MSRect& sour
                     std::memset(to, kMissing[channel], bytes);
                 else if (!readLineSegment(*source, static_cast<uint32_t>(area.sy + i), channel, plane,
                                           static_cast<uint32_t>(area.sx) * b, bytes, to))
-                    notImplemented("packed copy");
+                    stopNotImplemented("packed copy");
             }
         }
     }
@@ -206,7 +197,7 @@ void RBitmap::clearArea(const MSRect& rect, uint32_t colour, int32_t value, floa
 {
     const int id = format.stdGfxFormat;
     if (id != 1 && id != 6 && id != 7 && id != 9 && id != 20 && id != 21)
-        notImplemented("clear routine for stdgfxmode");
+        stopNotImplemented("clear routine for stdgfxmode");
     MSRect r;
     if (intersect(rect, getBitmapSize(), r) && hasPixels() && id != 1) {
         const auto alpha = static_cast<uint8_t>(std::clamp(value, 0, 255));

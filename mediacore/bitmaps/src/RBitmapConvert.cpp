@@ -8,6 +8,7 @@
 
 #include "ConvertFastRows.h"
 #include "ConvertRules.h"
+#include "LineAccess.h"
 #include "NotImplemented.h"
 #include "RawLines.h"
 #include "RunLength.h"
@@ -18,12 +19,6 @@
 #include <vector>
 
 namespace {
-
-uint16_t linePack(const GfxFormat& f, uint16_t channel)
-{
-    return channel == kChannelColor ? f.getColorPack() : channel == kChannelAlpha ? f.getAlphaPack()
-                                                                                  : f.getZBufferPack();
-}
 
 bool layoutFieldsDiffer(const GfxFormat& a, const GfxFormat& b)
 {
@@ -42,7 +37,7 @@ bool anyLinePack(const GfxFormat& f)
 bool writablePacks(const GfxFormat& f)
 {
     for (uint16_t c = 0; c < 3; ++c) {
-        const uint16_t pack = linePack(f, c);
+        const uint16_t pack = channelPack(f, c);
         if (pack > 2 || (pack != 0 && !(f.getStruct() & kStructLineTable)))
             return false;
     }
@@ -128,7 +123,7 @@ bool writePacked(LineConverter& lines, RBitmap& target)
                 composeRawLine(f, l, c, p, raw, lines.pixels(), unpacked.data());
                 entries.push_back({l.start + p * l.planeStride + y * l.lineStride, stream,
                                    static_cast<uint32_t>(out.size())});
-                switch (linePack(f, c)) {
+                switch (channelPack(f, c)) {
                 case 1:
                     encodeRunLength<uint8_t>(unpacked.data(), l.lineBytes, out);
                     break;
