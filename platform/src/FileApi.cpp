@@ -10,11 +10,14 @@
 #include "ShareTable.h"
 #include "UniqueFd.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace platform::detail {
@@ -103,19 +106,33 @@ enum class Direction { reading, writing };
 // `move(fd, done, left)` until count are done, the file ends (reading) or a
 // call fails. *transferred tells how many moved, on failure too; a write that
 // moves nothing means the disk is full.
+// The file of a transfer call, or null (last error set) when the handle, the
+// parameters or the access do not allow it.
+DiskFile* transferFile(HANDLE handle, bool hasBuffer, DWORD count, OVERLAPPED* overlapped, Direction direction)
+{
+    DiskFile* file = diskFile(handle);
+    if (file == nullptr)
+        return nullptr;
+    if (overlapped != nullptr || (!hasBuffer && count > 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (!(direction == Direction::reading ? file->mayRead() : file->mayWrite())) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    return file;
+}
+
 template <class Move>
 BOOL transfer(HANDLE handle, bool hasBuffer, DWORD count, DWORD* transferred, OVERLAPPED* overlapped,
               Direction direction, Move move)
 {
     if (transferred)
         *transferred = 0;
-    DiskFile* file = diskFile(handle);
+    DiskFile* file = transferFile(handle, hasBuffer, count, overlapped, direction);
     if (file == nullptr)
         return FALSE;
-    if (overlapped != nullptr || (!hasBuffer && count > 0))
-        return failed(ERROR_INVALID_PARAMETER);
-    if (!(direction == Direction::reading ? file->mayRead() : file->mayWrite()))
-        return failed(ERROR_ACCESS_DENIED);
     DWORD done = 0;
     while (done < count) {
         const ssize_t moved = move(file->fd(), done, count - done);
@@ -241,6 +258,79 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD count, DWORD* transferred, O
                         platform::crashPoint();
                         return ::write(fd, bytes + done, left);
                     });
+}
+
+bool platform::readAt(HANDLE handle, uint64_t offset, void* buffer, DWORD count, DWORD* transferred)
+{
+    auto* bytes = static_cast<char*>(buffer);
+    return offset <= uint64_t(std::numeric_limits<off_t>::max()) - count &&
+           transfer(handle, buffer != nullptr, count, transferred, nullptr, Direction::reading,
+                    [bytes, offset](int fd, DWORD done, DWORD left) {
+                        return ::pread(fd, bytes + done, left, off_t(offset + done));
+                    });
+}
+
+bool platform::writeAt(HANDLE handle, uint64_t offset, const void* buffer, DWORD count, DWORD* transferred)
+{
+    const auto* bytes = static_cast<const char*>(buffer);
+    return offset <= uint64_t(std::numeric_limits<off_t>::max()) - count &&
+           transfer(handle, buffer != nullptr, count, transferred, nullptr, Direction::writing,
+                    [bytes, offset](int fd, DWORD done, DWORD left) {
+                        platform::crashPoint();
+                        return ::pwrite(fd, bytes + done, left, off_t(offset + done));
+                    });
+}
+
+bool platform::readPiecesAt(HANDLE handle, uint64_t offset, const FilePiece* pieces, size_t count, DWORD* transferred)
+{
+    if (transferred)
+        *transferred = 0;
+    uint64_t total = 0;
+    for (size_t i = 0; i < count; ++i)
+        total += pieces[i].size;
+    if (total > std::numeric_limits<DWORD>::max() || offset > uint64_t(std::numeric_limits<off_t>::max()) - total)
+        return failed(ERROR_INVALID_PARAMETER);
+    DiskFile* file = transferFile(handle, pieces != nullptr, DWORD(total), nullptr, Direction::reading);
+    if (file == nullptr)
+        return false;
+    // One vector per piece, IOV_MAX at a time; after a short read the
+    // vectors start again inside the piece where it stopped.
+    iovec vectors[IOV_MAX];
+    DWORD done = 0;
+    size_t piece = 0;
+    DWORD into = 0;
+    while (piece < count) {
+        int used = 0;
+        for (size_t k = piece; k < count && used < IOV_MAX; ++k, ++used) {
+            const DWORD skip = k == piece ? into : 0;
+            vectors[used] = {static_cast<char*>(pieces[k].data) + skip, pieces[k].size - skip};
+        }
+        const ssize_t moved = ::preadv(file->fd(), vectors, used, off_t(offset + done));
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved < 0) {
+            if (transferred)
+                *transferred = done;
+            return failed(errorFromErrno(errno));
+        }
+        if (moved == 0)
+            break;
+        done += DWORD(moved);
+        for (DWORD left = DWORD(moved); left > 0 && piece < count;) {
+            const DWORD step = std::min(left, pieces[piece].size - into);
+            left -= step;
+            into += step;
+            if (into == pieces[piece].size) {
+                ++piece;
+                into = 0;
+            }
+        }
+        while (piece < count && pieces[piece].size == 0)
+            ++piece;
+    }
+    if (transferred)
+        *transferred = done;
+    return true;
 }
 
 BOOL FlushFileBuffers(HANDLE handle)

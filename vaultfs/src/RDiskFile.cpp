@@ -134,11 +134,36 @@ bool RDiskFile::read(void* buffer, int32_t count)
            transferred == static_cast<DWORD>(count);
 }
 
+bool RDiskFile::mayWrite() const { return isOpen() && (mode == kModeUpdate || mode == kModeCreate); }
+
 bool RDiskFile::write(void const* buffer, int32_t count)
 {
-    if (!isOpen() || count < 0 || (mode != kModeUpdate && mode != kModeCreate))
+    if (count < 0 || !mayWrite())
         return false;
     DWORD transferred = 0;
     return WriteFile(handle, buffer, static_cast<DWORD>(count), &transferred, nullptr) != FALSE &&
            transferred == static_cast<DWORD>(count);
+}
+
+bool RDiskFile::readAt(uint32_t offset, void* buffer, int32_t count)
+{
+    DWORD transferred = 0;
+    return isOpen() && count >= 0 && platform::readAt(handle, offset, buffer, DWORD(count), &transferred) &&
+           transferred == DWORD(count);
+}
+
+bool RDiskFile::writeAt(uint32_t offset, void const* buffer, int32_t count)
+{
+    DWORD transferred = 0;
+    return count >= 0 && mayWrite() && platform::writeAt(handle, offset, buffer, DWORD(count), &transferred) &&
+           transferred == DWORD(count);
+}
+
+bool RDiskFile::readPiecesAt(uint32_t offset, platform::FilePiece const* pieces, size_t count)
+{
+    uint64_t wanted = 0;
+    for (size_t i = 0; i < count; ++i)
+        wanted += pieces[i].size;
+    DWORD transferred = 0;
+    return isOpen() && platform::readPiecesAt(handle, offset, pieces, count, &transferred) && transferred == wanted;
 }

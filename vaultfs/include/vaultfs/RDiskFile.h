@@ -11,7 +11,10 @@
 #include <corelib/IFile.h>
 #include <corelib/MString.h>
 
+#include <platform/FileApi.h>
 #include <platform/WinTypes.h>
+
+#include <cstddef>
 
 #include <cstdint>
 
@@ -50,10 +53,20 @@ public:
     bool read(void* buffer, int32_t count) override;
     bool write(void const* buffer, int32_t count) override;
 
+    // Positioned transfers of all `count` bytes at byte `offset`, else false;
+    // the position stays where it is. The same access rules as read/write.
+    bool readAt(uint32_t offset, void* buffer, int32_t count);
+    bool writeAt(uint32_t offset, void const* buffer, int32_t count);
+    // Reads the bytes from `offset` on into `pieces` one after the other,
+    // all of them or false.
+    bool readPiecesAt(uint32_t offset, platform::FilePiece const* pieces, size_t count);
+
 private:
     // The handle of `name` opened with the parameters of `mode`, or
     // INVALID_HANDLE_VALUE.
     static HANDLE openHandle(char const* name, unsigned short mode);
+    // Open in a mode that writes (2 or 3).
+    bool mayWrite() const;
 
     MString path;
     HANDLE handle = INVALID_HANDLE_VALUE;
