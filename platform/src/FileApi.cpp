@@ -5,19 +5,17 @@
 
 #include <platform/WinPath.h>
 
+#include "DiskFileDescriptor.h"
 #include "FileErrors.h"
 #include "PathResolver.h"
 #include "ShareTable.h"
 #include "UniqueFd.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace platform::detail {
@@ -153,6 +151,19 @@ BOOL transfer(HANDLE handle, bool hasBuffer, DWORD count, DWORD* transferred, OV
 }
 
 } // namespace
+
+int descriptorOf(HANDLE handle, DWORD access)
+{
+    DiskFile* file = diskFile(handle);
+    if (file == nullptr)
+        return -1;
+    if (((access & GENERIC_READ) && !file->mayRead()) || ((access & GENERIC_WRITE) && !file->mayWrite())) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return -1;
+    }
+    return file->fd();
+}
+
 } // namespace platform::detail
 
 using namespace platform::detail;
@@ -279,58 +290,6 @@ bool platform::writeAt(HANDLE handle, uint64_t offset, const void* buffer, DWORD
                         platform::crashPoint();
                         return ::pwrite(fd, bytes + done, left, off_t(offset + done));
                     });
-}
-
-bool platform::readPiecesAt(HANDLE handle, uint64_t offset, const FilePiece* pieces, size_t count, DWORD* transferred)
-{
-    if (transferred)
-        *transferred = 0;
-    uint64_t total = 0;
-    for (size_t i = 0; i < count; ++i)
-        total += pieces[i].size;
-    if (total > std::numeric_limits<DWORD>::max() || offset > uint64_t(std::numeric_limits<off_t>::max()) - total)
-        return failed(ERROR_INVALID_PARAMETER);
-    DiskFile* file = transferFile(handle, pieces != nullptr, DWORD(total), nullptr, Direction::reading);
-    if (file == nullptr)
-        return false;
-    // One vector per piece, IOV_MAX at a time; after a short read the
-    // vectors start again inside the piece where it stopped.
-    iovec vectors[IOV_MAX];
-    DWORD done = 0;
-    size_t piece = 0;
-    DWORD into = 0;
-    while (piece < count) {
-        int used = 0;
-        for (size_t k = piece; k < count && used < IOV_MAX; ++k, ++used) {
-            const DWORD skip = k == piece ? into : 0;
-            vectors[used] = {static_cast<char*>(pieces[k].data) + skip, pieces[k].size - skip};
-        }
-        const ssize_t moved = ::preadv(file->fd(), vectors, used, off_t(offset + done));
-        if (moved < 0 && errno == EINTR)
-            continue;
-        if (moved < 0) {
-            if (transferred)
-                *transferred = done;
-            return failed(errorFromErrno(errno));
-        }
-        if (moved == 0)
-            break;
-        done += DWORD(moved);
-        for (DWORD left = DWORD(moved); left > 0 && piece < count;) {
-            const DWORD step = std::min(left, pieces[piece].size - into);
-            left -= step;
-            into += step;
-            if (into == pieces[piece].size) {
-                ++piece;
-                into = 0;
-            }
-        }
-        while (piece < count && pieces[piece].size == 0)
-            ++piece;
-    }
-    if (transferred)
-        *transferred = done;
-    return true;
 }
 
 BOOL FlushFileBuffers(HANDLE handle)

@@ -4,6 +4,7 @@
 
 #include <platform/FileApi.h>
 
+#include <algorithm>
 #include <cstring>
 
 HANDLE RDiskFile::openHandle(char const* name, unsigned short mode)
@@ -61,6 +62,8 @@ bool RDiskFile::close()
 {
     path.clear();
     mode = 0;
+    mapping.unmap();
+    viewed = 0;
     if (handle == INVALID_HANDLE_VALUE)
         return true;
     bool closed = CloseHandle(handle) != FALSE;
@@ -159,11 +162,18 @@ bool RDiskFile::writeAt(uint32_t offset, void const* buffer, int32_t count)
            transferred == DWORD(count);
 }
 
-bool RDiskFile::readPiecesAt(uint32_t offset, platform::FilePiece const* pieces, size_t count)
+uint8_t const* RDiskFile::view(uint32_t offset, uint32_t count)
 {
-    uint64_t wanted = 0;
-    for (size_t i = 0; i < count; ++i)
-        wanted += pieces[i].size;
-    DWORD transferred = 0;
-    return isOpen() && platform::readPiecesAt(handle, offset, pieces, count, &transferred) && transferred == wanted;
+    uint64_t const end = uint64_t(offset) + count;
+    if (end > viewed) {
+        int32_t const length = getLength();
+        if (length < 0 || end > uint64_t(length))
+            return nullptr;
+        // Mapped with room to grow, so that appends seldom need a new mapping.
+        size_t const room = std::max(size_t(length) * 2, size_t(1) << 20);
+        if (uint64_t(length) > mapping.size() && !mapping.map(handle, room))
+            return nullptr;
+        viewed = uint32_t(length);
+    }
+    return mapping.data() + offset;
 }

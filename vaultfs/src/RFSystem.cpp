@@ -51,29 +51,16 @@ bool RFSystem::readBlock(Block* block, uint32_t number)
     return blocksFit(number, 1) && readAt(number, block->bytes, kBlockSize);
 }
 
-bool RFSystem::readBlocks(Block* blocks, uint32_t first, uint32_t count)
+uint8_t const* RFSystem::viewBlocks(uint32_t first, uint32_t count)
 {
-    return count > 0 && blocksFit(first, count) && readAt(first, blocks, count * kBlockSize);
-}
-
-bool RFSystem::readPieces(uint32_t first, platform::FilePiece const* pieces, size_t count)
-{
-    uint64_t size = 0;
-    for (size_t i = 0; i < count; ++i)
-        size += pieces[i].size;
-    if (size == 0 || !blocksFit(first, uint32_t((size + kBlockSize - 1) / kBlockSize)))
-        return false;
+    if (count == 0 || !blocksFit(first, count))
+        return nullptr;
+    uint32_t const size = count * kBlockSize;
     if (RDiskFile* const onDisk = diskFile())
-        return onDisk->readPiecesAt(first * kBlockSize, pieces, count);
-    scratch.resize(size_t(size));
-    if (!readAt(first, scratch.data(), uint32_t(size)))
-        return false;
-    uint8_t const* from = scratch.data();
-    for (size_t i = 0; i < count; ++i) {
-        std::memcpy(pieces[i].data, from, pieces[i].size);
-        from += pieces[i].size;
-    }
-    return true;
+        if (uint8_t const* bytes = onDisk->view(first * kBlockSize, size))
+            return bytes;
+    scratch.resize(size);
+    return readAt(first, scratch.data(), size) ? scratch.data() : nullptr;
 }
 
 bool RFSystem::writeBlock(Block const* block, uint32_t number)

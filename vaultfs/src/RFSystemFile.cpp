@@ -4,8 +4,6 @@
 
 #include <corelib/MCharset.h>
 
-#include <platform/FileApi.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -199,32 +197,24 @@ uint32_t RFSystemFile::readSpan(uint32_t index, uint32_t offset, uint32_t count,
         ++run;
     if (run == 1 || !volume->isBlockNumber(first + run - 1))
         return 0;
-    if (runBuffer.size() < kRunBlocks)
-        runBuffer.resize(kRunBlocks);
-    // The payloads of all blocks but the last go straight to `out`; their
-    // types and next links (and, in the first, the bytes before `offset`) to
-    // runBuffer. The last block comes whole into the cache: later calls go on
-    // from it.
-    platform::FilePiece pieces[2 * kRunBlocks];
-    size_t used = 0;
-    uint32_t copied = 0;
-    for (uint32_t k = 0; k + 1 < run; ++k) {
-        uint32_t const from = k == 0 ? offset : 0;
-        pieces[used++] = {runBuffer[k].bytes, kDataStart + from};
-        pieces[used++] = {out + copied, kDataSize - from};
-        copied += kDataSize - from;
-    }
-    pieces[used++] = {cache.bytes, RFSystem::kBlockSize};
-    cachedBlock = RFSystem::kNone;
-    if (!volume->readPieces(first, pieces, used) || cache.type() != RFSystem::kTypeData)
+    // The payloads are copied straight out of the volume's view of the run;
+    // the last block goes whole into the cache, where later calls go on.
+    uint8_t const* bytes = volume->viewBlocks(first, run);
+    if (!bytes)
         return 0;
-    for (uint32_t k = 0; k + 1 < run; ++k)
-        if (runBuffer[k].type() != RFSystem::kTypeData)
+    for (uint32_t k = 0; k < run; ++k)
+        if (bytes[k * RFSystem::kBlockSize] != RFSystem::kTypeData)
             return 0;
-    uint32_t const n = std::min(kDataSize, count - copied);
-    std::memcpy(out + copied, cache.bytes + kDataStart, n);
+    uint32_t copied = 0;
+    for (uint32_t k = 0; k < run; ++k) {
+        uint32_t const from = k == 0 ? offset : 0;
+        uint32_t const n = std::min(kDataSize - from, count - copied);
+        std::memcpy(out + copied, bytes + k * RFSystem::kBlockSize + kDataStart + from, n);
+        copied += n;
+    }
+    std::memcpy(cache.bytes, bytes + (run - 1) * RFSystem::kBlockSize, RFSystem::kBlockSize);
     cachedBlock = currentBlock = first + run - 1;
-    return copied + n;
+    return copied;
 }
 
 bool RFSystemFile::read(void* buffer, int32_t count)

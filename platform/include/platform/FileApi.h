@@ -23,7 +23,6 @@
 #include <platform/Handle.h>
 #include <platform/WinTypes.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <ctime>
 
@@ -162,16 +161,6 @@ namespace platform {
 // moved, on failure too. Each write counts as one crash point.
 bool readAt(HANDLE file, uint64_t offset, void* buffer, DWORD count, DWORD* transferred);
 bool writeAt(HANDLE file, uint64_t offset, const void* buffer, DWORD count, DWORD* transferred);
-
-// One destination of readPiecesAt.
-struct FilePiece {
-    void* data;
-    DWORD size;
-};
-
-// Reads the bytes from `offset` on into `pieces` one after the other, in as
-// few system calls as the system allows.
-bool readPiecesAt(HANDLE file, uint64_t offset, const FilePiece* pieces, size_t count, DWORD* transferred);
 
 // Puts the file `from` in place of `to` with one rename over it (MoveFile
 // never replaces an entry), then flushes the folder of `to` to the disk, so a

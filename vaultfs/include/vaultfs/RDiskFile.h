@@ -12,6 +12,7 @@
 #include <corelib/MString.h>
 
 #include <platform/FileApi.h>
+#include <platform/FileView.h>
 #include <platform/WinTypes.h>
 
 #include <cstddef>
@@ -57,9 +58,11 @@ public:
     // the position stays where it is. The same access rules as read/write.
     bool readAt(uint32_t offset, void* buffer, int32_t count);
     bool writeAt(uint32_t offset, void const* buffer, int32_t count);
-    // Reads the bytes from `offset` on into `pieces` one after the other,
-    // all of them or false.
-    bool readPiecesAt(uint32_t offset, platform::FilePiece const* pieces, size_t count);
+    // The bytes `offset` ... `offset + count` of the file through a
+    // read-only mapping it keeps (platform/FileView.h), valid until the file
+    // is closed or the next call; null when the file does not hold them all
+    // or cannot be mapped.
+    uint8_t const* view(uint32_t offset, uint32_t count);
 
 private:
     // The handle of `name` opened with the parameters of `mode`, or
@@ -71,4 +74,7 @@ private:
     MString path;
     HANDLE handle = INVALID_HANDLE_VALUE;
     unsigned short mode = 0;
+    platform::FileView mapping;
+    // How much of the mapping the file was last seen to hold.
+    uint32_t viewed = 0;
 };

@@ -46,10 +46,6 @@
 
 class RDiskFile;
 
-namespace platform {
-struct FilePiece;
-}
-
 class RFSystem : public RBasic {
 public:
     static constexpr uint32_t kBlockSize = 512;
@@ -121,11 +117,11 @@ public:
     bool readBlock(Block* block, uint32_t number);
     bool writeBlock(Block const* block, uint32_t number);
     // `count` blocks from `first` on in one transfer.
-    bool readBlocks(Block* blocks, uint32_t first, uint32_t count);
     bool writeBlocks(Block const* blocks, uint32_t first, uint32_t count);
-    // The bytes from block `first` on, read into `pieces` one after the other
-    // (straight into them from a disk file); all of them or false.
-    bool readPieces(uint32_t first, platform::FilePiece const* pieces, size_t count);
+    // The bytes of `count` blocks from `first` on: out of a disk file's
+    // read-only view, else read into a buffer the volume keeps. Valid until
+    // the volume's next transfer; null on failure.
+    uint8_t const* viewBlocks(uint32_t first, uint32_t count);
     bool writeVolDescr();
 
     // Formatting steps of createNewFSystem.
@@ -210,6 +206,6 @@ private:
 
     // The file's length in blocks at the last descriptor read.
     uint32_t fileBlocks = 0;
-    // What readPieces reads from files other than disk files.
+    // What viewBlocks reads from files other than disk files.
     std::vector<uint8_t> scratch;
 };

@@ -111,8 +111,8 @@ private:
     Block const* dataBlock(uint32_t index);
     // Copies up to `count` bytes from `offset` in data block `index` on,
     // out of the data blocks from there whose numbers follow one another,
-    // read in one transfer; answers the bytes copied, 0 when fewer than two
-    // blocks follow one another or a block is damaged.
+    // taken together from the volume (viewBlocks); answers the bytes copied,
+    // 0 when fewer than two blocks follow one another or a block is damaged.
     uint32_t readSpan(uint32_t index, uint32_t offset, uint32_t count, uint8_t* out);
     // Appends `left` bytes in new data blocks (and the continuation blocks
     // they need) and links them; the header is left to write().
@@ -145,8 +145,6 @@ private:
     Block listBuffer{};
     uint32_t listBufferIndex = RFSystem::kNone;
     bool listDirty = false;
-    // The type and next link of each block of a run read by readSpan.
-    std::vector<Block> runBuffer;
     // The blocks one append takes, and their contents.
     std::vector<uint32_t> taken;
     std::vector<Block> staged;
