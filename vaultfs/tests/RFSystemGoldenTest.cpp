@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -172,6 +173,54 @@ TEST(RFSystemGolden, DiskContainerHasTheGoldenBytes)
     ASSERT_FALSE(expected.empty()) << kGolden;
     ASSERT_EQ(written.size(), expected.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), reinterpret_cast<uint8_t const*>(written.data())));
+}
+
+// A file read from its start in calls of `chunk` bytes.
+std::string readInCalls(IDirectory* dir, char const* name, int32_t chunk)
+{
+    PRBasic<IFile> file = dir->openFile(name, 1);
+    if (!file)
+        return "<missing>";
+    std::string text(size_t(file->getLength()), '\0');
+    for (int32_t done = 0; done < int32_t(text.size()); done += chunk)
+        if (!file->read(text.data() + done, std::min(chunk, int32_t(text.size()) - done)))
+            return "<unreadable>";
+    return text;
+}
+
+// Reads from the disk file's view give what reads from a memory file give,
+// in calls of every size, also while a file grows past what was mapped.
+TEST(RFSystemGolden, DiskAndMemoryContainersReadAlike)
+{
+    TempTree tree;
+    Container memory;
+    runScript(memory.volume);
+    PRBasic<IDirectory> memoryRoot = mountRoot(memory.volume);
+
+    PRBasic<RDiskFile> file = new RDiskFile;
+    ASSERT_TRUE(file->open(tree.windows("read.fsy").c_str(), RDiskFile::kModeCreate));
+    PRBasic<FixedClockVolume> volume = new FixedClockVolume;
+    ASSERT_TRUE(volume->createNewFSystem(file, "Spieler"));
+    runScript(volume);
+    PRBasic<IDirectory> diskRoot = mountRoot(volume);
+
+    for (char const* name : {"a.txt", "neu", "E7", "zuletzt", "e1", "e9", "e109"})
+        for (int32_t chunk : {1, 5, 507, 508, 4096, 65536}) {
+            std::string const expected = readAll(memoryRoot, name);
+            ASSERT_GT(expected.size(), 0u) << name;
+            EXPECT_EQ(readInCalls(diskRoot, name, chunk), expected) << name << " in " << chunk;
+        }
+
+    PRBasic<IFile> growing = diskRoot->createFile("wachsend");
+    ASSERT_TRUE(growing);
+    std::vector<uint8_t> const data = bytesOf(3 << 20, 53);
+    for (uint32_t done = 0; done < data.size(); done += 65536) {
+        ASSERT_TRUE(growing->write(data.data() + done, 65536));
+        std::vector<uint8_t> back(done + 65536);
+        ASSERT_TRUE(growing->goStart());
+        ASSERT_TRUE(growing->read(back.data(), int32_t(back.size())));
+        ASSERT_TRUE(std::equal(back.begin(), back.end(), data.begin())) << done;
+    }
 }
 
 } // namespace
