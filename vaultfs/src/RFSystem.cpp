@@ -196,25 +196,33 @@ bool RFSystem::readCurrentDescriptor()
     return readDescriptor() && descriptor.u32(kDescOldListCount) == 0;
 }
 
-bool RFSystem::writePattern(uint32_t number, uint8_t type)
+RFSystem::Block RFSystem::pattern(uint8_t type)
 {
     Block block{};
     block.bytes[0] = type;
     std::memset(block.bytes + 1, 0xFF, 8);
+    return block;
+}
+
+bool RFSystem::writePattern(uint32_t number, uint8_t type)
+{
+    Block const block = pattern(type);
     return writeBlock(&block, number);
+}
+
+bool RFSystem::canAppend(uint32_t first, uint32_t count)
+{
+    if (first > fileBlocks)
+        measureFile();
+    // A count the file does not back would hand out blocks that are in use.
+    return first >= 2 && first <= fileBlocks && blocksFit(first, count);
 }
 
 uint32_t RFSystem::appendBlock(uint8_t type)
 {
     uint32_t const number = descriptor.u32(kDescBlockCount);
-    if (number > fileBlocks)
-        measureFile();
-    // A count the file does not back would hand out blocks that are in use.
-    if (number >= kMaxBlocks || number < 2 || number > fileBlocks || !writePattern(number, type))
-        return kNone;
-    descriptor.setU32(kDescBlockCount, number + 1);
-    fileBlocks = std::max(fileBlocks, number + 1);
-    return writeVolDescr() ? number : kNone;
+    Block const block = pattern(type);
+    return canAppend(number, 1) && appendBlocks(&block, number, 1) ? number : kNone;
 }
 
 uint32_t RFSystem::freeListBlockFor(uint32_t index, Block* list, bool extend)
@@ -278,11 +286,7 @@ uint32_t RFSystem::takeBlocks(uint32_t count, std::vector<uint32_t>& numbers)
     uint32_t const appended = count - uint32_t(numbers.size());
     if (appended == 0)
         return first;
-    if (first > fileBlocks)
-        measureFile();
-    // As in appendBlock: a count the file does not back would hand out
-    // blocks that are in use.
-    if (first < 2 || first > fileBlocks || !blocksFit(first, appended))
+    if (!canAppend(first, appended))
         return kNone;
     for (uint32_t k = 0; k < appended; ++k)
         numbers.push_back(first + k);

@@ -417,19 +417,26 @@ bool RFSystemFile::appendBlocks(uint8_t const* in, uint32_t left)
         uint32_t run = 1;
         while (k + run < popped && taken[k + run] == taken[k] + run)
             ++run;
-        ok = volume->writeBlocks(&staged[k], taken[k], run);
+        ok = volume->writeBlocks(staged.data() + k, taken[k], run);
         k += run;
     }
-    ok = ok && volume->appendBlocks(&staged[popped], appendAt, uint32_t(taken.size()) - popped);
+    ok = ok && volume->appendBlocks(staged.data() + popped, appendAt, uint32_t(taken.size()) - popped);
 
     if (oldLast != RFSystem::kNone && cachedBlock == oldLast) {
         if (ok)
             cache.setU32(kDataNext, taken[0]);
-        ok = volume->writeBlock(&cache, oldLast) && ok;
+        if (!volume->writeBlock(&cache, oldLast)) {
+            cachedBlock = RFSystem::kNone;
+            ok = false;
+        }
     }
     if (!ok) {
+        // Nothing links to the blocks taken: the continuation block changed
+        // for them is read again when next needed.
         blocks.resize(first);
         listBlocks.resize(oldLists);
+        listBufferIndex = RFSystem::kNone;
+        listDirty = false;
         return false;
     }
     position += bytes;

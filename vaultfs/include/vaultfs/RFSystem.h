@@ -192,8 +192,11 @@ private:
     // Takes the file's length again: another volume object on the same file
     // may have appended blocks since.
     void measureFile();
-    // Writes the 0x99 or 0x00 pattern over `number`.
+    // The 0x99 or 0x00 pattern block, and writing it over `number`.
+    static Block pattern(uint8_t type);
     bool writePattern(uint32_t number, uint8_t type);
+    // Whether `count` blocks can be appended at the block count `first`.
+    bool canAppend(uint32_t first, uint32_t count);
     // Writes the freed pattern over `number` and pushes it on the free stack.
     bool pushFree(uint32_t number);
     // Appends an empty block at the block count and answers its number.
