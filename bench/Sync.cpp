@@ -12,22 +12,22 @@
 
 namespace {
 
-void GetTickCountCall(benchmark::State& state)
+void ClockRead_KulisseGetTickCount(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(GetTickCount());
 }
-BENCHMARK(GetTickCountCall);
+BENCHMARK(ClockRead_KulisseGetTickCount);
 
-void SteadyClockNow(benchmark::State& state)
+void ClockRead_YardstickSteadyClock(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(std::chrono::steady_clock::now());
 }
-BENCHMARK(SteadyClockNow);
+BENCHMARK(ClockRead_YardstickSteadyClock);
 
 // Set, then take, an auto-reset event on one thread.
-void EventSetAndWait(benchmark::State& state)
+void SetAndTake_Kulisse(benchmark::State& state)
 {
     const HANDLE event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     for (auto _ : state) {
@@ -36,9 +36,9 @@ void EventSetAndWait(benchmark::State& state)
     }
     CloseHandle(event);
 }
-BENCHMARK(EventSetAndWait);
+BENCHMARK(SetAndTake_Kulisse);
 
-void SemaphoreReleaseAndAcquire(benchmark::State& state)
+void SetAndTake_YardstickSemaphore(benchmark::State& state)
 {
     std::binary_semaphore semaphore(0);
     for (auto _ : state) {
@@ -46,10 +46,10 @@ void SemaphoreReleaseAndAcquire(benchmark::State& state)
         benchmark::DoNotOptimize(semaphore.try_acquire());
     }
 }
-BENCHMARK(SemaphoreReleaseAndAcquire);
+BENCHMARK(SetAndTake_YardstickSemaphore);
 
 // A hand-over between two threads and back, through two auto-reset events.
-void EventPingPong(benchmark::State& state)
+void PingPong_Kulisse(benchmark::State& state)
 {
     const HANDLE ping = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     const HANDLE pong = CreateEvent(nullptr, FALSE, FALSE, nullptr);
@@ -69,9 +69,9 @@ void EventPingPong(benchmark::State& state)
     CloseHandle(pong);
     CloseHandle(quit);
 }
-BENCHMARK(EventPingPong)->UseRealTime();
+BENCHMARK(PingPong_Kulisse)->UseRealTime();
 
-void SemaphorePingPong(benchmark::State& state)
+void PingPong_YardstickSemaphore(benchmark::State& state)
 {
     std::binary_semaphore ping(0);
     std::binary_semaphore pong(0);
@@ -92,10 +92,10 @@ void SemaphorePingPong(benchmark::State& state)
     ping.release();
     partner.join();
 }
-BENCHMARK(SemaphorePingPong)->UseRealTime();
+BENCHMARK(PingPong_YardstickSemaphore)->UseRealTime();
 
-// What the events are built on: one mutex and one condition variable.
-void ConditionVariablePingPong(benchmark::State& state)
+// The same hand-over through one mutex and one condition variable.
+void PingPong_YardstickConditionVariable(benchmark::State& state)
 {
     std::mutex mutex;
     std::condition_variable changed;
@@ -124,6 +124,6 @@ void ConditionVariablePingPong(benchmark::State& state)
     changed.notify_all();
     partner.join();
 }
-BENCHMARK(ConditionVariablePingPong)->UseRealTime();
+BENCHMARK(PingPong_YardstickConditionVariable)->UseRealTime();
 
 } // namespace

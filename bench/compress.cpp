@@ -55,7 +55,7 @@ void setLabel(benchmark::State& state, size_t packed)
                    + std::to_string(static_cast<double>(packed) / kSize));
 }
 
-void BM_ZnBitCompress(benchmark::State& state)
+void Compress_KulisseZnBit(benchmark::State& state)
 {
     const auto& data = input(static_cast<int>(state.range(0)));
     int32_t packed = 0;
@@ -68,7 +68,7 @@ void BM_ZnBitCompress(benchmark::State& state)
     setLabel(state, static_cast<size_t>(packed));
 }
 
-void BM_ZnBitDiff2Compress(benchmark::State& state)
+void Compress_KulisseZnBitDiff2(benchmark::State& state)
 {
     const auto& data = input(static_cast<int>(state.range(0)));
     int32_t packed = 0;
@@ -81,7 +81,7 @@ void BM_ZnBitDiff2Compress(benchmark::State& state)
     setLabel(state, static_cast<size_t>(packed));
 }
 
-void BM_ZlibCompress(benchmark::State& state)
+void Compress_YardstickZlib(benchmark::State& state)
 {
     const auto& data = input(static_cast<int>(state.range(0)));
     std::vector<unsigned char> out(compressBound(data.size()));
@@ -94,7 +94,7 @@ void BM_ZlibCompress(benchmark::State& state)
     setLabel(state, packed);
 }
 
-void BM_ZnBitDecompress(benchmark::State& state)
+void Decompress_KulisseZnBit(benchmark::State& state)
 {
     const auto& data = input(static_cast<int>(state.range(0)));
     Compressor packer;
@@ -108,7 +108,7 @@ void BM_ZnBitDecompress(benchmark::State& state)
     setLabel(state, static_cast<size_t>(packer.getLen()));
 }
 
-void BM_ZlibUncompress(benchmark::State& state)
+void Decompress_YardstickZlib(benchmark::State& state)
 {
     const auto& data = input(static_cast<int>(state.range(0)));
     std::vector<unsigned char> packed(compressBound(data.size()));
@@ -126,8 +126,8 @@ void BM_ZlibUncompress(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ZnBitCompress)->Arg(0)->Arg(1);
-BENCHMARK(BM_ZnBitDiff2Compress)->Arg(0)->Arg(1);
-BENCHMARK(BM_ZlibCompress)->Arg(0)->Arg(1);
-BENCHMARK(BM_ZnBitDecompress)->Arg(0)->Arg(1);
-BENCHMARK(BM_ZlibUncompress)->Arg(0)->Arg(1);
+BENCHMARK(Compress_KulisseZnBit)->Arg(0)->Arg(1);
+BENCHMARK(Compress_KulisseZnBitDiff2)->Arg(0)->Arg(1);
+BENCHMARK(Compress_YardstickZlib)->Arg(0)->Arg(1);
+BENCHMARK(Decompress_KulisseZnBit)->Arg(0)->Arg(1);
+BENCHMARK(Decompress_YardstickZlib)->Arg(0)->Arg(1);

@@ -88,7 +88,7 @@ bool readAll(IFile* file, int64_t chunk, std::vector<uint8_t>& out)
     return true;
 }
 
-void BM_ContainerWrite(benchmark::State& state)
+void ContainerWrite_Kulisse(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -103,7 +103,7 @@ void BM_ContainerWrite(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kFileSize);
 }
 
-void BM_DiskFileWrite(benchmark::State& state)
+void ContainerWrite_YardstickDiskFile(benchmark::State& state)
 {
     for (auto _ : state) {
         PRBasic<RDiskFile> file = openDisk("T:\\plain.bin", RDiskFile::kModeCreate);
@@ -115,7 +115,7 @@ void BM_DiskFileWrite(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kFileSize);
 }
 
-void BM_PosixWrite(benchmark::State& state)
+void ContainerWrite_YardstickPosix(benchmark::State& state)
 {
     std::string const path = disk().folder + "/posix.bin";
     for (auto _ : state) {
@@ -128,7 +128,7 @@ void BM_PosixWrite(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kFileSize);
 }
 
-void BM_ContainerRead(benchmark::State& state)
+void ContainerRead_Kulisse(benchmark::State& state)
 {
     {
         Mounted mounted(true);
@@ -151,7 +151,7 @@ void BM_ContainerRead(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kFileSize);
 }
 
-void BM_DiskFileRead(benchmark::State& state)
+void ContainerRead_YardstickDiskFile(benchmark::State& state)
 {
     {
         PRBasic<RDiskFile> file = openDisk("T:\\plain.bin", RDiskFile::kModeCreate);
@@ -170,7 +170,7 @@ void BM_DiskFileRead(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kFileSize);
 }
 
-void BM_PosixRead(benchmark::State& state)
+void ContainerRead_YardstickPosix(benchmark::State& state)
 {
     std::string const path = disk().folder + "/posix.bin";
     {
@@ -191,11 +191,11 @@ void BM_PosixRead(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kFileSize);
 }
 
-BENCHMARK(BM_ContainerWrite)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DiskFileWrite)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PosixWrite)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ContainerRead)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DiskFileRead)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PosixRead)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(ContainerWrite_Kulisse)->Arg(65536)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(ContainerWrite_YardstickDiskFile)->Arg(65536)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(ContainerWrite_YardstickPosix)->Arg(65536)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(ContainerRead_Kulisse)->Arg(65536)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(ContainerRead_YardstickDiskFile)->Arg(65536)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(ContainerRead_YardstickPosix)->Arg(65536)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -32,16 +32,16 @@ std::string convertWithIconv(iconv_t cd, const std::string& text, size_t outFact
     return out;
 }
 
-void Cp1252ToUtf8Tables(benchmark::State& state)
+void Cp1252ToUtf8_Kulisse(benchmark::State& state)
 {
     const std::string text = germanText();
     for (auto _ : state)
         benchmark::DoNotOptimize(platform::cp1252ToUtf8(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(Cp1252ToUtf8Tables);
+BENCHMARK(Cp1252ToUtf8_Kulisse);
 
-void Cp1252ToUtf8Iconv(benchmark::State& state)
+void Cp1252ToUtf8_YardstickIconv(benchmark::State& state)
 {
     const std::string text = germanText();
     iconv_t cd = iconv_open("UTF-8", "CP1252");
@@ -50,18 +50,18 @@ void Cp1252ToUtf8Iconv(benchmark::State& state)
     iconv_close(cd);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(Cp1252ToUtf8Iconv);
+BENCHMARK(Cp1252ToUtf8_YardstickIconv);
 
-void Utf8ToCp1252Tables(benchmark::State& state)
+void Utf8ToCp1252_Kulisse(benchmark::State& state)
 {
     const std::string text = platform::cp1252ToUtf8(germanText());
     for (auto _ : state)
         benchmark::DoNotOptimize(platform::utf8ToCp1252(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(Utf8ToCp1252Tables);
+BENCHMARK(Utf8ToCp1252_Kulisse);
 
-void Utf8ToCp1252Iconv(benchmark::State& state)
+void Utf8ToCp1252_YardstickIconv(benchmark::State& state)
 {
     const std::string text = platform::cp1252ToUtf8(germanText());
     iconv_t cd = iconv_open("CP1252", "UTF-8");
@@ -70,6 +70,6 @@ void Utf8ToCp1252Iconv(benchmark::State& state)
     iconv_close(cd);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(Utf8ToCp1252Iconv);
+BENCHMARK(Utf8ToCp1252_YardstickIconv);
 
 } // namespace

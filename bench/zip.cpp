@@ -68,7 +68,7 @@ BenchArchive const& archiveFile()
     return archive;
 }
 
-void ZipIOFileRead(benchmark::State& state)
+void ZipEntryRead_Kulisse(benchmark::State& state)
 {
     archiveFile();
     std::vector<char> buffer(static_cast<size_t>(state.range(0)));
@@ -90,7 +90,7 @@ void ZipIOFileRead(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kEntrySize);
 }
 
-void MinizipRead(benchmark::State& state)
+void ZipEntryRead_YardstickMinizip(benchmark::State& state)
 {
     std::vector<char> buffer(static_cast<size_t>(state.range(0)));
     unzFile unzip = unzOpen(archiveFile().linuxPath().c_str());
@@ -112,5 +112,5 @@ void MinizipRead(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ZipIOFileRead)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond);
-BENCHMARK(MinizipRead)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZipEntryRead_Kulisse)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZipEntryRead_YardstickMinizip)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond);

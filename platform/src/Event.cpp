@@ -33,13 +33,11 @@ BOOL setSignal(HANDLE handle, bool signalled)
         return FALSE;
     }
     WaitHub& hub = WaitHub::instance();
-    {
-        const auto lock = hub.lock();
-        event->signalState()->signalled = signalled;
-    }
-    // Notified after unlocking, so the woken waiter does not block on the lock.
+    const auto lock = hub.lock();
+    SignalState& state = *event->signalState();
+    state.signalled = signalled;
     if (signalled)
-        hub.notifyAll();
+        hub.notifySignalled(state);
     return TRUE;
 }
 
@@ -91,7 +89,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, D
             }
         }
         return false;
-    });
+    }, {states.data(), count});
     if (!signalled)
         return WAIT_TIMEOUT;
     if (states[found]->autoReset)

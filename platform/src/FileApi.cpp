@@ -5,6 +5,7 @@
 
 #include <platform/WinPath.h>
 
+#include "DiskFileDescriptor.h"
 #include "FileErrors.h"
 #include "PathResolver.h"
 #include "ShareTable.h"
@@ -103,19 +104,33 @@ enum class Direction { reading, writing };
 // `move(fd, done, left)` until count are done, the file ends (reading) or a
 // call fails. *transferred tells how many moved, on failure too; a write that
 // moves nothing means the disk is full.
+// The file of a transfer call, or null (last error set) when the handle, the
+// parameters or the access do not allow it.
+DiskFile* transferFile(HANDLE handle, bool hasBuffer, DWORD count, OVERLAPPED* overlapped, Direction direction)
+{
+    DiskFile* file = diskFile(handle);
+    if (file == nullptr)
+        return nullptr;
+    if (overlapped != nullptr || (!hasBuffer && count > 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (!(direction == Direction::reading ? file->mayRead() : file->mayWrite())) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    return file;
+}
+
 template <class Move>
 BOOL transfer(HANDLE handle, bool hasBuffer, DWORD count, DWORD* transferred, OVERLAPPED* overlapped,
               Direction direction, Move move)
 {
     if (transferred)
         *transferred = 0;
-    DiskFile* file = diskFile(handle);
+    DiskFile* file = transferFile(handle, hasBuffer, count, overlapped, direction);
     if (file == nullptr)
         return FALSE;
-    if (overlapped != nullptr || (!hasBuffer && count > 0))
-        return failed(ERROR_INVALID_PARAMETER);
-    if (!(direction == Direction::reading ? file->mayRead() : file->mayWrite()))
-        return failed(ERROR_ACCESS_DENIED);
     DWORD done = 0;
     while (done < count) {
         const ssize_t moved = move(file->fd(), done, count - done);
@@ -136,6 +151,19 @@ BOOL transfer(HANDLE handle, bool hasBuffer, DWORD count, DWORD* transferred, OV
 }
 
 } // namespace
+
+int descriptorOf(HANDLE handle, DWORD access)
+{
+    DiskFile* file = diskFile(handle);
+    if (file == nullptr)
+        return -1;
+    if (((access & GENERIC_READ) && !file->mayRead()) || ((access & GENERIC_WRITE) && !file->mayWrite())) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return -1;
+    }
+    return file->fd();
+}
+
 } // namespace platform::detail
 
 using namespace platform::detail;
@@ -240,6 +268,27 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD count, DWORD* transferred, O
                     [bytes](int fd, DWORD done, DWORD left) {
                         platform::crashPoint();
                         return ::write(fd, bytes + done, left);
+                    });
+}
+
+bool platform::readAt(HANDLE handle, uint64_t offset, void* buffer, DWORD count, DWORD* transferred)
+{
+    auto* bytes = static_cast<char*>(buffer);
+    return offset <= uint64_t(std::numeric_limits<off_t>::max()) - count &&
+           transfer(handle, buffer != nullptr, count, transferred, nullptr, Direction::reading,
+                    [bytes, offset](int fd, DWORD done, DWORD left) {
+                        return ::pread(fd, bytes + done, left, off_t(offset + done));
+                    });
+}
+
+bool platform::writeAt(HANDLE handle, uint64_t offset, const void* buffer, DWORD count, DWORD* transferred)
+{
+    const auto* bytes = static_cast<const char*>(buffer);
+    return offset <= uint64_t(std::numeric_limits<off_t>::max()) - count &&
+           transfer(handle, buffer != nullptr, count, transferred, nullptr, Direction::writing,
+                    [bytes, offset](int fd, DWORD done, DWORD left) {
+                        platform::crashPoint();
+                        return ::pwrite(fd, bytes + done, left, off_t(offset + done));
                     });
 }
 

@@ -1,5 +1,6 @@
 #include "WaitHub.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace platform::detail {
@@ -27,6 +28,43 @@ WaitHub& WaitHub::instance()
     return *hub;
 }
 
+void WaitHub::notifyAll()
+{
+    for (Waiter* waiter = m_waiters; waiter != nullptr; waiter = waiter->next)
+        waiter->wakeup.post();
+}
+
+void WaitHub::notifySignalled(const SignalState& state)
+{
+    for (Waiter* waiter = m_waiters; waiter != nullptr; waiter = waiter->next) {
+        const auto& watched = waiter->watched;
+        if (std::any_of(watched.begin(), watched.end(), [&](const auto& s) { return s.get() == &state; }))
+            waiter->wakeup.post();
+    }
+}
+
+void WaitHub::block(Waiter& waiter)
+{
+    waiter.next = m_waiters;
+    if (m_waiters != nullptr)
+        m_waiters->previous = &waiter;
+    m_waiters = &waiter;
+    ++m_blocked;
+    if (m_blockWatchers > 0)
+        m_blockedChanged.notify_all();
+}
+
+void WaitHub::unblock(Waiter& waiter)
+{
+    if (waiter.previous != nullptr)
+        waiter.previous->next = waiter.next;
+    else
+        m_waiters = waiter.next;
+    if (waiter.next != nullptr)
+        waiter.next->previous = waiter.previous;
+    --m_blocked;
+}
+
 int64_t WaitHub::now() const
 {
     return m_manual ? m_manualNow : monotonicMilliseconds() + m_realBias;
@@ -44,7 +82,7 @@ void WaitHub::enableManual(DWORD start)
     m_manualOwner = std::this_thread::get_id();
     m_manualNow = current;
     m_tickBias = start - static_cast<DWORD>(current);
-    m_changed.notify_all();
+    notifyAll();
 }
 
 void WaitHub::disableManual()
@@ -55,7 +93,7 @@ void WaitHub::disableManual()
     // jumps backwards and pending deadlines keep their meaning.
     m_realBias = m_manualNow - monotonicMilliseconds();
     m_manual = false;
-    m_changed.notify_all();
+    notifyAll();
 }
 
 void WaitHub::advance(DWORD milliseconds)
@@ -63,13 +101,13 @@ void WaitHub::advance(DWORD milliseconds)
     if (!m_manual)
         return;
     m_manualNow += milliseconds;
-    m_changed.notify_all();
+    notifyAll();
 }
 
 bool WaitHub::waitForBlocked(std::unique_lock<std::mutex>& lock, size_t count, DWORD realTimeoutMs)
 {
     ++m_blockWatchers;
-    const bool reached = m_changed.wait_for(lock, std::chrono::milliseconds(realTimeoutMs),
+    const bool reached = m_blockedChanged.wait_for(lock, std::chrono::milliseconds(realTimeoutMs),
                                             [&] { return m_blocked >= count; });
     --m_blockWatchers;
     return reached;

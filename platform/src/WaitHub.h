@@ -1,19 +1,22 @@
-// The one lock and condition variable behind the platform clock, events,
-// thread handles, sleeps and waits.
+// The one lock behind the platform clock, events, thread handles, sleeps and
+// waits, and the list of threads blocked under it.
 //
-// Every blocking call waits on the same condition variable, and everything
-// that can end a wait (an event set, a thread ending, the manual clock
-// advancing, the clock mode changing) notifies it. That is what lets a test's
-// advanceClock() end sleeps and wait time-outs on other threads. The engine
-// has few threads, so waking every waiter on each change costs little.
+// Every blocked thread has its own wake-up. Setting an event wakes only the
+// threads that wait for it; everything else that can end a wait (a thread
+// ending, a message, the manual clock advancing, the clock mode changing)
+// wakes every blocked thread. That is what lets a test's advanceClock() end
+// sleeps and wait time-outs on other threads.
 #pragma once
 
 #include <platform/Handle.h>
+
+#include "Wakeup.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 
 namespace platform::detail {
@@ -38,6 +41,17 @@ private:
 // clock switches mode and never wraps; the 32-bit tick count is derived from it.
 constexpr int64_t kNoDeadline = INT64_MAX;
 
+using WatchedStates = std::span<const std::shared_ptr<SignalState>>;
+
+// A thread blocked in WaitHub::waitUntil, linked into the hub's list for as
+// long as it waits.
+struct Waiter {
+    Wakeup wakeup;
+    WatchedStates watched;
+    Waiter* previous = nullptr;
+    Waiter* next = nullptr;
+};
+
 class WaitHub {
 public:
     static WaitHub& instance();
@@ -49,27 +63,32 @@ public:
     DWORD ticks() const { return static_cast<DWORD>(now()) + m_tickBias; }
     int64_t deadlineAfter(DWORD milliseconds) const;
     bool passed(int64_t deadline) const { return deadline != kNoDeadline && now() >= deadline; }
-    void notifyAll() { m_changed.notify_all(); }
+    // Wakes every blocked thread.
+    void notifyAll();
+    // Wakes the threads whose wait watches `state`.
+    void notifySignalled(const SignalState& state);
 
     // Blocks until ready() is true (answers true) or the timeline reaches
     // `deadline` (answers false). ready() is checked first, so a condition
-    // that holds at the deadline still counts.
+    // that holds at the deadline still counts. Besides notifyAll(), the wait
+    // is woken by notifySignalled() for any of the `watched` states.
     template <class Ready>
-    bool waitUntil(std::unique_lock<std::mutex>& lock, int64_t deadline, Ready ready)
+    bool waitUntil(std::unique_lock<std::mutex>& lock, int64_t deadline, Ready ready, WatchedStates watched = {})
     {
         if (ready())
             return true;
         if (passed(deadline))
             return false;
-        ++m_blocked;
-        if (m_blockWatchers > 0)
-            m_changed.notify_all();
+        Waiter waiter;
+        waiter.watched = watched;
+        block(waiter);
         bool result = false;
         for (;;) {
-            if (m_manual || deadline == kNoDeadline)
-                m_changed.wait(lock);
-            else
-                m_changed.wait_for(lock, std::chrono::milliseconds(deadline - now()));
+            const int64_t timeout = m_manual || deadline == kNoDeadline ? -1 : deadline - now();
+            lock.unlock();
+            waiter.wakeup.sleep(timeout);
+            lock.lock();
+            waiter.wakeup.clear();
             if (ready()) {
                 result = true;
                 break;
@@ -77,7 +96,7 @@ public:
             if (passed(deadline))
                 break;
         }
-        --m_blocked;
+        unblock(waiter);
         return result;
     }
 
@@ -90,15 +109,19 @@ public:
 
 private:
     WaitHub() = default;
+    void block(Waiter& waiter);
+    void unblock(Waiter& waiter);
 
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
+    // What every lock holder touches shares the lock's cache line.
+    alignas(64) std::mutex m_mutex;
+    Waiter* m_waiters = nullptr;  // the threads blocked in waitUntil
+    size_t m_blocked = 0;         // their number
     bool m_manual = false;
+    std::condition_variable m_blockedChanged;  // for waitForBlocked
     std::thread::id m_manualOwner;
     int64_t m_manualNow = 0;  // the timeline while manual
     int64_t m_realBias = 0;   // timeline = CLOCK_MONOTONIC ms + bias while real
     DWORD m_tickBias = 0;     // ticks = low 32 bits of the timeline + bias
-    size_t m_blocked = 0;     // threads blocked in waitUntil
     size_t m_blockWatchers = 0;  // threads in waitForBlocked
 };
 

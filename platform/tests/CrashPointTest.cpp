@@ -18,7 +18,8 @@ std::string contentsOf(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Creates a file, writes two pieces and flushes it: four mutating calls.
+// Creates a file, writes two pieces (the second at its offset, leaving the
+// file position alone) and flushes it: four mutating calls.
 TEST(CrashPoint, Child_WritesAFile)
 {
     if (!isCrashChild())
@@ -27,7 +28,7 @@ TEST(CrashPoint, Child_WritesAFile)
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     ASSERT_TRUE(WriteFile(file, "ab", 2, &written, nullptr));
-    ASSERT_TRUE(WriteFile(file, "cd", 2, &written, nullptr));
+    ASSERT_TRUE(platform::writeAt(file, 2, "cd", 2, &written));
     ASSERT_TRUE(FlushFileBuffers(file));
     CloseHandle(file);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -84,6 +85,63 @@ TEST(Event, ManualResetSetWakesEveryWaiter)
     SetEvent(event.handle);
     for (std::thread& waiter : waiters)
         waiter.join();
+}
+
+// Waiters leave the set of blocked threads in another order than they came.
+TEST(Event, EachWaiterIsWokenByItsOwnEventInAnyOrder)
+{
+    constexpr size_t kWaiters = 4;
+    std::array<std::unique_ptr<EventHandle>, kWaiters> events;
+    std::array<std::atomic<bool>, kWaiters> done{};
+    std::array<std::thread, kWaiters> waiters;
+    for (size_t i = 0; i < kWaiters; ++i) {
+        events[i] = std::make_unique<EventHandle>(FALSE);
+        waiters[i] = std::thread([&, i] {
+            EXPECT_EQ(WaitForSingleObject(events[i]->handle, INFINITE), WAIT_OBJECT_0);
+            done[i] = true;
+        });
+        ASSERT_TRUE(platform::waitForBlockedThreads(i + 1));
+    }
+    constexpr std::array<size_t, kWaiters> kOrder = {2, 0, 3, 1};
+    for (size_t step = 0; step < kWaiters; ++step) {
+        SetEvent(events[kOrder[step]]->handle);
+        waiters[kOrder[step]].join();
+        for (size_t later = step + 1; later < kWaiters; ++later)
+            EXPECT_FALSE(done[kOrder[later]]) << "waiter " << kOrder[later] << " after step " << step;
+    }
+}
+
+// On the real clock: a time-out ends the wait, setting another event does
+// not, setting the awaited one does at once.
+TEST(Event, WaitOnAnotherThreadEndsByRealTimeOutOrItsOwnEvent)
+{
+    struct Case { const char* what; DWORD timeout; bool setAwaited; DWORD expected; };
+    constexpr Case kCases[] = {
+        {"time-out", 30, false, WAIT_TIMEOUT},
+        {"awaited event set", 60000, true, WAIT_OBJECT_0},
+    };
+    for (const Case& c : kCases) {
+        EventHandle awaited(FALSE);
+        EventHandle other(FALSE);
+        std::atomic<DWORD> result{0xDEAD};
+        std::atomic<DWORD> waited{0};
+        std::thread waiter([&] {
+            const DWORD start = GetTickCount();
+            result = WaitForSingleObject(awaited.handle, c.timeout);
+            waited = GetTickCount() - start;
+        });
+        ASSERT_TRUE(platform::waitForBlockedThreads(1)) << c.what;
+        SetEvent(other.handle);
+        if (c.setAwaited)
+            SetEvent(awaited.handle);
+        waiter.join();
+        EXPECT_EQ(result, c.expected) << c.what;
+        if (c.setAwaited)
+            EXPECT_LT(waited, c.timeout) << c.what;
+        else
+            EXPECT_GE(waited, c.timeout) << c.what;
+        EXPECT_EQ(WaitForSingleObject(other.handle, 0), WAIT_OBJECT_0) << c.what;
+    }
 }
 
 TEST(WaitAny, AnswersTheLowestSignalledIndexAndResetsOnlyThatEvent)

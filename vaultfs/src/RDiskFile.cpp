@@ -4,6 +4,7 @@
 
 #include <platform/FileApi.h>
 
+#include <algorithm>
 #include <cstring>
 
 HANDLE RDiskFile::openHandle(char const* name, unsigned short mode)
@@ -61,6 +62,8 @@ bool RDiskFile::close()
 {
     path.clear();
     mode = 0;
+    mapping.unmap();
+    viewed = 0;
     if (handle == INVALID_HANDLE_VALUE)
         return true;
     bool closed = CloseHandle(handle) != FALSE;
@@ -134,11 +137,43 @@ bool RDiskFile::read(void* buffer, int32_t count)
            transferred == static_cast<DWORD>(count);
 }
 
+bool RDiskFile::mayWrite() const { return isOpen() && (mode == kModeUpdate || mode == kModeCreate); }
+
 bool RDiskFile::write(void const* buffer, int32_t count)
 {
-    if (!isOpen() || count < 0 || (mode != kModeUpdate && mode != kModeCreate))
+    if (count < 0 || !mayWrite())
         return false;
     DWORD transferred = 0;
     return WriteFile(handle, buffer, static_cast<DWORD>(count), &transferred, nullptr) != FALSE &&
            transferred == static_cast<DWORD>(count);
+}
+
+bool RDiskFile::readAt(uint32_t offset, void* buffer, int32_t count)
+{
+    DWORD transferred = 0;
+    return isOpen() && count >= 0 && platform::readAt(handle, offset, buffer, DWORD(count), &transferred) &&
+           transferred == DWORD(count);
+}
+
+bool RDiskFile::writeAt(uint32_t offset, void const* buffer, int32_t count)
+{
+    DWORD transferred = 0;
+    return count >= 0 && mayWrite() && platform::writeAt(handle, offset, buffer, DWORD(count), &transferred) &&
+           transferred == DWORD(count);
+}
+
+uint8_t const* RDiskFile::view(uint32_t offset, uint32_t count)
+{
+    uint64_t const end = uint64_t(offset) + count;
+    if (end > viewed) {
+        int32_t const length = getLength();
+        if (length < 0 || end > uint64_t(length))
+            return nullptr;
+        // Mapped with room to grow, so that appends seldom need a new mapping.
+        size_t const room = std::max(size_t(length) * 2, size_t(1) << 20);
+        if (uint64_t(length) > mapping.size() && !mapping.map(handle, room))
+            return nullptr;
+        viewed = uint32_t(length);
+    }
+    return mapping.data() + offset;
 }

@@ -1,7 +1,9 @@
 #include <vaultfs/RFSystem.h>
+#include <vaultfs/RDiskFile.h>
 #include <vaultfs/RFSystemFile.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -9,16 +11,32 @@ constexpr char kRootName[] = "!!ROOT!!";
 
 } // namespace
 
-template <typename Transfer>
-bool RFSystem::atBlock(uint32_t number, Transfer transfer)
+RDiskFile* RFSystem::diskFile() const
 {
-    if (!file || number >= kMaxBlocks)
-        return false;
-    int32_t const offset = int32_t(number * kBlockSize);
-    if (!file->goPos(offset, IFile::kFromStart))
-        return false;
-    bool const ok = transfer();
-    return file->goPos(offset, IFile::kFromStart) && ok;
+    // A type comparison costs far less than a dynamic_cast on every transfer.
+    IFile* const target = file;
+    return typeid(*target) == typeid(RDiskFile) ? static_cast<RDiskFile*>(target) : nullptr;
+}
+
+bool RFSystem::blocksFit(uint32_t first, uint32_t count) const
+{
+    return file && first < kMaxBlocks && count <= kMaxBlocks - first;
+}
+
+bool RFSystem::readAt(uint32_t first, void* bytes, uint32_t size)
+{
+    uint32_t const offset = first * kBlockSize;
+    if (RDiskFile* const onDisk = diskFile())
+        return onDisk->readAt(offset, bytes, int32_t(size));
+    return file->goPos(int32_t(offset), IFile::kFromStart) && file->read(bytes, int32_t(size));
+}
+
+bool RFSystem::writeAt(uint32_t first, void const* bytes, uint32_t size)
+{
+    uint32_t const offset = first * kBlockSize;
+    if (RDiskFile* const onDisk = diskFile())
+        return onDisk->writeAt(offset, bytes, int32_t(size));
+    return file->goPos(int32_t(offset), IFile::kFromStart) && file->write(bytes, int32_t(size));
 }
 
 CTime RFSystem::currentTime() const { return CTime::GetCurrentTime(); }
@@ -30,20 +48,29 @@ uint32_t RFSystem::blockCount() const
 
 bool RFSystem::readBlock(Block* block, uint32_t number)
 {
-    return atBlock(number, [&] { return file->read(block->bytes, kBlockSize); });
+    return blocksFit(number, 1) && readAt(number, block->bytes, kBlockSize);
 }
 
-bool RFSystem::readBlocks(Block* blocks, uint32_t first, uint32_t count)
+uint8_t const* RFSystem::viewBlocks(uint32_t first, uint32_t count)
 {
-    if (!file || count == 0 || first >= kMaxBlocks || count > kMaxBlocks - first)
-        return false;
-    int32_t const offset = int32_t(first * kBlockSize);
-    return file->goPos(offset, IFile::kFromStart) && file->read(blocks, int32_t(count * kBlockSize));
+    if (count == 0 || !blocksFit(first, count))
+        return nullptr;
+    uint32_t const size = count * kBlockSize;
+    if (RDiskFile* const onDisk = diskFile())
+        if (uint8_t const* bytes = onDisk->view(first * kBlockSize, size))
+            return bytes;
+    scratch.resize(size);
+    return readAt(first, scratch.data(), size) ? scratch.data() : nullptr;
 }
 
 bool RFSystem::writeBlock(Block const* block, uint32_t number)
 {
-    return atBlock(number, [&] { return file->write(block->bytes, kBlockSize); });
+    return blocksFit(number, 1) && writeAt(number, block->bytes, kBlockSize);
+}
+
+bool RFSystem::writeBlocks(Block const* blocks, uint32_t first, uint32_t count)
+{
+    return count > 0 && blocksFit(first, count) && writeAt(first, blocks, count * kBlockSize);
 }
 
 bool RFSystem::isBlockNumber(uint32_t number)
@@ -169,25 +196,33 @@ bool RFSystem::readCurrentDescriptor()
     return readDescriptor() && descriptor.u32(kDescOldListCount) == 0;
 }
 
-bool RFSystem::writePattern(uint32_t number, uint8_t type)
+RFSystem::Block RFSystem::pattern(uint8_t type)
 {
     Block block{};
     block.bytes[0] = type;
     std::memset(block.bytes + 1, 0xFF, 8);
+    return block;
+}
+
+bool RFSystem::writePattern(uint32_t number, uint8_t type)
+{
+    Block const block = pattern(type);
     return writeBlock(&block, number);
+}
+
+bool RFSystem::canAppend(uint32_t first, uint32_t count)
+{
+    if (first > fileBlocks)
+        measureFile();
+    // A count the file does not back would hand out blocks that are in use.
+    return first >= 2 && first <= fileBlocks && blocksFit(first, count);
 }
 
 uint32_t RFSystem::appendBlock(uint8_t type)
 {
     uint32_t const number = descriptor.u32(kDescBlockCount);
-    if (number > fileBlocks)
-        measureFile();
-    // A count the file does not back would hand out blocks that are in use.
-    if (number >= kMaxBlocks || number < 2 || number > fileBlocks || !writePattern(number, type))
-        return kNone;
-    descriptor.setU32(kDescBlockCount, number + 1);
-    fileBlocks = std::max(fileBlocks, number + 1);
-    return writeVolDescr() ? number : kNone;
+    Block const block = pattern(type);
+    return canAppend(number, 1) && appendBlocks(&block, number, 1) ? number : kNone;
 }
 
 uint32_t RFSystem::freeListBlockFor(uint32_t index, Block* list, bool extend)
@@ -213,9 +248,12 @@ uint32_t RFSystem::getEmptyBlock()
 {
     if (!readCurrentDescriptor())
         return kNone;
+    return descriptor.u32(kDescFreeCount) == 0 ? appendBlock(kTypeHandedOut) : popFree();
+}
+
+uint32_t RFSystem::popFree()
+{
     uint32_t const free = descriptor.u32(kDescFreeCount);
-    if (free == 0)
-        return appendBlock(kTypeHandedOut);
     if (free > blockCount())
         return kNone;
     Block list;
@@ -229,6 +267,41 @@ uint32_t RFSystem::getEmptyBlock()
     if (!writeVolDescr() || !writePattern(number, kTypeHandedOut))
         return kNone;
     return number;
+}
+
+uint32_t RFSystem::takeBlocks(uint32_t count, std::vector<uint32_t>& numbers)
+{
+    numbers.clear();
+    while (numbers.size() < count) {
+        if (!readCurrentDescriptor())
+            return kNone;
+        if (descriptor.u32(kDescFreeCount) == 0)
+            break;
+        uint32_t const number = popFree();
+        if (number == kNone)
+            return kNone;
+        numbers.push_back(number);
+    }
+    uint32_t const first = descriptor.u32(kDescBlockCount);
+    uint32_t const appended = count - uint32_t(numbers.size());
+    if (appended == 0)
+        return first;
+    if (!canAppend(first, appended))
+        return kNone;
+    for (uint32_t k = 0; k < appended; ++k)
+        numbers.push_back(first + k);
+    return first;
+}
+
+bool RFSystem::appendBlocks(Block const* blocks, uint32_t first, uint32_t count)
+{
+    if (count == 0)
+        return true;
+    if (first != descriptor.u32(kDescBlockCount) || !writeBlocks(blocks, first, count))
+        return false;
+    descriptor.setU32(kDescBlockCount, first + count);
+    fileBlocks = std::max(fileBlocks, first + count);
+    return writeVolDescr();
 }
 
 bool RFSystem::deleteBlock(uint32_t number)

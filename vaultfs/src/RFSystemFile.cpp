@@ -197,20 +197,22 @@ uint32_t RFSystemFile::readSpan(uint32_t index, uint32_t offset, uint32_t count,
         ++run;
     if (run == 1 || !volume->isBlockNumber(first + run - 1))
         return 0;
-    if (runBuffer.size() < kRunBlocks)
-        runBuffer.resize(kRunBlocks);
-    if (!volume->readBlocks(runBuffer.data(), first, run))
+    // The payloads are copied straight out of the volume's view of the run;
+    // the last block goes whole into the cache, where later calls go on.
+    uint8_t const* bytes = volume->viewBlocks(first, run);
+    if (!bytes)
         return 0;
+    for (uint32_t k = 0; k < run; ++k)
+        if (bytes[k * RFSystem::kBlockSize] != RFSystem::kTypeData)
+            return 0;
     uint32_t copied = 0;
     for (uint32_t k = 0; k < run; ++k) {
-        if (runBuffer[k].type() != RFSystem::kTypeData)
-            return 0;
         uint32_t const from = k == 0 ? offset : 0;
         uint32_t const n = std::min(kDataSize - from, count - copied);
-        std::memcpy(out + copied, runBuffer[k].bytes + kDataStart + from, n);
+        std::memcpy(out + copied, bytes + k * RFSystem::kBlockSize + kDataStart + from, n);
         copied += n;
     }
-    cache = runBuffer[run - 1];
+    std::memcpy(cache.bytes, bytes + (run - 1) * RFSystem::kBlockSize, RFSystem::kBlockSize);
     cachedBlock = currentBlock = first + run - 1;
     return copied;
 }
@@ -251,42 +253,16 @@ bool RFSystemFile::flushList()
     return volume->writeBlock(&listBuffer, listBlocks[listBufferIndex]);
 }
 
-bool RFSystemFile::addToList(uint32_t index, uint32_t number)
+bool RFSystemFile::loadList(uint32_t list)
 {
-    if (index < kHeadSlotCount) {
-        header.setU32(kHeadSlots + index * sizeof(uint32_t), number);
+    if (list == listBufferIndex)
         return true;
-    }
-    uint32_t const list = (index - kHeadSlotCount) / kListSlotCount;
-    uint32_t const slot = (index - kHeadSlotCount) % kListSlotCount;
-    if (list != listBufferIndex) {
-        if (!flushList())
-            return false;
-        if (list == listBlocks.size()) {
-            uint32_t const fresh = volume->getEmptyBlock();
-            if (fresh == RFSystem::kNone)
-                return false;
-            if (listBlocks.empty()) {
-                header.setU32(kHeadFirstList, fresh);
-            } else {
-                Block previous;
-                if (!volume->readTyped(&previous, listBlocks.back(), RFSystem::kTypeFile))
-                    return false;
-                previous.setU32(kListNext, fresh);
-                if (!volume->writeBlock(&previous, listBlocks.back()))
-                    return false;
-            }
-            listBlocks.push_back(fresh);
-            listBuffer.clear();
-            listBuffer.bytes[0] = RFSystem::kTypeFile;
-            listBuffer.setU32(kListNext, RFSystem::kNone);
-        } else if (!volume->readTyped(&listBuffer, listBlocks[list], RFSystem::kTypeFile)) {
-            return false;
-        }
-        listBufferIndex = list;
-    }
-    listBuffer.setU32(kListSlots + slot * sizeof(uint32_t), number);
-    listDirty = true;
+    if (!flushList())
+        return false;
+    listBufferIndex = RFSystem::kNone;
+    if (!volume->readTyped(&listBuffer, listBlocks[list], RFSystem::kTypeFile))
+        return false;
+    listBufferIndex = list;
     return true;
 }
 
@@ -318,7 +294,9 @@ bool RFSystemFile::write(void const* buffer, int32_t count)
     uint32_t left = uint32_t(count);
     bool ok = true;
 
-    // Bytes inside blocks the file already has are changed in place.
+    // Bytes inside blocks the file already has are changed in place. The
+    // last block, when the write goes on past it, stays in the cache for
+    // appendBlocks, which writes it with its new next link.
     while (ok && left > 0 && position / kDataSize < blocks.size()) {
         uint32_t const index = position / kDataSize;
         uint32_t const offset = position % kDataSize;
@@ -329,66 +307,149 @@ bool RFSystemFile::write(void const* buffer, int32_t count)
             break;
         }
         std::memcpy(cache.bytes + kDataStart + offset, in, n);
+        in += n;
+        left -= n;
+        position += n;
+        if (left > 0 && index + 1 == blocks.size())
+            break;
         ok = volume->writeBlock(&cache, cachedBlock);
         if (!ok)
             cachedBlock = RFSystem::kNone;
-        in += n;
-        left -= n;
-        position += n;
     }
-
-    // The rest goes into new blocks. Each block is written once its
-    // successor's number is known, so its next link is right the first time.
-    // Write order for a kill at any point: new data and continuation blocks
-    // are taken and filled first; the header with the new block list and
-    // length comes last, so until then the file is what it was. A previous
-    // continuation block's next link may name a new one before it is filled:
-    // readers and the reclaim pass follow only as many links as the length
-    // needs. Bytes changed in place are not atomic; saves go through
-    // replaceFile for that.
-    Block pending;
-    uint32_t pendingNumber = RFSystem::kNone;
-    if (ok && left > 0 && !blocks.empty()) {
-        Block const* last = dataBlock(uint32_t(blocks.size()) - 1);
-        ok = last != nullptr;
-        if (ok) {
-            pending = *last;
-            pendingNumber = blocks.back();
-        }
-    }
-    while (ok && left > 0) {
-        uint32_t const number = volume->getEmptyBlock();
-        if (number == RFSystem::kNone || !addToList(uint32_t(blocks.size()), number)) {
-            ok = false;
-            break;
-        }
-        if (pendingNumber != RFSystem::kNone) {
-            pending.setU32(kDataNext, number);
-            if (!volume->writeBlock(&pending, pendingNumber)) {
-                ok = false;
-                break;
-            }
-        }
-        uint32_t const n = std::min(kDataSize, left);
-        pending.clear();
-        pending.bytes[0] = RFSystem::kTypeData;
-        pending.setU32(kDataNext, RFSystem::kNone);
-        std::memcpy(pending.bytes + kDataStart, in, n);
-        pendingNumber = number;
-        blocks.push_back(number);
-        in += n;
-        left -= n;
-        position += n;
-    }
-    if (pendingNumber != RFSystem::kNone) {
-        ok = volume->writeBlock(&pending, pendingNumber) && ok;
-        cache = pending;
-        cachedBlock = currentBlock = pendingNumber;
-    }
+    if (ok && left > 0)
+        ok = appendBlocks(in, left);
     ok = flushList() && ok;
 
     length = std::max(length, position);
     return writeHeader() && ok;
+}
+
+uint32_t RFSystemFile::listsFor(uint32_t dataBlocks)
+{
+    return dataBlocks <= kHeadSlotCount ? 0 : (dataBlocks - kHeadSlotCount + kListSlotCount - 1) / kListSlotCount;
+}
+
+bool RFSystemFile::appendBlocks(uint8_t const* in, uint32_t left)
+{
+    // Write order for a kill at any point: all new data and continuation
+    // blocks are taken and filled first (those off the free stack taken one
+    // by one, those appended at the end filled beyond the block count in one
+    // transfer and then taken by the descriptor); the links to them from the
+    // old last data block and the old last continuation block come next, and
+    // the header with the new block list and length last (write()), so until
+    // then the file is what it was. Readers and the reclaim pass follow only
+    // as many links as the length needs. Bytes changed in place are not
+    // atomic; saves go through replaceFile for that.
+    uint32_t const first = uint32_t(blocks.size());
+    uint32_t const bytes = left;
+    uint32_t const count = dataBlocksFor(left);
+    uint32_t const oldLists = uint32_t(listBlocks.size());
+    uint32_t const lists = std::max(listsFor(first + count), oldLists);
+    uint32_t const oldLast = first > 0 ? blocks.back() : RFSystem::kNone;
+    // The old last block in the cache, with any bytes the caller changed.
+    bool ok = first == 0 || dataBlock(first - 1) != nullptr;
+    uint32_t const appendAt = ok ? volume->takeBlocks(count + lists - oldLists, taken) : RFSystem::kNone;
+    ok = appendAt != RFSystem::kNone;
+
+    // Numbers in the order blocks were always taken: each data block, and
+    // after the one that opens a new continuation block, that block.
+    staged.resize(taken.size());
+    uint32_t next = 0;
+    uint32_t previousData = RFSystem::kNone;
+    uint32_t previousList = RFSystem::kNone;
+    for (uint32_t k = 0; ok && k < count; ++k) {
+        uint32_t const index = first + k;
+        uint32_t const dataAt = next++;
+        Block& data = staged[dataAt];
+        uint32_t const n = std::min(kDataSize, left);
+        data.clear();
+        data.bytes[0] = RFSystem::kTypeData;
+        data.setU32(kDataNext, RFSystem::kNone);
+        std::memcpy(data.bytes + kDataStart, in, n);
+        if (previousData != RFSystem::kNone)
+            staged[previousData].setU32(kDataNext, taken[dataAt]);
+        previousData = dataAt;
+        blocks.push_back(taken[dataAt]);
+        in += n;
+        left -= n;
+
+        if (index < kHeadSlotCount) {
+            header.setU32(kHeadSlots + index * sizeof(uint32_t), taken[dataAt]);
+            continue;
+        }
+        uint32_t const list = (index - kHeadSlotCount) / kListSlotCount;
+        uint32_t const slot = kListSlots + (index - kHeadSlotCount) % kListSlotCount * sizeof(uint32_t);
+        if (list < oldLists) {
+            ok = loadList(list);
+            listBuffer.setU32(slot, taken[dataAt]);
+            listDirty = true;
+            continue;
+        }
+        if (list > listBlocks.size()) {
+            ok = false;
+            break;
+        }
+        if (list == listBlocks.size()) {
+            uint32_t const listAt = next++;
+            uint32_t const number = taken[listAt];
+            staged[listAt].clear();
+            staged[listAt].bytes[0] = RFSystem::kTypeFile;
+            staged[listAt].setU32(kListNext, RFSystem::kNone);
+            if (list == 0) {
+                header.setU32(kHeadFirstList, number);
+            } else if (previousList != RFSystem::kNone) {
+                staged[previousList].setU32(kListNext, number);
+            } else {
+                ok = loadList(list - 1);
+                listBuffer.setU32(kListNext, number);
+                listDirty = true;
+            }
+            listBlocks.push_back(number);
+            previousList = listAt;
+        }
+        staged[previousList].setU32(slot, taken[dataAt]);
+    }
+
+    uint32_t popped = 0;
+    while (ok && popped < taken.size() && taken[popped] < appendAt)
+        ++popped;
+    for (uint32_t k = 0; ok && k < popped;) {
+        uint32_t run = 1;
+        while (k + run < popped && taken[k + run] == taken[k] + run)
+            ++run;
+        ok = volume->writeBlocks(staged.data() + k, taken[k], run);
+        k += run;
+    }
+    ok = ok && volume->appendBlocks(staged.data() + popped, appendAt, uint32_t(taken.size()) - popped);
+
+    if (oldLast != RFSystem::kNone && cachedBlock == oldLast) {
+        if (ok)
+            cache.setU32(kDataNext, taken[0]);
+        if (!volume->writeBlock(&cache, oldLast)) {
+            cachedBlock = RFSystem::kNone;
+            ok = false;
+        }
+    }
+    if (!ok) {
+        // Nothing links to the blocks taken: the continuation block changed
+        // for them is read again when next needed.
+        blocks.resize(first);
+        listBlocks.resize(oldLists);
+        listBufferIndex = RFSystem::kNone;
+        listDirty = false;
+        return false;
+    }
+    position += bytes;
+    cache = staged[previousData];
+    cachedBlock = currentBlock = blocks.back();
+    if (previousList == RFSystem::kNone)
+        return true;
+    // The new last continuation block becomes the one write() fills next.
+    if (!flushList())
+        return false;
+    listBuffer = staged[previousList];
+    listBufferIndex = uint32_t(listBlocks.size()) - 1;
+    return true;
 }
 
 bool RFSystemFile::deleteFile(uint32_t folderBlock)

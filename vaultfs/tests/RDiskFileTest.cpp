@@ -179,6 +179,55 @@ TEST(RDiskFile, CloneOfAVanishedFileIsClosed)
 }
 
 // The prefix is process-wide; every test leaves it empty.
+TEST(RDiskFile, PositionedTransfersAndTheViewFollowTheFile)
+{
+    TempTree tree;
+    tree.file("data.bin", "0123456789");
+    RDiskFile file;
+    ASSERT_TRUE(file.open(tree.windows("data.bin").c_str(), RDiskFile::kModeUpdate));
+    ASSERT_TRUE(file.goPos(4, IFile::kFromStart));
+    char buffer[4] = {};
+    ASSERT_TRUE(file.readAt(1, buffer, 3));
+    EXPECT_EQ(std::string(buffer, 3), "123");
+    EXPECT_FALSE(file.readAt(8, buffer, 3));
+    ASSERT_TRUE(file.writeAt(9, "ab", 2));
+    EXPECT_EQ(file.getPos(), 4);
+
+    auto viewed = [&](uint32_t offset, uint32_t count) {
+        uint8_t const* bytes = file.view(offset, count);
+        return bytes ? std::string(reinterpret_cast<char const*>(bytes), count) : std::string("<none>");
+    };
+    EXPECT_EQ(viewed(7, 4), "78ab");
+    EXPECT_EQ(viewed(9, 3), "<none>");
+    // Bytes appended afterwards show, also past the first mapping's room.
+    ASSERT_TRUE(file.goEnd());
+    ASSERT_TRUE(file.write("cd", 2));
+    EXPECT_EQ(viewed(10, 3), "bcd");
+    std::string const big(3 << 20, 'z');
+    ASSERT_TRUE(file.write(big.data(), int32_t(big.size())));
+    EXPECT_EQ(viewed(12, 3), "dzz");
+    EXPECT_EQ(viewed(uint32_t(13 + big.size() - 2), 2), "zz");
+    EXPECT_EQ(viewed(uint32_t(13 + big.size() - 1), 2), "<none>");
+
+    ASSERT_TRUE(file.close());
+    EXPECT_EQ(viewed(0, 1), "<none>");
+    EXPECT_FALSE(file.readAt(0, buffer, 1));
+    EXPECT_FALSE(file.writeAt(0, "x", 1));
+}
+
+TEST(RDiskFile, PositionedWritesNeedAWritingMode)
+{
+    TempTree tree;
+    tree.file("data.bin", "0123");
+    RDiskFile file;
+    ASSERT_TRUE(file.open(tree.windows("data.bin").c_str(), RDiskFile::kModeRead));
+    EXPECT_FALSE(file.writeAt(0, "x", 1));
+    char buffer[2] = {};
+    EXPECT_TRUE(file.readAt(2, buffer, 2));
+    EXPECT_EQ(std::string(buffer, 2), "23");
+    EXPECT_EQ(tree.read("data.bin"), "0123");
+}
+
 class Prefix : public testing::Test {
 protected:
     void TearDown() override

@@ -23,6 +23,7 @@
 #include <platform/Handle.h>
 #include <platform/WinTypes.h>
 
+#include <cstdint>
 #include <ctime>
 
 constexpr DWORD GENERIC_READ = 0x80000000;
@@ -153,6 +154,13 @@ BOOL DeleteFile(LPCSTR fileName);
 BOOL MoveFile(LPCSTR existingFileName, LPCSTR newFileName);
 
 namespace platform {
+
+// Positioned transfers (pread, pwrite, preadv): like ReadFile and WriteFile
+// at byte `offset`, leaving the file position where it is. A read that meets
+// the end of the file succeeds with fewer bytes; *transferred tells how many
+// moved, on failure too. Each write counts as one crash point.
+bool readAt(HANDLE file, uint64_t offset, void* buffer, DWORD count, DWORD* transferred);
+bool writeAt(HANDLE file, uint64_t offset, const void* buffer, DWORD count, DWORD* transferred);
 
 // Puts the file `from` in place of `to` with one rename over it (MoveFile
 // never replaces an entry), then flushes the folder of `to` to the disk, so a

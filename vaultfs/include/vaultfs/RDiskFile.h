@@ -11,7 +11,11 @@
 #include <corelib/IFile.h>
 #include <corelib/MString.h>
 
+#include <platform/FileApi.h>
+#include <platform/FileView.h>
 #include <platform/WinTypes.h>
+
+#include <cstddef>
 
 #include <cstdint>
 
@@ -50,12 +54,27 @@ public:
     bool read(void* buffer, int32_t count) override;
     bool write(void const* buffer, int32_t count) override;
 
+    // Positioned transfers of all `count` bytes at byte `offset`, else false;
+    // the position stays where it is. The same access rules as read/write.
+    bool readAt(uint32_t offset, void* buffer, int32_t count);
+    bool writeAt(uint32_t offset, void const* buffer, int32_t count);
+    // The bytes `offset` ... `offset + count` of the file through a
+    // read-only mapping it keeps (platform/FileView.h), valid until the file
+    // is closed or the next call; null when the file does not hold them all
+    // or cannot be mapped.
+    uint8_t const* view(uint32_t offset, uint32_t count);
+
 private:
     // The handle of `name` opened with the parameters of `mode`, or
     // INVALID_HANDLE_VALUE.
     static HANDLE openHandle(char const* name, unsigned short mode);
+    // Open in a mode that writes (2 or 3).
+    bool mayWrite() const;
 
     MString path;
     HANDLE handle = INVALID_HANDLE_VALUE;
     unsigned short mode = 0;
+    platform::FileView mapping;
+    // How much of the mapping the file was last seen to hold.
+    uint32_t viewed = 0;
 };

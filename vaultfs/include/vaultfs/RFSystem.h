@@ -15,17 +15,23 @@
 // block count and every walk along a chain ends after at most that many
 // steps, so a damaged container gives failure results, never a hang. Reading
 // never writes; only opening a container of the older free-list layout
-// converts its descriptor. Every change is written through at once (block, then
-// descriptor); the descriptor is read again before each allocation and
-// release.
+// converts its descriptor. Every change is written through at once; the
+// descriptor is read again before each allocation and release. Blocks of a
+// disk file (RDiskFile) move with positioned transfers that leave its
+// position alone; other files are positioned with goPos, and where they stand
+// afterwards is not defined.
 //
 // Write order, so that a kill between two block writes only leaks blocks
 // (which the reclaim pass of a writable opening gives back): a block is taken
-// (descriptor written, then the handed-out pattern) before its user fills it,
-// filled before anything links to it, and given back (freed pattern, stack
-// entry, then the raised count) only once nothing links to it. A new
-// free-list block is written before the chain links to it. A container holds at most kMaxBlocks blocks, so every byte offset
-// fits IFile's 32-bit positions.
+// off the free stack (descriptor written, then the handed-out pattern) before
+// its user fills it; blocks appended at the end are written beyond the block
+// count (the handed-out pattern, or all of one change's new blocks filled, in
+// one transfer) before the descriptor with the raised count takes them, so
+// until then nothing counts them. A block is filled before anything links to
+// it, and given back (freed pattern, stack entry, then the raised count) only
+// once nothing links to it. A new free-list block is written before the chain
+// links to it. A container holds at most kMaxBlocks blocks, so every byte
+// offset fits IFile's 32-bit positions.
 #pragma once
 
 #include <corelib/IFile.h>
@@ -33,8 +39,12 @@
 
 #include <platform/CTime.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
+
+class RDiskFile;
 
 class RFSystem : public RBasic {
 public:
@@ -103,11 +113,15 @@ public:
     // with it, but no block is taken or given back.
     bool openOldFSystem(IFile* file);
 
-    // Exactly one block at number * 512; the file is left at that offset.
+    // Exactly one block at number * 512.
     bool readBlock(Block* block, uint32_t number);
     bool writeBlock(Block const* block, uint32_t number);
     // `count` blocks from `first` on in one transfer.
-    bool readBlocks(Block* blocks, uint32_t first, uint32_t count);
+    bool writeBlocks(Block const* blocks, uint32_t first, uint32_t count);
+    // The bytes of `count` blocks from `first` on: out of a disk file's
+    // read-only view, else read into a buffer the volume keeps. Valid until
+    // the volume's next transfer; null on failure.
+    uint8_t const* viewBlocks(uint32_t first, uint32_t count);
     bool writeVolDescr();
 
     // Formatting steps of createNewFSystem.
@@ -119,6 +133,14 @@ public:
     // A block taken off the free stack, else appended at the block count,
     // written with the handed-out pattern; kNone on every failure.
     uint32_t getEmptyBlock();
+    // The `count` blocks of one change, in the order getEmptyBlock would hand
+    // them out: those on the free stack are taken as getEmptyBlock takes
+    // them; the rest are numbered from the block count on, which is answered,
+    // and are taken by appendBlocks once filled. kNone on every failure.
+    uint32_t takeBlocks(uint32_t count, std::vector<uint32_t>& numbers);
+    // Writes `count` filled blocks at `first`, the block count takeBlocks
+    // answered, in one transfer, then the descriptor with the raised count.
+    bool appendBlocks(Block const* blocks, uint32_t first, uint32_t count);
     // Gives a block back: written with the freed pattern and pushed on the
     // free stack. Refuses the descriptor, free-list blocks, blocks already
     // free and numbers outside the container.
@@ -153,9 +175,15 @@ public:
     MString path;
 
 private:
-    // Runs one transfer at block `number`'s offset and leaves the file there.
-    template <typename Transfer>
-    bool atBlock(uint32_t number, Transfer transfer);
+    // The file when it is exactly an RDiskFile, else null.
+    RDiskFile* diskFile() const;
+    // Whether `count` blocks from `first` on lie within kMaxBlocks of a file.
+    bool blocksFit(uint32_t first, uint32_t count) const;
+    // `size` bytes at block `first`'s offset.
+    bool readAt(uint32_t first, void* bytes, uint32_t size);
+    bool writeAt(uint32_t first, void const* bytes, uint32_t size);
+    // Takes the top of the free stack (descriptor just read, count above 0).
+    uint32_t popFree();
     bool readDescriptor() { return readBlock(&descriptor, 0); }
     // The descriptor read again before a block is taken or given back; false
     // when it still has the older free-list layout (its conversion could not
@@ -164,8 +192,11 @@ private:
     // Takes the file's length again: another volume object on the same file
     // may have appended blocks since.
     void measureFile();
-    // Writes the 0x99 or 0x00 pattern over `number`.
+    // The 0x99 or 0x00 pattern block, and writing it over `number`.
+    static Block pattern(uint8_t type);
     bool writePattern(uint32_t number, uint8_t type);
+    // Whether `count` blocks can be appended at the block count `first`.
+    bool canAppend(uint32_t first, uint32_t count);
     // Writes the freed pattern over `number` and pushes it on the free stack.
     bool pushFree(uint32_t number);
     // Appends an empty block at the block count and answers its number.
@@ -178,4 +209,6 @@ private:
 
     // The file's length in blocks at the last descriptor read.
     uint32_t fileBlocks = 0;
+    // What viewBlocks reads from files other than disk files.
+    std::vector<uint8_t> scratch;
 };

@@ -111,12 +111,17 @@ private:
     Block const* dataBlock(uint32_t index);
     // Copies up to `count` bytes from `offset` in data block `index` on,
     // out of the data blocks from there whose numbers follow one another,
-    // read in one transfer; answers the bytes copied, 0 when fewer than two
-    // blocks follow one another or a block is damaged.
+    // taken together from the volume (viewBlocks); answers the bytes copied,
+    // 0 when fewer than two blocks follow one another or a block is damaged.
     uint32_t readSpan(uint32_t index, uint32_t offset, uint32_t count, uint8_t* out);
-    // Records the number of data block `index` in the header or its
-    // continuation chain (adding continuation blocks as needed).
-    bool addToList(uint32_t index, uint32_t number);
+    // Appends `left` bytes in new data blocks (and the continuation blocks
+    // they need) and links them; the header is left to write().
+    bool appendBlocks(uint8_t const* in, uint32_t left);
+    // The number of continuation blocks a file of `dataBlocks` blocks has.
+    static uint32_t listsFor(uint32_t dataBlocks);
+    // Puts existing continuation block `list` into listBuffer (writing the
+    // one there first when changed).
+    bool loadList(uint32_t list);
     bool flushList();
     bool writeHeader();
 
@@ -140,6 +145,7 @@ private:
     Block listBuffer{};
     uint32_t listBufferIndex = RFSystem::kNone;
     bool listDirty = false;
-    // Blocks of one run read by readSpan.
-    std::vector<Block> runBuffer;
+    // The blocks one append takes, and their contents.
+    std::vector<uint32_t> taken;
+    std::vector<Block> staged;
 };
