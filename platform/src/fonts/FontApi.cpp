@@ -12,24 +12,12 @@ namespace {
 
 using namespace platform::detail;
 
-// The font behind the object, made now for the stock font.
-FontInstance* realised(FontObject* font)
-{
-    if (font == nullptr)
-        return nullptr;
-    static std::mutex stockLock;
-    const std::lock_guard guard(stockLock);
-    if (!font->instance)
-        font->instance = FontInstance::create(font->logFont);
-    return font->instance.get();
-}
-
 FontInstance* dcFontInstance(HDC hdc, DeviceContext** dcOut = nullptr)
 {
     DeviceContext* dc = findDc(hdc);
     if (dcOut)
         *dcOut = dc;
-    return dc ? realised(dcFont(*dc)) : nullptr;
+    return dc ? realisedFont(dcFont(*dc)).get() : nullptr;
 }
 
 std::u32string textOf(LPCSTR text, int length)
@@ -40,6 +28,17 @@ std::u32string textOf(LPCSTR text, int length)
 }
 
 } // namespace
+
+std::shared_ptr<FontInstance> platform::detail::realisedFont(FontObject* font)
+{
+    if (font == nullptr)
+        return nullptr;
+    static std::mutex stockLock;
+    const std::lock_guard guard(stockLock);
+    if (!font->instance)
+        font->instance = FontInstance::create(font->logFont);
+    return font->instance;
+}
 
 HFONT CreateFontIndirect(const LOGFONTA* font)
 {

@@ -44,6 +44,11 @@ private:
     std::string m_file;
 };
 
+struct FontObject;
+// The font behind a font object, made on first use for the stock font; null
+// for a null object or a font that cannot be made.
+std::shared_ptr<FontInstance> realisedFont(FontObject* font);
+
 // The families (Windows-1252) that EnumFonts reports for `face` (empty:
 // every installed family), with each style's weight and italic flag.
 struct FontStyle {
