@@ -4,6 +4,8 @@
 // a small colour DIB and a small grey alpha DIB. Nothing may be read or
 // written outside the bytes and the DIBs.
 
+#include "../platform/tests/GdiTestSupport.h"
+
 #include <platform/Gdi.h>
 
 #include <cstdint>
@@ -14,36 +16,6 @@ namespace {
 
 constexpr int kWidth = 40;
 constexpr int kHeight = 30;
-
-// One memory DC with a DIB of 16 bits, or of 8 bits with the grey palette.
-struct Target {
-    explicit Target(int bitCount)
-    {
-        std::vector<uint8_t> block(sizeof(BITMAPV4HEADER) + 256 * sizeof(RGBQUAD), 0);
-        BITMAPV4HEADER header{};
-        header.bV4Size = sizeof header;
-        header.bV4Width = kWidth;
-        header.bV4Height = -kHeight;
-        header.bV4Planes = 1;
-        header.bV4BitCount = static_cast<WORD>(bitCount);
-        std::memcpy(block.data(), &header, sizeof header);
-        for (int i = 0; i < 256; ++i) {
-            const RGBQUAD grey{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
-            std::memcpy(block.data() + sizeof header + i * sizeof grey, &grey, sizeof grey);
-        }
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(block.data()), DIB_RGB_COLORS, nullptr,
-                                  nullptr, 0);
-        SelectObject(dc, bitmap);
-    }
-    ~Target()
-    {
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-};
 
 uint32_t u32At(const uint8_t* data, size_t size, size_t offset)
 {
@@ -72,11 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     ENHMETAHEADER header{};
     GetEnhMetaFileHeader(metafile, sizeof header, &header);
-    static Target colour(16);
-    static Target alpha(8);
+    static TestDib colour(kWidth, kHeight, 16);
+    static TestDib alpha(kWidth, kHeight, 8);
     const RECT rect{0, 0, kWidth, kHeight};
-    PlayEnhMetaFile(colour.dc, metafile, &rect);
-    PlayEnhMetaFile(alpha.dc, metafile, &rect);
+    PlayEnhMetaFile(colour.dc(), metafile, &rect);
+    PlayEnhMetaFile(alpha.dc(), metafile, &rect);
     DeleteEnhMetaFile(metafile);
     return 0;
 }

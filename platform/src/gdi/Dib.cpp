@@ -88,15 +88,14 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
                         static_cast<const uint8_t*>(bits), DibSource::imageBytes(h));
     if (!source || sourceWidth <= 0 || sourceHeight <= 0)
         return 0;
-    // Win32 counts ySource of a bottom-up DIB from its bottom line.
-    const int64_t top = source->bottomUp() ? static_cast<int64_t>(source->height()) - ySource - sourceHeight : ySource;
-    if (top < INT32_MIN || top > INT32_MAX)
+    const std::optional<int32_t> top = source->topLine(ySource, sourceHeight);
+    if (!top)
         return 0;
     if (dc->device)
         dc->device->stretched(RECT{xDest, yDest, xDest + destWidth, yDest + destHeight},
                               RECT{xSource, ySource, xSource + sourceWidth, ySource + sourceHeight},
                               dc->state.stretchMode);
-    stretchDib(dcSurface(*dc), xDest, yDest, destWidth, destHeight, *source, xSource, static_cast<int32_t>(top),
+    stretchDib(dcSurface(*dc), xDest, yDest, destWidth, destHeight, *source, xSource, *top,
                sourceWidth, sourceHeight);
     return sourceHeight;
 }

@@ -103,6 +103,14 @@ COLORREF DibSource::colourAt(int32_t x, int32_t y) const
     return RGB(entry[2], entry[1], entry[0]);
 }
 
+std::optional<int32_t> DibSource::topLine(int32_t ySource, int32_t sourceHeight) const
+{
+    const int64_t top = m_bottomUp ? int64_t{m_height} - ySource - sourceHeight : ySource;
+    if (top < INT32_MIN || top > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int32_t>(top);
+}
+
 void stretchDib(const Surface& target, int32_t xd, int32_t yd, int32_t dw, int32_t dh, const DibSource& source,
                 int32_t xs, int32_t ys, int32_t sw, int32_t sh)
 {

@@ -20,9 +20,11 @@ public:
 
     int32_t width() const { return m_width; }
     int32_t height() const { return m_height; }
-    bool bottomUp() const { return m_bottomUp; }
     // (x, y) with y counted from the top line.
     COLORREF colourAt(int32_t x, int32_t y) const;
+    // The top line of a source rectangle given the Win32 way: for a
+    // bottom-up DIB, ySource counts from the bottom line. Empty when out of range.
+    std::optional<int32_t> topLine(int32_t ySource, int32_t sourceHeight) const;
 
 private:
     const uint8_t* m_bits = nullptr;

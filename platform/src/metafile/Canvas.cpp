@@ -284,11 +284,8 @@ void Canvas::stretchDib(int32_t xd, int32_t yd, int32_t wd, int32_t hd, const Di
     const POINT a = map(xd, yd);
     const POINT b = map(static_cast<int32_t>(std::clamp<int64_t>(int64_t{xd} + wd, INT32_MIN, INT32_MAX)),
                         static_cast<int32_t>(std::clamp<int64_t>(int64_t{yd} + hd, INT32_MIN, INT32_MAX)));
-    // Records count ySource of a bottom-up DIB from its bottom line.
-    const int64_t top = dib.bottomUp() ? int64_t{dib.height()} - ys - hs : ys;
-    if (top < INT32_MIN || top > INT32_MAX)
-        return;
-    detail::stretchDib(m_surface, a.x, a.y, b.x - a.x, b.y - a.y, dib, xs, static_cast<int32_t>(top), ws, hs);
+    if (const std::optional<int32_t> top = dib.topLine(ys, hs))
+        detail::stretchDib(m_surface, a.x, a.y, b.x - a.x, b.y - a.y, dib, xs, *top, ws, hs);
 }
 
 void Canvas::fillWithBrush(int32_t left, int32_t top, int32_t right, int32_t bottom)
