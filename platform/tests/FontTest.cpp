@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -193,6 +194,33 @@ TEST(Fonts, EscapementTurnsTheLineCounterClockwise)
     ASSERT_GE(maxX, 0);
     EXPECT_GT(maxY - minY, 2 * (maxX - minX));  // the word runs upwards
     EXPECT_LE(maxY, 76);
+}
+
+TEST(Fonts, ThreadsMakeMeasureAndDrawFontsAtOnce)
+{
+    // Each thread makes its own fonts (sharing the faces and the library)
+    // and draws into its own DIB; every picture comes out the same.
+    std::vector<std::set<std::pair<int, int>>> pictures(4);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < pictures.size(); ++t) {
+        threads.emplace_back([&pictures, t] {
+            for (int round = 0; round < 10; ++round) {
+                TestDib dib(64, 20, 8);
+                const LOGFONTA request = logFont(round % 2 ? "Arial" : "Verdana", -12 - round % 3);
+                Selected font(dib.dc(), CreateFontIndirect(&request));
+                SetBkMode(dib.dc(), TRANSPARENT);
+                SetTextColor(dib.dc(), RGB(255, 255, 255));
+                TextOut(dib.dc(), 1, 1, "Gr\xFC\xDF" "e", 5);
+                if (round == 9)
+                    pictures[t] = dib.touched();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_FALSE(pictures[0].empty());
+    for (const auto& picture : pictures)
+        EXPECT_EQ(picture, pictures[0]);
 }
 
 } // namespace

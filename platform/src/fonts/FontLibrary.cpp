@@ -4,6 +4,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <memory>
 #include <strings.h>
 
@@ -57,8 +58,15 @@ bool FontLibrary::start()
         if (FT_Init_FreeType(&m_library) != 0)
             m_library = nullptr;
         FcInit();
+        // fontconfig frees its configuration only in FcFini.
+        std::atexit([] {
+            FontLibrary& library = instance();
+            const std::lock_guard guard(library.lock());
+            library.m_finished = true;
+            FcFini();
+        });
     }
-    return m_library != nullptr;
+    return m_library != nullptr && !m_finished;
 }
 
 FT_Face FontLibrary::face(const std::string& path, int index)

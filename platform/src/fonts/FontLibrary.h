@@ -46,6 +46,7 @@ private:
 
     std::mutex m_lock;
     bool m_started = false;
+    bool m_finished = false;  // after FcFini at exit nothing is looked up any more
     FT_Library m_library = nullptr;
     std::map<std::pair<std::string, int>, FT_Face> m_faces;
 };
