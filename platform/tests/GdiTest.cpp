@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -92,21 +93,32 @@ TEST(GdiLines, LineStopsBeforeItsEndPixel)
 
 TEST(GdiLines, WidePenCoversItsRoundEnds)
 {
+    struct Case {
+        POINT from, to;
+        int width;
+    };
+    constexpr Case kCases[] = {{{4, 8}, {12, 8}, 3}, {{2, 3}, {13, 11}, 4}, {{14, 2}, {3, 9}, 5}, {{8, 8}, {8, 8}, 6}};
     TestDib dib(16, 16, 16);
-    Selected pen(dib.dc(), CreatePen(PS_SOLID, 3, RGB(255, 255, 255)));
-    MoveToEx(dib.dc(), 4, 8, nullptr);
-    LineTo(dib.dc(), 12, 8);
-    // Centres within 1.5 of the segment from (4, 8) to (12, 8).
-    Pixels expected;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const double dx = std::max({4.0 - (x + 0.5), (x + 0.5) - 12.0, 0.0});
-            const double dy = y + 0.5 - 8;
-            if (dx * dx + dy * dy <= 2.25)
-                expected.insert({x, y});
-        }
-    EXPECT_EQ(dib.touched(), expected);
-    EXPECT_TRUE(expected.count({12, 8}));
+    for (const Case& c : kCases) {
+        dib.clear();
+        Selected pen(dib.dc(), CreatePen(PS_SOLID, c.width, RGB(255, 255, 255)));
+        MoveToEx(dib.dc(), c.from.x, c.from.y, nullptr);
+        LineTo(dib.dc(), c.to.x, c.to.y);
+        // Centres within width / 2 of the segment.
+        Pixels expected;
+        const double dx = c.to.x - c.from.x, dy = c.to.y - c.from.y;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const double px = x + 0.5 - c.from.x, py = y + 0.5 - c.from.y;
+                const double length2 = dx * dx + dy * dy;
+                const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+                const double ex = px - t * dx, ey = py - t * dy;
+                if (ex * ex + ey * ey <= c.width * c.width / 4.0)
+                    expected.insert({x, y});
+            }
+        EXPECT_EQ(dib.touched(), expected) << c.from.x << "," << c.from.y << " width " << c.width;
+        EXPECT_TRUE(expected.count({c.to.x, c.to.y}));
+    }
 }
 
 TEST(GdiShapes, FillAndFrameKeepRightAndBottomEdgesOut)

@@ -21,6 +21,8 @@ namespace {
 
 constexpr int32_t kDefaultEm = 12;
 constexpr int32_t kMaxEm = 2048;
+// A font keeps at most this many glyphs; then its cache starts again.
+constexpr size_t kMaxCachedGlyphs = 4096;
 // The slant of a synthetic italic (FreeType's own oblique).
 constexpr double kObliqueShear = 0x0366A / 65536.0;
 
@@ -80,6 +82,8 @@ struct FontInstance::Impl {
     {
         if (const auto found = glyphs.find(cp); found != glyphs.end())
             return found->second;
+        if (glyphs.size() >= kMaxCachedGlyphs)
+            glyphs.clear();
         Glyph& g = glyphs[cp];
         FT_Activate_Size(size);
         const FT_UInt index = FT_Get_Char_Index(face, cp);

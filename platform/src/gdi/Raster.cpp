@@ -106,30 +106,64 @@ private:
     int64_t m_minorStep = 1;
 };
 
+// A closed interval of x, empty when lo > hi.
+struct Interval {
+    double lo = 1;
+    double hi = 0;
+    bool empty() const { return !(lo <= hi); }
+};
+
+// The x with low <= k * x <= high.
+Interval solveLinear(double k, double low, double high)
+{
+    if (k == 0)
+        return low <= 0 && 0 <= high ? Interval{-HUGE_VAL, HUGE_VAL} : Interval{};
+    return k > 0 ? Interval{low / k, high / k} : Interval{high / k, low / k};
+}
+
+Interval intersect(Interval a, Interval b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
+
+// The x of the points at height y inside the disk.
+Interval disk(double cx, double cy, double radius, double y)
+{
+    const double q = radius * radius - (y - cy) * (y - cy);
+    if (q < 0)
+        return {};
+    const double h = std::sqrt(q);
+    return {cx - h, cx + h};
+}
+
+// The pixels whose centres lie within `halfWidth` of the segment: the
+// capsule is convex, so each line of it is one span, found as the union of
+// the two end disks and the band along the segment.
 void wideLine(const Surface& s, POINT from, POINT to, double halfWidth, uint32_t pixel)
 {
     const double ax = from.x;
     const double ay = from.y;
-    const double bx = to.x;
-    const double by = to.y;
-    const int32_t x0 = std::max(firstCentreFrom(std::min(ax, bx) - halfWidth, s.width), 0);
-    const int32_t x1 = std::min(firstCentreFrom(std::max(ax, bx) + halfWidth, s.width) + 1, s.width);
-    const int32_t y0 = std::max(firstCentreFrom(std::min(ay, by) - halfWidth, s.height), 0);
-    const int32_t y1 = std::min(firstCentreFrom(std::max(ay, by) + halfWidth, s.height) + 1, s.height);
-    const double dx = bx - ax;
-    const double dy = by - ay;
-    const double length2 = dx * dx + dy * dy;
-    const double limit = halfWidth * halfWidth;
+    const double dx = static_cast<double>(to.x) - ax;
+    const double dy = static_cast<double>(to.y) - ay;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const int32_t y0 = std::max(firstCentreFrom(std::min<double>(from.y, to.y) - halfWidth, s.height), 0);
+    const int32_t y1 = std::min(firstCentreFrom(std::max<double>(from.y, to.y) + halfWidth, s.height) + 1, s.height);
     for (int32_t y = y0; y < y1; ++y) {
-        for (int32_t x = x0; x < x1; ++x) {
-            const double px = x + 0.5 - ax;
-            const double py = y + 0.5 - ay;
-            const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
-            const double ex = px - t * dx;
-            const double ey = py - t * dy;
-            if (ex * ex + ey * ey <= limit)
-                s.put(x, y, pixel);
+        const double yc = y + 0.5;
+        const double ry = yc - ay;
+        Interval band = intersect(solveLinear(dy, dx * ry - halfWidth * length, dx * ry + halfWidth * length),
+                                  solveLinear(dx, -dy * ry, length * length - dy * ry));
+        if (length == 0)
+            band = {};
+        Interval row;
+        // Everything relative to the start point.
+        for (const Interval part : {band, disk(0, 0, halfWidth, ry), disk(dx, dy, halfWidth, ry)}) {
+            if (part.empty())
+                continue;
+            row = row.empty() ? part : Interval{std::min(row.lo, part.lo), std::max(row.hi, part.hi)};
         }
+        if (row.empty())
+            continue;
+        // Centres x + 0.5 in [lo, hi], with ax added back.
+        s.fillSpan(y, firstCentreFrom(ax + row.lo, s.width),
+                   clampIndex(std::floor(ax + row.hi - 0.5), s.width) + 1, pixel);
     }
 }
 

@@ -16,6 +16,9 @@ constexpr double kCoordinateLimit = 1 << 28;
 constexpr size_t kMaxSaved = 256;
 constexpr int32_t kMaxFonts = 32;
 constexpr int32_t kMaxPenWidth = 4096;
+// Text taller than the target cannot show; longer text records are cut.
+constexpr double kMaxFontHeight = 1024;
+constexpr size_t kMaxTextLength = 4096;
 
 constexpr int32_t MM_ISOTROPIC = 7;
 constexpr int32_t MM_ANISOTROPIC = 8;
@@ -102,12 +105,11 @@ void Canvas::resizeObjects(size_t count)
     m_objects.resize(count);
 }
 
-size_t Canvas::freeSlot() const
+size_t Canvas::freeSlot()
 {
-    for (size_t i = 0; i < m_objects.size(); ++i)
-        if (!m_objects[i])
-            return i;
-    return m_objects.size();
+    while (m_firstFree < m_objects.size() && m_objects[m_firstFree])
+        ++m_firstFree;
+    return m_firstFree;
 }
 
 void Canvas::createPen(size_t slot, int32_t style, int32_t width, COLORREF colour)
@@ -140,7 +142,8 @@ void Canvas::createFont(size_t slot, const LOGFONTA& font)
     if (m_fontsMade < kMaxFonts) {
         ++m_fontsMade;
         LOGFONTA scaled = font;
-        const double height = std::clamp(font.lfHeight * scaleY(), -4096.0, 4096.0);
+        const double limit = std::clamp(std::fabs(static_cast<double>(m_target.bottom) - m_target.top), 8.0, kMaxFontHeight);
+        const double height = std::clamp(font.lfHeight * scaleY(), -limit, limit);
         scaled.lfHeight = static_cast<LONG>(std::lround(height));
         if (scaled.lfHeight == 0 && font.lfHeight != 0)
             scaled.lfHeight = font.lfHeight < 0 ? -1 : 1;
@@ -194,8 +197,10 @@ void Canvas::selectStock(uint32_t which)
 
 void Canvas::remove(size_t slot)
 {
-    if (slot < m_objects.size())
+    if (slot < m_objects.size()) {
         m_objects[slot].reset();
+        m_firstFree = std::min(m_firstFree, slot);
+    }
 }
 
 void Canvas::moveTo(int32_t x, int32_t y)
@@ -257,10 +262,12 @@ void Canvas::polyline(const std::vector<POINT>& points)
     drawPolyline(m_surface, mapped, m_state.pen);
 }
 
-void Canvas::text(int32_t x, int32_t y, const std::u32string& text)
+void Canvas::text(int32_t x, int32_t y, std::u32string text)
 {
     if (!m_state.font || text.empty())
         return;
+    if (text.size() > kMaxTextLength)
+        text.resize(kMaxTextLength);
     POINT at = map(x, y);
     const TEXTMETRICA& tm = m_state.font->metrics();
     const uint32_t vertical = m_state.textAlign & TA_BASELINE;

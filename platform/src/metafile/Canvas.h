@@ -44,7 +44,7 @@ public:
     void resizeObjects(size_t count);
     size_t objectCount() const { return m_objects.size(); }
     // The lowest free slot, or objectCount() when none is free.
-    size_t freeSlot() const;
+    size_t freeSlot();
     void createPen(size_t slot, int32_t style, int32_t width, COLORREF colour);
     void createBrush(size_t slot, uint32_t style, COLORREF colour);
     void createFont(size_t slot, const LOGFONTA& font);
@@ -65,7 +65,7 @@ public:
     void ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom);
     void polygons(const std::vector<std::vector<POINT>>& figures);
     void polyline(const std::vector<POINT>& points);
-    void text(int32_t x, int32_t y, const std::u32string& text);
+    void text(int32_t x, int32_t y, std::u32string text);
     void stretchDib(int32_t xd, int32_t yd, int32_t wd, int32_t hd, const DibSource& dib, int32_t xs, int32_t ys,
                     int32_t ws, int32_t hs);
     void fillWithBrush(int32_t left, int32_t top, int32_t right, int32_t bottom);
@@ -105,6 +105,7 @@ private:
     State m_state;
     std::vector<State> m_saved;
     std::vector<std::optional<Object>> m_objects;
+    size_t m_firstFree = 0;  // no slot below it is free
     int32_t m_fontsMade = 0;
 };
 
