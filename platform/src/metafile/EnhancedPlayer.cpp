@@ -162,9 +162,21 @@ void createFont(ByteCursor& in, Canvas& canvas)
     std::u32string face = utf16Text(in.here(), units);
     face.resize(std::find(face.begin(), face.end(), U'\0') - face.begin());
     std::string utf8;
-    for (const char32_t c : face)
-        utf8 += c < 0x80 ? static_cast<char>(c) : '?';  // face names the table and fontconfig know are ASCII
-    std::strncpy(font.lfFaceName, utf8.c_str(), LF_FACESIZE - 1);
+    for (const char32_t c : face) {
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            utf8 += static_cast<char>(0xE0 | (c >> 12));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8 += '?';  // beyond every Windows-1252 character
+        }
+    }
+    std::strncpy(font.lfFaceName, utf8ToCp1252(utf8).c_str(), LF_FACESIZE - 1);
     canvas.createFont(slot, font);
 }
 
