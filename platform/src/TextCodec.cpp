@@ -79,6 +79,7 @@ Utf8Bytes encodeUtf8(char32_t cp)
 }
 
 struct CodeTables {
+    std::array<char32_t, 256> cp1252CodePoints{};
     std::array<Utf8Bytes, 256> cp1252Utf8;
     // Code point → Windows-1252 byte, sorted by code point, for the bytes 0x80..0xFF.
     std::vector<std::pair<char32_t, unsigned char>> unicodeToCp1252;
@@ -91,17 +92,16 @@ struct CodeTables {
     {
         IconvDescriptor ansi("UTF-32LE", "CP1252");
         IconvDescriptor oem("UTF-32LE", "CP850");
-        std::array<char32_t, 256> ansiCodePoints{};
         for (unsigned b = 0; b < 256; ++b) {
             // The five bytes CP1252 leaves undefined stand for the C1 control
             // with the same number, so every byte survives the round trip.
-            ansiCodePoints[b] = ansi.decodeByte(static_cast<unsigned char>(b)).value_or(static_cast<char32_t>(b));
-            cp1252Utf8[b] = encodeUtf8(ansiCodePoints[b]);
+            cp1252CodePoints[b] = ansi.decodeByte(static_cast<unsigned char>(b)).value_or(static_cast<char32_t>(b));
+            cp1252Utf8[b] = encodeUtf8(cp1252CodePoints[b]);
             if (b < 0x80)
                 continue;
-            unicodeToCp1252.emplace_back(ansiCodePoints[b], static_cast<unsigned char>(b));
-            if (ansiCodePoints[b] < latin1ToCp1252.size())
-                latin1ToCp1252[ansiCodePoints[b]] = static_cast<unsigned char>(b);
+            unicodeToCp1252.emplace_back(cp1252CodePoints[b], static_cast<unsigned char>(b));
+            if (cp1252CodePoints[b] < latin1ToCp1252.size())
+                latin1ToCp1252[cp1252CodePoints[b]] = static_cast<unsigned char>(b);
         }
         std::sort(unicodeToCp1252.begin(), unicodeToCp1252.end());
 
@@ -223,6 +223,15 @@ std::string cp1252ToUtf8(std::string_view text)
         dst += u.length;
     }
     out.resize(static_cast<size_t>(dst - out.data()));
+    return out;
+}
+
+std::u32string cp1252ToCodePoints(std::string_view text)
+{
+    const CodeTables& t = tables();
+    std::u32string out(text.size(), U'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        out[i] = t.cp1252CodePoints[static_cast<unsigned char>(text[i])];
     return out;
 }
 

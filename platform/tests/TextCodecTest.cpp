@@ -29,21 +29,32 @@ TEST(TextCodec, Cp1252BytesBecomeTheirUnicodeCharacters)
     struct Case {
         unsigned char byte;
         const char* utf8;
+        char32_t codePoint;
     };
     constexpr Case kCases[] = {
-        {0x41, "A"},           {0x80, "\xE2\x82\xAC"}, // euro sign
-        {0x81, "\xC2\x81"},    {0x8D, "\xC2\x8D"},     {0x8F, "\xC2\x8F"},
-        {0x90, "\xC2\x90"},    {0x9D, "\xC2\x9D"},     // the undefined five
-        {0x84, "\xE2\x80\x9E"}, {0x9F, "\xC5\xB8"},    {0xA7, "\xC2\xA7"},
-        {0xE4, "\xC3\xA4"},    {0xFF, "\xC3\xBF"},
+        {0x41, "A", U'A'},
+        {0x80, "\xE2\x82\xAC", U'\u20AC'},  // euro sign
+        {0x81, "\xC2\x81", U'\u0081'},       // the undefined five
+        {0x8D, "\xC2\x8D", U'\u008D'},
+        {0x8F, "\xC2\x8F", U'\u008F'},
+        {0x90, "\xC2\x90", U'\u0090'},
+        {0x9D, "\xC2\x9D", U'\u009D'},
+        {0x84, "\xE2\x80\x9E", U'\u201E'},
+        {0x9F, "\xC5\xB8", U'\u0178'},
+        {0xA7, "\xC2\xA7", U'\u00A7'},
+        {0xE4, "\xC3\xA4", U'\u00E4'},
+        {0xFF, "\xC3\xBF", U'\u00FF'},
     };
-    for (const Case& c : kCases)
+    for (const Case& c : kCases) {
         for (size_t pad = 0; pad < 18; ++pad) {
             const std::string ascii(pad, 'x');
             const std::string byte = ascii + static_cast<char>(c.byte) + ascii;
             EXPECT_EQ(platform::cp1252ToUtf8(byte), ascii + c.utf8 + ascii) << std::hex << int(c.byte);
             EXPECT_EQ(platform::utf8ToCp1252(ascii + c.utf8 + ascii), byte) << std::hex << int(c.byte);
         }
+        const std::string pair = std::string("a") + static_cast<char>(c.byte);
+        EXPECT_EQ(platform::cp1252ToCodePoints(pair), (std::u32string{U'a', c.codePoint})) << std::hex << int(c.byte);
+    }
 }
 
 TEST(TextCodec, UnmappableAndInvalidUtf8BecomeQuestionMarks)

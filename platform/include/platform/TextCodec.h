@@ -14,6 +14,8 @@
 namespace platform {
 
 std::string cp1252ToUtf8(std::string_view text);
+// The code point of each Windows-1252 byte (for glyph look-up).
+std::u32string cp1252ToCodePoints(std::string_view text);
 // A character Windows-1252 cannot hold becomes '?'; invalid UTF-8 bytes too.
 std::string utf8ToCp1252(std::string_view text);
 // True when the whole text is well-formed UTF-8 (no overlong forms, surrogates

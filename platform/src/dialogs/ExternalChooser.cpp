@@ -1,52 +1,17 @@
-// Runs `zenity` or `kdialog` as a child process with an argument vector:
-// texts are handed over as they are, so no character of a title or filter
-// is ever read by a shell.
+// The file dialog's external chooser: the arguments of `zenity` or
+// `kdialog` for a request, and the answer read back.
 
+#include "ChildProcess.h"
 #include "FileChooser.h"
 
 #include <platform/TextCodec.h>
 #include <platform/WinPath.h>
 
-#include "../UniqueFd.h"
-
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
 #include <iterator>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace platform::detail {
 
 namespace {
-
-// Enough for many chosen paths; a longer answer is not trusted.
-constexpr size_t kMaxAnswerBytes = 256 * 1024;
-
-enum class Chooser { Zenity, Kdialog };
-
-// The executable `name` in a folder of PATH, or empty.
-std::string findOnPath(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path == nullptr ? "" : path;
-    while (!rest.empty()) {
-        const size_t colon = rest.find(':');
-        const std::string_view folder = rest.substr(0, colon);
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-        if (folder.empty() || folder[0] != '/')
-            continue;  // relative entries would depend on the working folder
-        std::string candidate = std::string(folder) + "/" + name;
-        struct stat info {};
-        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
 
 // The Linux form of the folder and file name the dialog starts with; the
 // folder ends with '/' so choosers open it rather than select it.
@@ -114,67 +79,18 @@ std::vector<std::string> kdialogArguments(const FileDialogRequest& request, bool
     return args;
 }
 
-// Runs the program and collects what it writes to standard output; false
-// when it cannot start, exits other than with 0 or writes too much.
-bool runChooser(const std::string& program, std::vector<std::string> args, std::string& output)
-{
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return false;
-    UniqueFd readEnd(pipeEnds[0]);
-    UniqueFd writeEnd(pipeEnds[1]);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return false;
-    writeEnd.reset();
-    bool tooLong = false;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(readEnd.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        if (output.size() + static_cast<size_t>(got) > kMaxAnswerBytes)
-            tooLong = true;  // read on, so the child is never stuck writing
-        else
-            output.append(buffer, static_cast<size_t>(got));
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return !tooLong && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 } // namespace
 
 std::optional<FileDialogAnswer> askExternalChooser(const FileDialogRequest& request)
 {
     const bool multiple = (request.flags & OFN_ALLOWMULTISELECT) != 0;
-    std::string program = findOnPath("zenity");
-    Chooser chooser = Chooser::Zenity;
-    if (program.empty()) {
-        program = findOnPath("kdialog");
-        chooser = Chooser::Kdialog;
-    }
-    if (program.empty())
+    const std::optional<ChooserProgram> chooser = findChooser();
+    if (!chooser)
         return std::nullopt;
     std::string output;
-    if (!runChooser(program,
-                    chooser == Chooser::Zenity ? zenityArguments(request, multiple) : kdialogArguments(request, multiple),
+    if (!runProgram(chooser->path,
+                    chooser->kind == Chooser::Zenity ? zenityArguments(request, multiple)
+                                                     : kdialogArguments(request, multiple),
                     output))
         return std::nullopt;
     return chooserAnswer(output, multiple);

@@ -1,25 +1,18 @@
 #include "FileChooser.h"
+#include "ScriptedAnswers.h"
 
 #include "../WindowBackend.h"
 
 #include <atomic>
-#include <deque>
-#include <mutex>
 #include <string_view>
 
 namespace platform::detail {
 
 namespace {
 
-struct ChooserScript {
-    std::mutex lock;
-    std::deque<FileDialogAnswer> answers;
-    FileDialogRequest lastRequest;
-};
-
-ChooserScript& chooserScript()
+ScriptedAnswers<FileDialogAnswer, FileDialogRequest>& chooserScript()
 {
-    static ChooserScript script;
+    static ScriptedAnswers<FileDialogAnswer, FileDialogRequest> script;
     return script;
 }
 
@@ -34,20 +27,12 @@ bool externalChooserWanted()
 
 void recordFileDialogRequest(const FileDialogRequest& request)
 {
-    ChooserScript& script = chooserScript();
-    const std::lock_guard guard(script.lock);
-    script.lastRequest = request;
+    chooserScript().record(request);
 }
 
 std::optional<FileDialogAnswer> askScriptedChooser()
 {
-    ChooserScript& script = chooserScript();
-    const std::lock_guard guard(script.lock);
-    if (script.answers.empty())
-        return std::nullopt;
-    FileDialogAnswer answer = std::move(script.answers.front());
-    script.answers.pop_front();
-    return answer;
+    return chooserScript().take();
 }
 
 } // namespace platform::detail
@@ -56,23 +41,17 @@ namespace platform {
 
 void pushFileDialogAnswer(FileDialogAnswer answer)
 {
-    detail::ChooserScript& script = detail::chooserScript();
-    const std::lock_guard guard(script.lock);
-    script.answers.push_back(std::move(answer));
+    detail::chooserScript().push(std::move(answer));
 }
 
 void clearFileDialogAnswers()
 {
-    detail::ChooserScript& script = detail::chooserScript();
-    const std::lock_guard guard(script.lock);
-    script.answers.clear();
+    detail::chooserScript().clear();
 }
 
 FileDialogRequest lastFileDialogRequest()
 {
-    detail::ChooserScript& script = detail::chooserScript();
-    const std::lock_guard guard(script.lock);
-    return script.lastRequest;
+    return detail::chooserScript().lastRequest();
 }
 
 void useExternalFileChooser(bool external)
