@@ -33,7 +33,14 @@ if(KULISSE_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "KULISSE_FUZZ needs clang (CXX=clang++-14)")
   endif()
-  # Coverage instrumentation in every library, so the fuzzers see the code they
-  # drive; only the fuzz programs themselves link libFuzzer's main.
+  # The coverage counters are plain memory that every thread bumps, so
+  # ThreadSanitizer would report each of them as a race.
+  if(KULISSE_SANITIZE STREQUAL "thread")
+    message(FATAL_ERROR "KULISSE_FUZZ does not combine with KULISSE_SANITIZE=thread")
+  endif()
+  # Coverage instrumentation everywhere, so the fuzzers see the library code
+  # they drive. Every program links the runtime the instrumentation calls
+  # (libFuzzer without its main); only the fuzz programs link libFuzzer's main.
   add_compile_options(-fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=fuzzer-no-link)
 endif()

@@ -11,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::string once = platform::formatRegistryFile(platform::parseRegistryFile(text));
-    size_t skipped = 0;
-    const std::string twice = platform::formatRegistryFile(platform::parseRegistryFile(once, &skipped));
-    if (skipped != 0 || once != twice)
+    platform::RegistryFileReport report;
+    const std::string twice = platform::formatRegistryFile(platform::parseRegistryFile(once, &report));
+    if (report.skippedLines != 0 || report.comments != 0 || once != twice)
         std::abort();
     return 0;
 }

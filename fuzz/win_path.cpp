@@ -5,43 +5,27 @@
 #include <platform/Drives.h>
 #include <platform/WinPath.h>
 
+#include "support/FuzzHome.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
 namespace {
 
 // A private home holding a few names that differ only in letter case; C: is
 // the home and D: a folder inside it, so both drives resolve real entries.
-class Sandbox {
+class Sandbox : public FuzzHome {
 public:
     Sandbox()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kulisse-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_home = pattern;
-        std::filesystem::create_directories(m_home + "/Data/Sub");
-        std::filesystem::create_directories(m_home + "/DATA");
-        std::ofstream(m_home + "/Data/ReadMe.TXT") << "x";
-        setenv("HOME", m_home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_home + "/.config").c_str(), 1);
-        unsetenv("KULISSE_HKLM");
-        platform::reloadDrives();
-        platform::addDrive('D', m_home + "/Data", DRIVE_CDROM);
+        std::filesystem::create_directories(home() + "/Data/Sub");
+        std::filesystem::create_directories(home() + "/DATA");
+        std::ofstream(home() + "/Data/ReadMe.TXT") << "x";
+        platform::addDrive('D', home() + "/Data", DRIVE_CDROM);
     }
-    ~Sandbox()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_home, ignored);
-    }
-    const std::string& home() const { return m_home; }
-
-private:
-    std::string m_home;
 };
 
 } // namespace

@@ -1,14 +1,14 @@
 // Feeds outside bytes, as a peer would write them to a published window's
-// socket, to the request reader: it must take only whole, bounded requests.
+// socket, to the request reader in pieces of changing sizes: it must take
+// only whole, bounded requests and never ask for a byte past one.
 
 #include "../platform/src/ipc/HandOverProtocol.h"
 
 #include <platform/SingleInstance.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <sys/socket.h>
-#include <thread>
 
 using namespace platform::detail;
 
@@ -16,25 +16,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 18))
         return 0;
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+    const auto* bytes = reinterpret_cast<const char*>(data);
+    RequestReader reader;
+    size_t at = 0;
+    for (size_t piece = 1; at < size && reader.state() == RequestReader::State::More; piece = piece % 13 + 1) {
+        const size_t length = std::min({piece, reader.wanted(), size - at});
+        reader.add(bytes + at, length);
+        at += length;
+    }
+    if (reader.state() != RequestReader::State::Complete)
         return 0;
-    const UniqueFd reader(ends[0]);
-    UniqueFd writer(ends[1]);
-    std::thread feed([&] {
-        writeFully(writer.get(), data, size, -1);
-        ::shutdown(writer.get(), SHUT_WR);
-    });
-    const auto request = readRequest(reader.get(), -1);
-    ::shutdown(reader.get(), SHUT_RD);  // a writer still blocked gives up
-    feed.join();
-    if (!request)
-        return 0;
-    const RequestHeader& header = request->header;
-    if (header.magic != kRequestMagic || request->className.size() != header.classLength ||
-        request->className.size() > kMaxClassNameBytes || request->data.size() != header.dataLength ||
-        request->data.size() > platform::kMaxCopyDataBytes ||
-        sizeof header + header.classLength + request->data.size() + (request->title ? request->title->size() : 0) > size)
+    const Request& request = reader.request();
+    const RequestHeader& header = request.header;
+    const size_t titleLength = request.title ? request.title->size() : 0;
+    if (header.magic != kRequestMagic || request.className.size() != header.classLength ||
+        request.className.size() > kMaxClassNameBytes || request.data.size() != header.dataLength ||
+        request.data.size() > platform::kMaxCopyDataBytes || titleLength > kMaxTitleBytes ||
+        sizeof header + header.classLength + request.data.size() + titleLength != at || reader.wanted() != 0)
         std::abort();
     return 0;
 }

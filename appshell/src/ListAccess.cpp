@@ -9,17 +9,6 @@
 
 namespace {
 
-// Gives a held file back with the holder's reference dropped but without
-// deleting it, as the file manager hands files out.
-IFile* handOut(PRBasic<IFile>& held)
-{
-    IFile* file = held;
-    file->addRef();
-    PRBasic<IFile>::release(held);
-    file->setRefCount(file->refCount() - 1);
-    return file;
-}
-
 IFile* openByName(MCString const& name)
 {
     return globalFileManagement && name.strLen() > 0 ? globalFileManagement->openFile(name) : nullptr;
@@ -60,7 +49,7 @@ bool openList(ListFile& list, PRBasic<IFile>& held, IFile*& out)
     out = nullptr;
     switch (list.open(held)) {
     case ListFile::Kind::NotAList:
-        out = handOut(held);
+        out = held.handOut();
         return false;
     case ListFile::Kind::Unsupported:
         if (list.getVersion() != 1)

@@ -226,9 +226,10 @@ bool int_MyWin::deliverAltCharacter(int32_t& result)
     if (altDigits.getChr(0) != '0' && character[0] != '\0')
         OemToChar(character, character);
     altDigits.clear();
+    // Typed, not pressed: tick count, virtual key and key data are all 0.
     uint16_t code = static_cast<uint8_t>(character[0]);
-    deliverKey(result, kMsgKeyDown, code, 0, 0);
-    return deliverKey(result, kMsgKeyUp, code, 0, 0);
+    deliver(result, kMsgKeyDown, makeRecord<KeyNotify>(this, code, 0, 0, 0));
+    return deliver(result, kMsgKeyUp, makeRecord<KeyNotify>(this, code, 0, 0, 0));
 }
 
 bool int_MyWin::onKeyUp(int32_t& result, UINT virtualKey, LPARAM keyData)

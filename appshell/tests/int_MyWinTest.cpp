@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 using namespace mywintest;
 
@@ -189,10 +192,21 @@ TEST_F(MyWinTest, AltWithKeypadDigitsTypesOneCharacter)
         // Only the last 8 digits count: 00000132 is led by "0", so 132 is taken as is.
         {{0x49, 0x52, 0x52, 0x52, 0x52, 0x52, 0x4F, 0x51, 0x50}, "0084"},
     };
+    // The typed character's records carry tick count and key data 0 as well
+    // (the manual clock stands far from 0).
+    std::vector<std::pair<uint32_t, int32_t>> typedTimesAndData;
+    log.answer = [&](int32_t&, uint32_t id, RBasic* param) {
+        const auto* k = static_cast<KeyNotify*>(param);
+        if ((id == kMsgKeyDown || id == kMsgKeyUp) && k->virtualKey == 0)
+            typedTimesAndData.emplace_back(k->time, k->keyData);
+        return false;
+    };
     for (const Case& c : kCases) {
+        typedTimesAndData.clear();
         key(0x38, true);
         for (UINT digit : c.digits)
             tap(digit);
+        platform::advanceClock(50);
         key(0x38, false);
         pumpMessages();
         Lines typed;
@@ -202,7 +216,10 @@ TEST_F(MyWinTest, AltWithKeypadDigitsTypesOneCharacter)
         EXPECT_EQ(typed, (Lines{std::string("3000002 key ") + c.character + " vk 0",
                                 std::string("3000001 key ") + c.character + " vk 0"}))
             << c.digits.size() << " digits";
+        using TimeAndData = std::pair<uint32_t, int32_t>;
+        EXPECT_EQ(typedTimesAndData, (std::vector<TimeAndData>{{0, 0}, {0, 0}})) << c.digits.size() << " digits";
     }
+    log.answer = nullptr;
 
     // The digits make no key-down event of their own; a focus change drops them.
     key(0x38, true);
@@ -220,7 +237,12 @@ TEST_F(MyWinTest, AltWithKeypadDigitsTypesOneCharacter)
 
 TEST_F(MyWinTest, WindowMessagesAreSentAsTheyAre)
 {
-    const UINT kPassed[] = {WM_SIZE, WM_PAINT, WM_CLOSE, WM_SETCURSOR, WM_TIMER, WM_EXITSIZEMOVE, 20000, 20001};
+    constexpr UINT kPassed[] = {
+        WM_CREATE, WM_DESTROY, WM_MOVE, WM_SIZE, WM_ACTIVATE, WM_PAINT, WM_CLOSE, WM_SHOWWINDOW, WM_CTLCOLOR,
+        WM_ACTIVATEAPP, WM_SETCURSOR, WM_GETMINMAXINFO, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_STYLECHANGING,
+        WM_STYLECHANGED, WM_SYSCOMMAND, WM_TIMER, WM_HSCROLL, WM_VSCROLL, WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC,
+        WM_SIZING, WM_MOVING, WM_MDIACTIVATE, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE, 20000, 20001};
+    static_assert(std::size(kPassed) == 29);
     for (UINT message : kPassed) {
         LRESULT result = -1;
         log.answer = [](int32_t& r, uint32_t, RBasic*) {

@@ -1,8 +1,7 @@
 #include <corelib/Coord.h>
 
 #include <corelib/MString.h>
-
-#include "Rounding.h"
+#include <corelib/Rounding.h>
 
 MCoord& MCoord::operator=(MString const& s)
 {
@@ -10,10 +9,10 @@ MCoord& MCoord::operator=(MString const& s)
     return *this;
 }
 
-LONG MCoord::map() const { return roundHalfUp(mapF()); }
-LONG MCoord::map(float a) const { return roundHalfUp(mapF(a)); }
-LONG MCoord::map(float a, float b) const { return roundHalfUp(mapF(a, b)); }
-LONG MCoord::map(float a, float b, float c) const { return roundHalfUp(mapF(a, b, c)); }
+LONG MCoord::map() const { return roundToLong(mapF()); }
+LONG MCoord::map(float a) const { return roundToLong(mapF(a)); }
+LONG MCoord::map(float a, float b) const { return roundToLong(mapF(a, b)); }
+LONG MCoord::map(float a, float b, float c) const { return roundToLong(mapF(a, b, c)); }
 LONG MCoord::map(LONG a) const { return map(static_cast<float>(a)); }
 LONG MCoord::map(LONG a, LONG b) const { return map(static_cast<float>(a), static_cast<float>(b)); }
 LONG MCoord::map(LONG a, LONG b, LONG c) const

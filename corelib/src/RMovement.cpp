@@ -1,8 +1,7 @@
 #include <corelib/RMovement.h>
+#include <corelib/Rounding.h>
 
 #include <platform/Clock.h>
-
-#include "Rounding.h"
 
 #include <cstdint>
 
@@ -76,7 +75,7 @@ void RMovement::time(DWORD now)
 
 LONG RMovement::getValueL(LONG index) const
 {
-    return roundHalfUp(getValueF(index));
+    return roundToLong(getValueF(index));
 }
 
 bool RMovement::legRunning(DWORD duration, float& t) const

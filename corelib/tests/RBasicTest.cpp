@@ -73,6 +73,46 @@ TEST(RBasic, StaticObjectSurvivesBalancedReleases)
     EXPECT_EQ(deletions, 1);
 }
 
+TEST(RBasic, HandOutLowersCountAndKeepsObjectAlive)
+{
+    int deletions = 0;
+    Tracked* made = nullptr;
+    {
+        PRBasic<Tracked> holder(new Tracked(&deletions));
+        made = holder;
+        Tracked* handed = holder.handOut();
+        EXPECT_EQ(handed, made);
+        EXPECT_EQ(static_cast<Tracked*>(holder), nullptr);
+        EXPECT_EQ(made->refCount(), 0);
+    }
+    EXPECT_EQ(deletions, 0);
+
+    // A second holder shares the object: the hand-out takes only its own share.
+    PRBasic<Tracked> kept(made);
+    PRBasic<Tracked> other(made);
+    EXPECT_EQ(other.handOut(), made);
+    EXPECT_EQ(made->refCount(), 1);
+    PRBasic<Tracked>::release(kept);
+    EXPECT_EQ(deletions, 1);
+}
+
+TEST(RBasic, HandOutOfUncountedOrEmptyHolder)
+{
+    PRBasic<Tracked> empty;
+    EXPECT_EQ(empty.handOut(), nullptr);
+
+    // The count never goes below 0, whatever set it there.
+    int deletions = 0;
+    PRBasic<Tracked> holder(new Tracked(&deletions));
+    Tracked* object = holder;
+    object->setRefCount(0);
+    EXPECT_EQ(holder.handOut(), object);
+    EXPECT_EQ(object->refCount(), 0);
+    EXPECT_EQ(deletions, 0);
+    object->release();
+    EXPECT_EQ(deletions, 1);
+}
+
 TEST(RBasic, ClassNumbers)
 {
     ClassID id;

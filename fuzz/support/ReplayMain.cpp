@@ -21,7 +21,9 @@ bool replay(const std::filesystem::path& file)
         return false;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    // As libFuzzer does, an empty input still comes with a valid pointer.
+    static const uint8_t none = 0;
+    LLVMFuzzerTestOneInput(bytes.empty() ? &none : bytes.data(), bytes.size());
     return true;
 }
 

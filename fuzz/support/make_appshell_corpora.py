@@ -14,16 +14,9 @@ List files (fuzz/corpus/list_file/):
   version_2.riff      an unsupported version
   big_endian.form     a FORM (big-endian, unpadded) list of two entries
 """
-import os
 import struct
 
-top = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'corpus')
-
-
-def write(folder, name, data):
-    os.makedirs(os.path.join(top, folder), exist_ok=True)
-    with open(os.path.join(top, folder, name), 'wb') as f:
-        f.write(data)
+from corpus import write
 
 
 def status_files():

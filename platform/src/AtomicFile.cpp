@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr const char* kTemporarySuffix = ".tmp-";
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}
@@ -59,18 +61,23 @@ bool writeAndSync(FileDescriptor& file, std::string_view contents)
 
 namespace platform {
 
-bool replaceFileAtomically(const std::string& path, std::string_view contents)
+bool createParentFolder(const std::string& path)
 {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code error;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
-        platform::crashPoint();
-        std::filesystem::create_directories(folder, error);
-        if (error)
-            return false;
-    }
+    if (folder.empty() || std::filesystem::is_directory(folder, error))
+        return true;
+    platform::crashPoint();
+    std::filesystem::create_directories(folder, error);
+    return !error;
+}
 
-    std::string temporary = path + ".tmp-XXXXXX";
+bool replaceFileAtomically(const std::string& path, std::string_view contents, const std::string& temporaryBase)
+{
+    if (!createParentFolder(path))
+        return false;
+
+    std::string temporary = temporaryBase + kTemporarySuffix + "XXXXXX";
     platform::crashPoint();
     FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (file.get() < 0)
@@ -87,12 +94,35 @@ bool replaceFileAtomically(const std::string& path, std::string_view contents)
     }
     // The new file is in place now; a failing folder flush only weakens
     // durability, so it does not turn the save into a failure.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     FileDescriptor directory(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.get() >= 0) {
         platform::crashPoint();
         ::fsync(directory.get());
     }
     return true;
+}
+
+std::vector<std::string> temporaryFiles(const std::string& temporaryBase)
+{
+    const std::filesystem::path base(temporaryBase);
+    const std::string prefix = base.filename().string() + kTemporarySuffix;
+    const std::filesystem::path folder = base.has_parent_path() ? base.parent_path() : std::filesystem::path(".");
+    std::vector<std::string> files;
+    std::error_code error;
+    std::error_code ignored;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().rfind(prefix, 0) == 0 && it->is_regular_file(ignored))
+            files.push_back(it->path().string());
+    return files;
+}
+
+void removeTemporaryFiles(const std::string& temporaryBase)
+{
+    for (const std::string& file : temporaryFiles(temporaryBase)) {
+        platform::crashPoint();
+        ::unlink(file.c_str());
+    }
 }
 
 } // namespace platform

@@ -74,11 +74,6 @@ std::string homeFolder()
     return "/";
 }
 
-struct Drive {
-    std::string folder;
-    UINT type;
-};
-
 class DriveTable {
 public:
     // Never destroyed, so that other libraries' static objects can still
@@ -145,8 +140,6 @@ private:
         RegCloseKey(key);
     }
 
-    // One value "type|folder"; nothing for a value of another form. Like
-    // every REG_SZ value the folder is Windows-1252 text.
     static std::optional<Drive> readValue(HKEY key, const char* name)
     {
         DWORD type = REG_NONE;
@@ -159,16 +152,7 @@ private:
             || type != REG_SZ)
             return std::nullopt;
         text.resize(std::min<size_t>(size, text.size()));
-        if (const size_t end = text.find('\0'); end != std::string::npos)
-            text.resize(end);
-        const size_t bar = text.find('|');
-        if (bar == std::string::npos)
-            return std::nullopt;
-        const std::optional<UINT> driveType = typeFromName(std::string_view(text).substr(0, bar));
-        const std::string_view folder = std::string_view(text).substr(bar + 1);
-        if (!driveType || folder.empty() || folder[0] != '/')
-            return std::nullopt;
-        return Drive{normalLinuxPath(cp1252ToUtf8(folder)), *driveType};
+        return parseDriveValue(text);
     }
 
     std::shared_mutex m_mutex;
@@ -176,6 +160,19 @@ private:
 };
 
 } // namespace
+
+std::optional<Drive> parseDriveValue(std::string_view value)
+{
+    value = value.substr(0, value.find('\0'));
+    const size_t bar = value.find('|');
+    if (bar == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<UINT> driveType = typeFromName(value.substr(0, bar));
+    const std::string_view folder = value.substr(bar + 1);
+    if (!driveType || folder.empty() || folder[0] != '/')
+        return std::nullopt;
+    return Drive{normalLinuxPath(cp1252ToUtf8(folder)), *driveType};
+}
 
 std::string normalLinuxPath(std::string_view path)
 {

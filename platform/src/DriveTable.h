@@ -3,6 +3,7 @@
 
 #include <platform/WinTypes.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,16 @@ struct DriveEntry {
     std::string folder; // absolute, lexically normal, no trailing '/' except for "/"
     UINT type;
 };
+
+struct Drive {
+    std::string folder; // absolute, lexically normal, UTF-8
+    UINT type;
+};
+
+// A drive's registry value "type|folder", up to its first NUL; the folder is
+// Windows-1252 text like every REG_SZ value. Nothing for a value of another
+// form.
+std::optional<Drive> parseDriveValue(std::string_view value);
 
 // The folder of drive `letter` (either case); false when there is no such drive.
 bool driveFolder(char letter, std::string& folder);

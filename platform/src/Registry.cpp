@@ -6,15 +6,11 @@
 #include <platform/Registry.h>
 #include <platform/RegistryFile.h>
 
-#include "AtomicFile.h"
+#include "HiveFile.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_set>
 
 // An open key: its hive and the folded names of its path from the hive's root.
@@ -32,39 +28,9 @@ constexpr const char* kSoftwareKey = "Software";
 
 struct Hive {
     RegistryKey root;
-    std::string file;
+    platform::detail::HiveFile file;
     bool loaded = false;
-    bool savable = false;
 };
-
-enum class ReadResult { Read, Missing, Failed };
-
-ReadResult readFile(const std::string& path, std::string& contents)
-{
-    contents.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    struct stat info {};
-    ReadResult result = ReadResult::Failed;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        char buffer[65536];
-        while (true) {
-            const ssize_t got = ::read(fd, buffer, sizeof(buffer));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0 || contents.size() + static_cast<size_t>(got) > platform::kRegistryMaxFileSize)
-                break;
-            if (got == 0) {
-                result = ReadResult::Read;
-                break;
-            }
-            contents.append(buffer, static_cast<size_t>(got));
-        }
-    }
-    ::close(fd);
-    return result;
-}
 
 std::string machineFile()
 {
@@ -143,13 +109,8 @@ public:
 private:
     static void load(Hive& h, bool machine)
     {
-        h.file = machine ? machineFile() : userFile();
-        std::string contents;
-        const ReadResult read = h.file.empty() ? ReadResult::Missing : readFile(h.file, contents);
-        h.root = read == ReadResult::Read ? platform::parseRegistryFile(contents) : RegistryKey();
+        h.root = h.file.load(machine ? machineFile() : userFile(), !machine);
         h.root.child(kSoftwareKey); // exists in every hive, as on Windows
-        // A user file that exists but cannot be read is never overwritten.
-        h.savable = !machine && !h.file.empty() && read != ReadResult::Failed;
         h.loaded = true;
     }
 
@@ -184,10 +145,7 @@ std::string_view viewOf(LPCSTR name) { return name ? std::string_view(name) : st
 // any failure.
 LONG commitUser(Hive& user, RegistryKey&& next)
 {
-    if (!user.savable)
-        return ERROR_ACCESS_DENIED;
-    const std::string text = platform::formatRegistryFile(next);
-    if (text.size() > platform::kRegistryMaxFileSize || !platform::replaceFileAtomically(user.file, text))
+    if (!user.file.save(next))
         return ERROR_ACCESS_DENIED;
     user.root = std::move(next);
     return ERROR_SUCCESS;

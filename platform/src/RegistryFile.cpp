@@ -1,5 +1,5 @@
-// The text form of a hive: UTF-8 (or, when the file is not valid UTF-8,
-// Windows-1252) lines of "[key path]" sections and "name"=data values.
+// The text form of a hive: UTF-8 (or, line by line where a line is not valid
+// UTF-8, Windows-1252) lines of "[key path]" sections and "name"=data values.
 
 #include <platform/RegistryFile.h>
 #include <platform/TextCodec.h>
@@ -12,7 +12,7 @@ using platform::RegistryKey;
 using platform::RegistryValue;
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kHeader = "; kulisse registry hive, UTF-8\n";
+constexpr std::string_view kHeader = "; kulisse registry hive, UTF-8";
 
 int hexDigit(char c)
 {
@@ -257,43 +257,54 @@ void appendValue(std::string& out, const RegistryValue& value)
     out += '\n';
 }
 
-void appendKey(std::string& out, const RegistryKey& key, const std::string& path)
+// `path` is the key's path in UTF-8; it grows by one name per level and is
+// restored on the way back, so each section line costs only its own length.
+void appendKey(std::string& out, const RegistryKey& key, std::string& path)
 {
-    out += '\n';
-    out += '[';
-    out += platform::cp1252ToUtf8(path);
+    out += "\n[";
+    out += path;
     out += "]\n";
     for (const auto& [folded, value] : key.values())
         appendValue(out, value);
-    for (const auto& [folded, child] : key.children())
-        appendKey(out, *child, path + '\\' + child->name());
+    for (const auto& [folded, child] : key.children()) {
+        const size_t length = path.size();
+        path += '\\';
+        path += platform::cp1252ToUtf8(child->name());
+        appendKey(out, *child, path);
+        path.resize(length);
+    }
 }
 
 } // namespace
 
 namespace platform {
 
-RegistryKey parseRegistryFile(std::string_view text, size_t* skippedLines)
+RegistryKey parseRegistryFile(std::string_view text, RegistryFileReport* report)
 {
     if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark)
         text.remove_prefix(kUtf8Mark.size());
-    std::string utf8;
-    if (!isValidUtf8(text)) {
-        utf8 = cp1252ToUtf8(text);
-        text = utf8;
-    }
 
+    RegistryFileReport counts;
     RegistryKey root;
     RegistryKey* current = &root;
-    size_t skipped = 0;
     std::vector<std::string> names;
     RegistryValue value;
-    while (!text.empty()) {
+    std::string decoded;
+    for (size_t number = 1; !text.empty(); ++number) {
         const size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view line = trimmed(text.substr(0, end));
+        std::string_view line = trimmed(text.substr(0, end));
         text.remove_prefix(std::min(end + 1, text.size()));
-        if (line.empty() || line.front() == ';' || line.front() == '#')
+        if (!isValidUtf8(line)) {
+            decoded = cp1252ToUtf8(line);
+            line = decoded;
+        }
+        if (line.empty())
             continue;
+        if (line.front() == ';' || line.front() == '#') {
+            counts.comments += number != 1 || line != kHeader;
+            continue;
+        }
+        bool sound = true;
         if (line.front() == '[') {
             current = nullptr;
             if (line.size() >= 2 && line.back() == ']'
@@ -302,25 +313,34 @@ RegistryKey parseRegistryFile(std::string_view text, size_t* skippedLines)
                 for (const std::string& name : names)
                     current = &current->child(name);
             }
-            skipped += current == nullptr;
+            sound = current != nullptr;
         } else if (current != nullptr && parseValueLine(line, value)) {
             current->setValue(value.name, value.type, std::move(value.data));
         } else {
-            ++skipped;
+            sound = false;
+        }
+        if (!sound) {
+            if (counts.firstSkippedLines.size() < RegistryFileReport::kListedLines)
+                counts.firstSkippedLines.push_back(number);
+            ++counts.skippedLines;
         }
     }
-    if (skippedLines)
-        *skippedLines = skipped;
+    if (report)
+        *report = std::move(counts);
     return root;
 }
 
 std::string formatRegistryFile(const RegistryKey& root)
 {
     std::string out(kHeader);
+    out += '\n';
     for (const auto& [folded, value] : root.values())
         appendValue(out, value);
-    for (const auto& [folded, child] : root.children())
-        appendKey(out, *child, child->name());
+    std::string path;
+    for (const auto& [folded, child] : root.children()) {
+        path = cp1252ToUtf8(child->name());
+        appendKey(out, *child, path);
+    }
     return out;
 }
 

@@ -58,7 +58,9 @@ DWORD driveComponents(std::string_view rest, std::vector<std::string>& component
         if (part.empty())
             continue;
         std::string name;
-        if (part.find('\\') != std::string_view::npos || !entryNameToCp1252(part, name))
+        // Windows names hold no '\' and no wildcard, which the forward
+        // mapping refuses.
+        if (part.find_first_of("\\*?") != std::string_view::npos || !entryNameToCp1252(part, name))
             return ERROR_INVALID_NAME;
         components.push_back(std::move(name));
     }

@@ -61,6 +61,42 @@ TEST(DialogPicture, BmpFileGivesItsSizeAndOpaquePixels)
     for (const uint32_t pixel : picture.pixels)
         EXPECT_EQ(pixel, 0xFFC01030u);
 }
+
+// The size in the header is checked before the file is read, so a few bytes
+// claiming a huge picture make no room for it.
+TEST(DialogPicture, HeadersClaimingPicturesBeyondTheLargestAreRefused)
+{
+    const auto withSize = [](int32_t width, int32_t height) {
+        std::string bytes = oneColourBmp(2, 2, 1, 2, 3);
+        for (int i = 0; i < 4; ++i) {
+            bytes[18 + i] = static_cast<char>(static_cast<uint32_t>(width) >> (8 * i));
+            bytes[22 + i] = static_cast<char>(static_cast<uint32_t>(height) >> (8 * i));
+        }
+        return bytes;
+    };
+    constexpr int32_t kBeyond = platform::detail::kMaxPictureSide + 1;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"stored top-down", withSize(2, -2), true},
+        {"too wide", withSize(kBeyond, 2), false},
+        {"too high, top-down", withSize(2, -kBeyond), false},
+        {"a billion rows", withSize(2048, 1275068672), false},
+        {"no width", withSize(0, 2), false},
+        {"header only", oneColourBmp(2, 2, 1, 2, 3).substr(0, 20), false},
+    };
+    for (const Case& c : cases) {
+        writeFile("claims.bmp", c.bytes);
+        DialogResource resource;
+        resource.bmpFile = "C:\\claims.bmp";
+        DialogPicture picture;
+        EXPECT_EQ(loadDialogPicture(resource, picture), c.accepted) << c.name;
+        EXPECT_EQ(picture.pixels.size(), c.accepted ? 4u : 0u) << c.name;
+    }
+}
 #endif
 
 TEST(DialogPicture, UnreadableBmpFilesGiveNoPicture)

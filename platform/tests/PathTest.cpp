@@ -217,6 +217,8 @@ TEST_F(PathModel, ReverseMappingRefusesPathsNoWindowsNameCanReach)
         {"/", ERROR_PATH_NOT_FOUND},
         {"/nonexistent-top/x", ERROR_PATH_NOT_FOUND},
         {tree.path("back\\slash"), ERROR_INVALID_NAME},
+        {tree.path("Was?.txt"), ERROR_INVALID_NAME},  // wildcards: no Windows path names it
+        {tree.path("Alle*/x.txt"), ERROR_INVALID_NAME},
         {tree.path("\xE6\x97\xA5\xE6\x9C\xAC"), ERROR_INVALID_NAME}, // no Windows-1252 form
         {"", ERROR_PATH_NOT_FOUND},
     };

@@ -46,9 +46,11 @@ TEST(RegistryFile, ReadsEveryValueForm)
                              "\"Short\"=hex(4):01,02\n"
                              "\"Raw text\"=hex(1):61,62\n"
                              "\"Multi\"=hex(7):61,00,00\n";
-    size_t skipped = 99;
-    const RegistryKey root = platform::parseRegistryFile(text, &skipped);
-    EXPECT_EQ(skipped, 0u);
+    platform::RegistryFileReport report;
+    report.skippedLines = 99;
+    const RegistryKey root = platform::parseRegistryFile(text, &report);
+    EXPECT_EQ(report.skippedLines, 0u);
+    EXPECT_EQ(report.comments, 2u);
 
     struct Case {
         const char* name;
@@ -88,9 +90,9 @@ TEST(RegistryFile, SkipsUnsoundLinesAndKeepsTheRest)
     };
     for (const char* bad : kBadLines) {
         const std::string text = std::string("[K]\n\"Before\"=dword:1\n") + bad + "\n\"After\"=dword:2\n";
-        size_t skipped = 0;
-        const RegistryKey root = platform::parseRegistryFile(text, &skipped);
-        EXPECT_EQ(skipped, 1u) << bad;
+        platform::RegistryFileReport report;
+        const RegistryKey root = platform::parseRegistryFile(text, &report);
+        EXPECT_EQ(report.skippedLines, 1u) << bad;
         EXPECT_NE(findValue(root, "K", "Before"), nullptr) << bad;
         EXPECT_NE(findValue(root, "K", "After"), nullptr) << bad;
         EXPECT_EQ(findValue(root, "K", "A"), nullptr) << bad;
@@ -102,11 +104,11 @@ TEST(RegistryFile, ValuesBelowAnUnsoundSectionAreSkippedUntilTheNextSection)
     const char* const kBadSections[] = {"[A\\\\B]", "[\\A]", "[A\tB]", "[A] x", "[unclosed"};
     for (const char* bad : kBadSections) {
         const std::string text = std::string(bad) + "\n\"Lost\"=dword:1\n[Good]\n\"Kept\"=dword:2\n";
-        size_t skipped = 0;
-        const RegistryKey root = platform::parseRegistryFile(text, &skipped);
+        platform::RegistryFileReport report;
+        const RegistryKey root = platform::parseRegistryFile(text, &report);
         EXPECT_EQ(root.findValue("Lost"), nullptr) << bad;
         EXPECT_NE(findValue(root, "Good", "Kept"), nullptr) << bad;
-        EXPECT_EQ(skipped, 2u) << bad;
+        EXPECT_EQ(report.skippedLines, 2u) << bad;
     }
 }
 
@@ -118,6 +120,64 @@ TEST(RegistryFile, FileThatIsNotUtf8IsReadAsWindows1252)
     EXPECT_EQ(value->data, bytes(std::string_view("M\xFCller \x80", 9)));
 }
 
+TEST(RegistryFile, EachLineThatIsNotUtf8IsReadAsWindows1252)
+{
+    // One stray byte (the Windows-1252 \xFC of "M\xFCller") must not turn the
+    // UTF-8 lines around it into Windows-1252 mojibake.
+    const std::string text = "[Spielst\xC3\xA4nde]\n"
+                             "\"Gruss\"=\"Gr\xC3\xBC\xC3\x9F" "e\"\n"
+                             "\"Name\"=\"M\xFCller \x80\"\n"
+                             "[Spielst\xE4nde\\Alt]\n"
+                             "\"Euro\"=\"\xE2\x82\xAC\"\n";
+    platform::RegistryFileReport report;
+    const RegistryKey root = platform::parseRegistryFile(text, &report);
+    EXPECT_EQ(report.skippedLines, 0u);
+    struct Case {
+        const char* key;
+        const char* name;
+        std::string_view expected;
+    };
+    const Case kCases[] = {
+        {"spielst\xC4nde", "gruss", std::string_view("Gr\xFC\xDF" "e", 6)},
+        {"spielst\xC4nde", "name", std::string_view("M\xFCller \x80", 9)},
+        {"spielst\xC4nde\\alt", "euro", std::string_view("\x80", 2)},
+    };
+    for (const Case& c : kCases) {
+        const RegistryValue* value = findValue(root, c.key, c.name);
+        ASSERT_NE(value, nullptr) << c.name;
+        EXPECT_EQ(value->data, bytes(c.expected)) << c.name;
+    }
+    EXPECT_TRUE(platform::isValidUtf8(platform::formatRegistryFile(root)));
+}
+
+TEST(RegistryFile, ReportNamesTheSkippedLinesAndCountsTheCommentsASaveDrops)
+{
+    std::string text = "; kulisse registry hive, UTF-8\r\n" // the header a save writes itself
+                       "; a note of the user\n"
+                       "[K]\n"
+                       "garbage\n"
+                       "\n"
+                       "# another note\n"
+                       "\"A\"=dword:1\n"
+                       "[K\\\\broken]\n"
+                       "\"Lost\"=dword:1\n";
+    for (int i = 0; i < 20; ++i)
+        text += "more garbage\n";
+    platform::RegistryFileReport report;
+    platform::parseRegistryFile(text, &report);
+    EXPECT_EQ(report.comments, 2u);
+    EXPECT_EQ(report.skippedLines, 23u);
+    ASSERT_EQ(report.firstSkippedLines.size(), platform::RegistryFileReport::kListedLines);
+    EXPECT_EQ(report.firstSkippedLines[0], 4u);
+    EXPECT_EQ(report.firstSkippedLines[1], 8u);
+    EXPECT_EQ(report.firstSkippedLines[2], 9u);
+    EXPECT_EQ(report.firstSkippedLines.back(), 9u + platform::RegistryFileReport::kListedLines - 3);
+
+    // The header counts as a comment anywhere but on the first line.
+    platform::parseRegistryFile("[K]\n; kulisse registry hive, UTF-8\n", &report);
+    EXPECT_EQ(report.comments, 1u);
+}
+
 TEST(RegistryFile, KeyPathsDeeperThanTheLimitAreRefused)
 {
     std::string deep = "[";
@@ -125,15 +185,15 @@ TEST(RegistryFile, KeyPathsDeeperThanTheLimitAreRefused)
         deep += i == 0 ? "k" : "\\k";
     std::string tooDeep = deep + "\\k]\n\"Lost\"=dword:1\n";
     deep += "]\n\"Kept\"=dword:1\n";
-    size_t skipped = 0;
-    platform::parseRegistryFile(deep, &skipped);
-    EXPECT_EQ(skipped, 0u);
-    platform::parseRegistryFile(tooDeep, &skipped);
-    EXPECT_EQ(skipped, 2u);
+    platform::RegistryFileReport report;
+    platform::parseRegistryFile(deep, &report);
+    EXPECT_EQ(report.skippedLines, 0u);
+    platform::parseRegistryFile(tooDeep, &report);
+    EXPECT_EQ(report.skippedLines, 2u);
 
     const std::string longName = "[" + std::string(platform::kRegistryMaxKeyNameLength + 1, 'n') + "]\n";
-    platform::parseRegistryFile(longName, &skipped);
-    EXPECT_EQ(skipped, 1u);
+    platform::parseRegistryFile(longName, &report);
+    EXPECT_EQ(report.skippedLines, 1u);
 }
 
 TEST(RegistryFile, FormattedTreeReadsBackAsTheSameTree)
@@ -152,9 +212,10 @@ TEST(RegistryFile, FormattedTreeReadsBackAsTheSameTree)
     EXPECT_TRUE(platform::isValidUtf8(text));
     EXPECT_NE(text.find("\n[Software\\Na]me [\xC3\xA4\xC2\x81]]\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n[Software\\Na]me [\xC3\xA4\xC2\x81]\\Empty]\n"), std::string::npos) << text;
-    size_t skipped = 0;
-    const RegistryKey back = platform::parseRegistryFile(text, &skipped);
-    EXPECT_EQ(skipped, 0u);
+    platform::RegistryFileReport report;
+    const RegistryKey back = platform::parseRegistryFile(text, &report);
+    EXPECT_EQ(report.skippedLines, 0u);
+    EXPECT_EQ(report.comments, 0u);
     EXPECT_EQ(platform::formatRegistryFile(back), text);
     const RegistryValue* value = findValue(back, "software\\NA]ME [\xC4\x81]", everyByte);
     ASSERT_NE(value, nullptr);

@@ -1,144 +1,14 @@
-#include <platform/Registry.h>
+#include "RegistryFixture.h"
+
 #include <platform/TextCodec.h>
 
-#include <gtest/gtest.h>
-
 #include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <string>
 #include <sys/resource.h>
 #include <thread>
-#include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& path, std::string_view text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<BYTE> bytes(std::string_view text) { return std::vector<BYTE>(text.begin(), text.end()); }
-
-// Asks for type and size, then reads the data, as the application does.
-std::optional<std::vector<BYTE>> queryValue(HKEY key, const char* name, DWORD& type)
-{
-    DWORD size = 0;
-    if (RegQueryValueEx(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    std::vector<BYTE> data(size);
-    DWORD got = size;
-    if (RegQueryValueEx(key, name, nullptr, &type, data.data(), &got) != ERROR_SUCCESS || got != size)
-        return std::nullopt;
-    return data;
-}
-
-// The application's number reader: only a REG_DWORD of exactly four bytes counts.
-std::optional<DWORD> readStrictDword(HKEY key, const char* name)
-{
-    DWORD type = 0;
-    DWORD size = 0;
-    if (RegQueryValueEx(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_DWORD
-        || size != sizeof(DWORD))
-        return std::nullopt;
-    DWORD value = 0;
-    if (RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    return value;
-}
-
-LONG setValue(HKEY key, const char* name, DWORD type, const std::vector<BYTE>& data)
-{
-    return RegSetValueEx(key, name, 0, type, data.data(), static_cast<DWORD>(data.size()));
-}
-
-class ScopedEnvironment {
-public:
-    explicit ScopedEnvironment(const char* name) : m_name(name)
-    {
-        if (const char* value = std::getenv(name))
-            m_value = value;
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ~ScopedEnvironment()
-    {
-        if (m_value)
-            setenv(m_name, m_value->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_value;
-};
-
-class Registry : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "kulisse-registry-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
-        setenv("KULISSE_HKLM", (m_dir / "hklm").c_str(), 1);
-        platform::registryReload();
-    }
-
-    void TearDown() override
-    {
-        platform::registryReload();
-        fs::remove_all(m_dir);
-    }
-
-    fs::path userFile() const { return m_dir / "config" / "kulisse" / "hkcu"; }
-    fs::path machineFile() const { return m_dir / "hklm"; }
-
-    void installMachineFile(std::string_view text)
-    {
-        writeFile(machineFile(), text);
-        platform::registryReload();
-    }
-
-    HKEY createUserKey(const char* path, DWORD* disposition = nullptr)
-    {
-        HKEY key = nullptr;
-        EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                 KEY_READ | KEY_WRITE, nullptr, &key, disposition),
-                  ERROR_SUCCESS)
-            << path;
-        return key;
-    }
-
-    std::vector<fs::path> filesBesideUserFile() const
-    {
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(userFile().parent_path()))
-            files.push_back(entry.path().filename());
-        return files;
-    }
-
-private:
-    ScopedEnvironment m_config{"XDG_CONFIG_HOME"};
-    ScopedEnvironment m_machine{"KULISSE_HKLM"};
-    ScopedEnvironment m_home{"HOME"};
-    fs::path m_dir;
-
-protected:
-    const fs::path& dir() const { return m_dir; }
-};
+using namespace registry_test;
 
 TEST_F(Registry, DwordStoredWithAnotherSizeKeepsTypeAndSizeAndIsNoFourByteNumber)
 {
@@ -356,7 +226,7 @@ TEST_F(Registry, EveryChangeIsSavedAtOnceAndReadBackExactly)
     EXPECT_NE(file.find("\"Text\"=\"\\x01\\x02"), std::string::npos);
     EXPECT_NE(file.find("\"Short number\"=hex(4):07,00,00\n"), std::string::npos);
     EXPECT_NE(file.find("\"Number\"=dword:ffffffff\n"), std::string::npos);
-    EXPECT_EQ(filesBesideUserFile(), std::vector<fs::path>{"hkcu"});
+    EXPECT_EQ(filesBesideUserFile(), (std::vector<fs::path>{"hkcu", "hkcu.lock"}));
 }
 
 TEST_F(Registry, DeletedValueIsGoneAfterReload)
@@ -400,7 +270,7 @@ TEST_F(Registry, FailedSaveLeavesTheOldFileTheOldValuesAndNoTemporaryFile)
     EXPECT_EQ(createFailedWithResult, ERROR_ACCESS_DENIED);
     EXPECT_EQ(created, nullptr);
     EXPECT_EQ(readFile(userFile()), before);
-    EXPECT_EQ(filesBesideUserFile(), std::vector<fs::path>{"hkcu"});
+    EXPECT_EQ(filesBesideUserFile(), (std::vector<fs::path>{"hkcu", "hkcu.lock"}));
     DWORD type = 0;
     EXPECT_EQ(queryValue(key, "Big", type), std::nullopt) << "memory must not show what the file lacks";
     HKEY missing = nullptr;

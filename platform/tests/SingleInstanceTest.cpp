@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <testsupport/MessagePump.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -22,6 +24,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -34,6 +37,7 @@ namespace {
 using namespace platform::detail;
 
 constexpr uintptr_t kAnswer = 42;
+constexpr int64_t kConnectMs = 2000;
 constexpr UINT kWakeUp = WM_APP + 1;
 
 struct Received {
@@ -244,7 +248,7 @@ protected:
     UniqueFd connect()
     {
         const auto path = windowSocketPath(m_className);
-        return path ? connectToWindowSocket(*path) : UniqueFd();
+        return path ? connectToWindowSocket(*path, realMilliseconds() + kConnectMs) : UniqueFd();
     }
 
     RequestHeader copyHeader(uint32_t dataLength) const
@@ -378,6 +382,90 @@ TEST_F(RawSocket, AHandOverTheWindowDoesNotTakeTimesOutAfterFiveSeconds)
     EXPECT_TRUE(received.empty());
 }
 
+// Peers of the user that hold connections open without finishing a request,
+// each kind many times over: a real second instance still hands its file
+// over at once.
+TEST_F(RawSocket, HeldConnectionsDoNotDelayASecondInstance)
+{
+    const std::string mutex = m_className + "_load";
+    const HANDLE own = CreateMutex(nullptr, TRUE, mutex.c_str());
+    ASSERT_NE(own, nullptr);
+    const std::string request = bytesOf(copyHeader(8)) + m_className + "12345678";
+    const RequestHeader beyond = copyHeader(platform::kMaxCopyDataBytes + 1);
+    const RequestHeader largest = copyHeader(platform::kMaxCopyDataBytes);
+    struct Case {
+        const char* name;
+        size_t connections;
+        std::string bytes;  // sent at once, or one byte at a time when trickled
+        bool trickled;
+    };
+    const Case cases[] = {
+        {"silent", 50, "", false},
+        {"silent, more than are served at once", 100, "", false},
+        {"slow", 50, request, true},
+        {"truncated", 50, request.substr(0, request.size() - 1), false},
+        {"header cut short", 50, request.substr(0, 5), false},
+        {"oversize", 50, bytesOf(beyond) + m_className + std::string(65536, 'x'), false},
+        {"largest, one byte short", 50,
+         bytesOf(largest) + m_className + std::string(platform::kMaxCopyDataBytes - 1, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        std::vector<UniqueFd> held;
+        for (size_t i = 0; i < c.connections; ++i) {
+            held.push_back(connect());
+            ASSERT_TRUE(held.back()) << c.name << ", connection " << i;
+            if (!c.trickled)
+                writeFully(held.back().get(), c.bytes.data(), c.bytes.size(), realMilliseconds() + kConnectMs);
+        }
+        std::atomic<bool> handedOver{false};
+        std::thread trickle([&] {
+            for (size_t at = 0; c.trickled && !handedOver && at < c.bytes.size(); ++at) {
+                for (const UniqueFd& fd : held)
+                    ::send(fd.get(), &c.bytes[at], 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+        const size_t before = received.size();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(runPeer({mutex, m_className, "5", c.name, std::to_string(kAnswer)}), 0) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(platform::kHandOverTimeoutMs))
+            << c.name;
+        handedOver = true;
+        trickle.join();
+        ASSERT_EQ(received.size(), before + 1) << c.name;
+        EXPECT_EQ(received.back().bytes, c.name + std::string(1, '\0')) << c.name;
+    }
+    CloseHandle(own);
+}
+
+// A listener that does not accept: once its backlog is full a connect is
+// refused at once and retried, so it ends at its deadline, and it gets in
+// as soon as the listener takes a waiting connection.
+TEST(WindowSocket, AConnectToAFullBacklogRetriesUntilItsDeadline)
+{
+    const std::string path = runtimeFolder().value() + "/full-backlog-" + std::to_string(::getpid()) + ".sock";
+    ::unlink(path.c_str());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ASSERT_EQ(::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener.get(), 1), 0);
+    std::vector<UniqueFd> waiting;
+    for (;;) {
+        UniqueFd fd = connectToWindowSocket(path, realMilliseconds() + 200);
+        if (!fd)
+            break;
+        waiting.push_back(std::move(fd));
+        ASSERT_LT(waiting.size(), 16u);
+    }
+    EXPECT_FALSE(connectToWindowSocket(path, realMilliseconds()));
+    std::thread acceptor([&] { UniqueFd taken(::accept(listener.get(), nullptr, nullptr)); });
+    EXPECT_TRUE(connectToWindowSocket(path, realMilliseconds() + 5000));
+    acceptor.join();
+    ::unlink(path.c_str());
+}
+
 // Another process of the user answering for a class holds its lock file.
 TEST(WindowDirectory, TakesOverALeftSocketButNotALiveOwner)
 {
@@ -395,7 +483,7 @@ TEST(WindowDirectory, TakesOverALeftSocketButNotALiveOwner)
     ::close(::open(leftPath.c_str(), O_CREAT | O_WRONLY, 0600));
     const HWND first = windowOf(left);
     EXPECT_TRUE(ownsClassSocket(left));
-    EXPECT_TRUE(connectToWindowSocket(leftPath));
+    EXPECT_TRUE(connectToWindowSocket(leftPath, realMilliseconds() + 2000));
 
     const std::string taken = "KulisseTakenElsewhere";
     const std::string lockPath = folder + "/" + runtimeFileName("window", "KULISSETAKENELSEWHERE", ".lock");

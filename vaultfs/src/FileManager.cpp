@@ -14,21 +14,6 @@ PRBasic<FileManager> globalFileManagement;
 
 namespace {
 
-// Gives up the holder's reference without deleting the object, for results
-// handed out with no reference held.
-template <class T>
-T* handOut(PRBasic<T>& holder)
-{
-    T* object = holder;
-    if (!object)
-        return nullptr;
-    RBasic* basic = object;
-    basic->addRef();
-    PRBasic<T>::release(holder);
-    basic->setRefCount(basic->refCount() - 1);
-    return object;
-}
-
 bool isFolderOnDisk(MString const& path)
 {
     DWORD attributes = GetFileAttributes(path);
@@ -101,7 +86,7 @@ IFile* FileManager::openFile(MCString logicalPath)
     PRBasic<IFile> file = folder->openFile(pathtext::tail(path, slash + 1), RDiskFile::kModeRead);
     if (file)
         commit(walked);
-    return handOut(file);
+    return file.handOut();
 }
 
 IDirectory* FileManager::openDir(char const* logicalPath, bool writable)
@@ -111,7 +96,7 @@ IDirectory* FileManager::openDir(char const* logicalPath, bool writable)
     PRBasic<IDirectory> folder = walk(path, writable, logicalPath, walked);
     if (folder)
         commit(walked);
-    return handOut(folder);
+    return folder.handOut();
 }
 
 void FileManager::commit(Walk& walked)

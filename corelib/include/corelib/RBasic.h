@@ -84,6 +84,23 @@ public:
     T& operator*() const { return *m_object; }
     operator T*() const { return m_object; }
 
+    // Hands the held object out of the holder: empties the holder and lowers
+    // the object's count by one when it is above 0, but never deletes it, so
+    // a new object made and filled under a holder leaves with count 0 for the
+    // caller to take into its own holder. Null for an empty holder.
+    T* handOut()
+    {
+        T* object = m_object;
+        m_object = nullptr;
+        if (object) {
+            RBasic* basic = asBasic(object);
+            const int32_t count = basic->refCount();
+            if (count > 0)
+                basic->setRefCount(count - 1);
+        }
+        return object;
+    }
+
     static void release(PRBasic& holder)
     {
         T* old = holder.m_object;

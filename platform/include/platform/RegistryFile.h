@@ -81,12 +81,23 @@ bool splitRegistryPath(std::string_view path, size_t maxDepth, std::vector<std::
 //   "name"=hex(4):01,02    any type (hex number) with exactly these bytes
 // Quoted names and texts escape \\ \" \n \r \t and \xHH (one Windows-1252
 // byte); "" names the default value. Keywords ignore case, spaces around '='
-// and ',' are allowed. The file is UTF-8; one that is not valid UTF-8 is read
-// as Windows-1252. A later value of the same name replaces an earlier one.
+// and ',' are allowed. The file is UTF-8; each line that is not valid UTF-8 is
+// read as Windows-1252, so one stray byte changes only its own line. A later
+// value of the same name replaces an earlier one.
 //
+// What a read left out of the tree, so that a save that drops it can keep
+// the file as it was first and say so.
+struct RegistryFileReport {
+    static constexpr size_t kListedLines = 16;
+
+    size_t skippedLines = 0;
+    std::vector<size_t> firstSkippedLines; // line numbers from 1, at most kListedLines
+    size_t comments = 0;                   // comment lines, the header a save writes not counted
+};
+
 // Reads the text form of a hive as far as it is sound: an unsound line, and
 // the values below an unsound section line, are skipped and counted.
-RegistryKey parseRegistryFile(std::string_view text, size_t* skippedLines = nullptr);
+RegistryKey parseRegistryFile(std::string_view text, RegistryFileReport* report = nullptr);
 std::string formatRegistryFile(const RegistryKey& root);
 
 } // namespace platform

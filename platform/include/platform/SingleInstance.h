@@ -12,7 +12,11 @@
 // process of the user to create a window of a class listens on a Unix socket
 // named after the class (user-private, the peer's user id checked on both
 // ends) for as long as it runs. FindWindow finds windows of this process
-// first, then asks that socket. A window found in another process answers
+// first, then asks that socket. The socket serves up to 64 peers at once,
+// each of which must send its request within 2 s, and the longest-silent
+// peer makes way for a new one when all are taken, so peers that stall
+// delay no other; the asking side's connect keeps to the call's time-out as
+// the rest of the exchange does. A window found in another process answers
 // SendMessage and SendMessageTimeout of WM_COPYDATA: the record travels as a
 // copy (dwData, cbData up to kMaxCopyDataBytes, the bytes) and is sent on as
 // WM_COPYDATA to the window on its own thread, with wParam 0, answered

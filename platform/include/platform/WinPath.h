@@ -33,7 +33,7 @@ bool linuxPath(const char* windowsPath, std::string& out);
 // taken from the working directory. The drive whose folder is the longest
 // one holding the path wins. False for a path under no drive
 // (ERROR_PATH_NOT_FOUND) and for one whose names have no Windows-1252 form
-// or hold a '\' (ERROR_INVALID_NAME).
+// or hold a '\', '*' or '?' (ERROR_INVALID_NAME).
 bool windowsPath(const char* linuxPath, std::string& out);
 
 // Whether `name` can stand as a single path component where a file or folder

@@ -177,6 +177,11 @@ std::optional<FileDialogAnswer> askExternalChooser(const FileDialogRequest& requ
                     chooser == Chooser::Zenity ? zenityArguments(request, multiple) : kdialogArguments(request, multiple),
                     output))
         return std::nullopt;
+    return chooserAnswer(output, multiple);
+}
+
+std::optional<FileDialogAnswer> chooserAnswer(const std::string& output, bool multiple)
+{
     std::vector<std::string> paths;
     size_t start = 0;
     while (start < output.size()) {
@@ -184,8 +189,10 @@ std::optional<FileDialogAnswer> askExternalChooser(const FileDialogRequest& requ
         if (end == std::string::npos)
             end = output.size();
         if (end > start) {
+            const std::string line = output.substr(start, end - start);
             std::string windows;
-            if (!windowsPath(output.substr(start, end - start).c_str(), windows))
+            // No Linux path holds a NUL: such a line names no file.
+            if (line.find('\0') != std::string::npos || !windowsPath(line.c_str(), windows))
                 return std::nullopt;  // a file the engine could not name
             paths.push_back(std::move(windows));
         }

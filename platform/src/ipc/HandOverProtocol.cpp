@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -14,6 +15,9 @@
 namespace platform::detail {
 
 namespace {
+
+// How long a connect refused by a full backlog waits before it tries again.
+constexpr int64_t kConnectRetryMs = 5;
 
 // Waits until `fd` is ready for `events`; false on the deadline or an error.
 bool waitReady(int fd, short events, int64_t deadline)
@@ -82,32 +86,54 @@ bool writeFully(int fd, const void* buffer, size_t length, int64_t deadline)
     return true;
 }
 
-std::optional<Request> readRequest(int fd, int64_t deadline)
+RequestReader::State RequestReader::add(const char* bytes, size_t length)
 {
-    Request request;
-    RequestHeader& header = request.header;
-    if (!readFully(fd, &header, sizeof header, deadline) || header.magic != kRequestMagic)
-        return std::nullopt;
-    if (header.kind < static_cast<uint32_t>(RequestKind::Find) ||
+    if (m_state != State::More || length > wanted())
+        return m_state = State::Malformed;
+    m_bytes.append(bytes, length);
+    if (m_bytes.size() < m_needed)
+        return m_state;
+    if (m_needed == sizeof(RequestHeader)) {
+        if (!checkHeader())
+            return m_state = State::Malformed;
+        if (m_bytes.size() < m_needed)
+            return m_state;
+    }
+    split();
+    return m_state = State::Complete;
+}
+
+// Checks the whole header and sets the request's full length.
+bool RequestReader::checkHeader()
+{
+    RequestHeader& header = m_request.header;
+    std::memcpy(&header, m_bytes.data(), sizeof header);
+    if (header.magic != kRequestMagic || header.kind < static_cast<uint32_t>(RequestKind::Find) ||
         header.kind > static_cast<uint32_t>(RequestKind::Foreground))
-        return std::nullopt;
+        return false;
     const bool copy = header.kind == static_cast<uint32_t>(RequestKind::CopyData);
     const bool anyTitle = header.titleLength == kNoTitle;
     if (header.classLength > kMaxClassNameBytes || (!anyTitle && header.titleLength > kMaxTitleBytes) ||
         header.dataLength > kMaxCopyDataBytes || (!copy && header.dataLength != 0))
-        return std::nullopt;
-    request.className.resize(header.classLength);
-    request.data.resize(header.dataLength);
-    if (!readFully(fd, request.className.data(), request.className.size(), deadline))
-        return std::nullopt;
-    if (!anyTitle) {
-        request.title.emplace(header.titleLength, '\0');
-        if (!readFully(fd, request.title->data(), request.title->size(), deadline))
-            return std::nullopt;
+        return false;
+    m_needed = sizeof header + header.classLength + (anyTitle ? 0 : header.titleLength) + header.dataLength;
+    return true;
+}
+
+// Cuts the collected bytes into the request's parts.
+void RequestReader::split()
+{
+    const RequestHeader& header = m_request.header;
+    size_t at = sizeof header;
+    m_request.className.assign(m_bytes, at, header.classLength);
+    at += header.classLength;
+    if (header.titleLength != kNoTitle) {
+        m_request.title.emplace(m_bytes, at, header.titleLength);
+        at += header.titleLength;
     }
-    if (!readFully(fd, request.data.data(), request.data.size(), deadline))
-        return std::nullopt;
-    return request;
+    m_request.data.assign(m_bytes, at, header.dataLength);
+    m_bytes.clear();
+    m_bytes.shrink_to_fit();
 }
 
 bool writeRequest(int fd, const Request& request, int64_t deadline)
@@ -131,21 +157,39 @@ bool peerIsSameUser(int fd)
            peer.uid == ::geteuid();
 }
 
-UniqueFd connectToWindowSocket(const std::string& path)
+UniqueFd connectToWindowSocket(const std::string& path, int64_t deadline)
 {
     sockaddr_un address{};
     if (path.size() >= sizeof address.sun_path)
         return UniqueFd();
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!fd)
         return fd;
-    int connected = 0;
-    do
-        connected = ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    while (connected != 0 && errno == EINTR);
-    if (connected != 0 || !peerIsSameUser(fd.get()))
+    for (;;) {
+        if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            break;
+        if (errno == EINPROGRESS) {
+            int error = 0;
+            socklen_t length = sizeof error;
+            if (!waitReady(fd.get(), POLLOUT, deadline) ||
+                ::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+                return UniqueFd();
+            break;
+        }
+        if (errno == EAGAIN) {
+            // The backlog is full: try again shortly, within the deadline.
+            const int64_t left = deadline < 0 ? kConnectRetryMs : deadline - realMilliseconds();
+            if (left <= 0)
+                return UniqueFd();
+            ::poll(nullptr, 0, static_cast<int>(std::min<int64_t>(left, kConnectRetryMs)));
+        } else if (errno != EINTR) {
+            return UniqueFd();
+        }
+    }
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0 || !peerIsSameUser(fd.get()))
         return UniqueFd();
     return fd;
 }

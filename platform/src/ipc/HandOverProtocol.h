@@ -4,7 +4,8 @@
 // A request is a RequestHeader followed by the class name, the title and
 // the data, each as long as the header says. A reader takes a request only
 // when the magic and kind are known, every length lies within its bound and
-// all bytes arrived before the deadline; anything else is dropped unanswered.
+// all bytes arrived before the reader's deadline; anything else is dropped
+// unanswered.
 #pragma once
 
 #include <platform/WinTypes.h>
@@ -58,14 +59,41 @@ int64_t realMilliseconds();
 bool readFully(int fd, void* buffer, size_t length, int64_t deadline);
 bool writeFully(int fd, const void* buffer, size_t length, int64_t deadline);
 
-// Reads one request and checks it; nothing when it is malformed.
-std::optional<Request> readRequest(int fd, int64_t deadline);
+// Collects one request from its bytes as they arrive, in pieces of any
+// size, and checks it: the header as soon as it is whole, so an oversize
+// length is refused before its bytes are awaited.
+class RequestReader {
+public:
+    enum class State { More, Malformed, Complete };
+
+    // How many more bytes the request needs; taking no more than that
+    // leaves a following request's bytes unread.
+    size_t wanted() const { return m_state == State::More ? m_needed - m_bytes.size() : 0; }
+    // Takes at most wanted() bytes.
+    State add(const char* bytes, size_t length);
+    State state() const { return m_state; }
+    // The request once Complete.
+    const Request& request() const { return m_request; }
+
+private:
+    bool checkHeader();
+    void split();
+
+    std::string m_bytes;
+    size_t m_needed = sizeof(RequestHeader);
+    State m_state = State::More;
+    Request m_request;
+};
+
 bool writeRequest(int fd, const Request& request, int64_t deadline);
 
 // Whether the process at the other end of `fd` runs as this user.
 bool peerIsSameUser(int fd);
 
-// Connects to the socket at `path` and checks its owner's user id.
-UniqueFd connectToWindowSocket(const std::string& path);
+// Connects to the socket at `path` before `deadline` (realMilliseconds; -1
+// waits as long as it takes) and checks its owner's user id. A listener
+// whose backlog is full refuses at once, so the connect is retried until
+// the deadline. The descriptor answered blocks.
+UniqueFd connectToWindowSocket(const std::string& path, int64_t deadline);
 
 } // namespace platform::detail

@@ -60,20 +60,18 @@ private:
     std::vector<RemoteWindow> m_windows;
 };
 
-// Sends one request and reads the reply; nothing when the peer dropped it
-// or did not answer before the deadline.
+// Connects, sends one request and reads the reply, all before the
+// deadline; nothing when the peer dropped it or did not answer in time.
 std::optional<Reply> ask(const std::string& socketPath, const Request& request, int64_t deadline, bool& timedOut)
 {
-    timedOut = false;
-    const UniqueFd fd = connectToWindowSocket(socketPath);
-    if (!fd)
-        return std::nullopt;
+    const UniqueFd fd = connectToWindowSocket(socketPath, deadline);
     Reply reply{};
-    if (!writeRequest(fd.get(), request, deadline) || !readFully(fd.get(), &reply, sizeof reply, deadline)) {
-        timedOut = deadline >= 0 && realMilliseconds() >= deadline;
-        return std::nullopt;
+    if (fd && writeRequest(fd.get(), request, deadline) && readFully(fd.get(), &reply, sizeof reply, deadline)) {
+        timedOut = false;
+        return reply;
     }
-    return reply;
+    timedOut = deadline >= 0 && realMilliseconds() >= deadline;
+    return std::nullopt;
 }
 
 } // namespace

@@ -28,10 +28,14 @@ namespace platform::detail {
 
 namespace {
 
-// A request must arrive whole within this time, so a slow or silent peer
-// cannot hold the listener.
+// Each connection must deliver its request whole within this time, and take
+// its reply within the same time again. Up to kMaxConnections are served at
+// once; when all are taken, a new one closes the one that has been silent
+// longest, so slow or silent peers delay no other.
 constexpr int64_t kRequestReadMs = 2000;
 constexpr int64_t kReplyWriteMs = 2000;
+constexpr size_t kMaxConnections = 64;
+constexpr int kListenBacklog = 64;
 
 std::string upperCase(std::string_view text)
 {
@@ -41,6 +45,18 @@ std::string upperCase(std::string_view text)
             c = static_cast<char>(c - 'a' + 'A');
     return upper;
 }
+
+// One peer's connection, from its accept to the reply's last byte.
+struct Connection {
+    UniqueFd fd;
+    std::string className;  // of the socket it came through
+    RequestReader reader;
+    int64_t deadline;  // for the request, then for the reply
+    int64_t lastHeard;  // when it last sent a byte (its accept at first)
+    Reply reply{};
+    size_t replySent = 0;
+    bool replying = false;
+};
 
 struct ClassSocket {
     std::string className;  // as first published
@@ -136,20 +152,22 @@ private:
         if (!socket.listener ||
             ::bind(socket.listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             return std::nullopt;
-        if (::chmod(socket.path.c_str(), 0600) != 0 || ::listen(socket.listener.get(), 8) != 0) {
+        if (::chmod(socket.path.c_str(), 0600) != 0 || ::listen(socket.listener.get(), kListenBacklog) != 0) {
             ::unlink(socket.path.c_str());
             return std::nullopt;
         }
         return socket;
     }
 
+    // Serves every class socket and every open connection from one poll.
     void listen()
     {
+        std::vector<Connection> connections;
         std::vector<pollfd> entries;
-        std::vector<std::string> classes;
+        std::vector<std::string> classes;  // of each listener entry
         for (;;) {
             entries.assign(1, pollfd{m_wake.get(), POLLIN, 0});
-            classes.assign(1, std::string());
+            classes.clear();
             {
                 const std::lock_guard lock(m_mutex);
                 if (m_stopping)
@@ -159,46 +177,115 @@ private:
                     classes.push_back(socket.className);
                 }
             }
-            if (::poll(entries.data(), entries.size(), -1) < 0 && errno != EINTR)
+            for (const Connection& connection : connections) {
+                const short events = connection.replying ? POLLOUT : POLLIN;
+                entries.push_back(pollfd{connection.fd.get(), events, 0});
+            }
+            if (::poll(entries.data(), entries.size(), waitTime(connections)) < 0 && errno != EINTR)
                 return;
             if ((entries[0].revents & POLLIN) != 0) {
                 uint64_t count = 0;
                 [[maybe_unused]] const ssize_t ignored = ::read(m_wake.get(), &count, sizeof count);
             }
-            for (size_t i = 1; i < entries.size(); ++i) {
-                if ((entries[i].revents & POLLIN) == 0)
-                    continue;
-                UniqueFd peer(::accept4(entries[i].fd, nullptr, nullptr, SOCK_CLOEXEC));
-                if (peer && peerIsSameUser(peer.get()))
-                    serve(peer.get(), classes[i]);
-            }
+            const size_t firstConnection = 1 + classes.size();
+            for (size_t i = 0; i < connections.size(); ++i)
+                if (entries[firstConnection + i].revents != 0)
+                    advance(connections[i]);
+            const int64_t now = realMilliseconds();
+            std::erase_if(connections, [now](const Connection& c) { return !c.fd || now >= c.deadline; });
+            for (size_t i = 0; i < classes.size(); ++i)
+                if ((entries[1 + i].revents & POLLIN) != 0)
+                    acceptAll(entries[1 + i].fd, classes[i], connections);
         }
     }
 
-    // Answers one request; a malformed one, or one for a window that is not
-    // a top-level window of the class, is dropped.
-    void serve(int peer, const std::string& className)
+    // Until the nearest deadline of a connection; -1 without one.
+    static int waitTime(const std::vector<Connection>& connections)
     {
-        const auto request = readRequest(peer, realMilliseconds() + kRequestReadMs);
-        if (!request || strcasecmp(request->className.c_str(), className.c_str()) != 0 ||
-            request->className.size() != className.size())
+        if (connections.empty())
+            return -1;
+        int64_t nearest = connections.front().deadline;
+        for (const Connection& connection : connections)
+            nearest = std::min(nearest, connection.deadline);
+        return static_cast<int>(std::clamp<int64_t>(nearest - realMilliseconds(), 0, kRequestReadMs));
+    }
+
+    // Takes the connections waiting on a listener; a peer of another user is
+    // closed at once.
+    static void acceptAll(int listener, const std::string& className, std::vector<Connection>& connections)
+    {
+        for (size_t taken = 0; taken < kMaxConnections; ++taken) {
+            UniqueFd peer(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+            if (!peer)
+                return;
+            if (!peerIsSameUser(peer.get()))
+                continue;
+            if (connections.size() >= kMaxConnections)
+                connections.erase(std::min_element(connections.begin(), connections.end(),
+                                                   [](const Connection& a, const Connection& b) {
+                                                       return a.lastHeard < b.lastHeard;
+                                                   }));
+            const int64_t now = realMilliseconds();
+            connections.push_back(Connection{std::move(peer), className, RequestReader(), now + kRequestReadMs, now});
+        }
+    }
+
+    // Reads what a connection sent, or writes what is left of its reply;
+    // closes it when it is done, broke the protocol or ended.
+    void advance(Connection& connection)
+    {
+        if (connection.replying) {
+            const auto* bytes = reinterpret_cast<const char*>(&connection.reply);
+            const ssize_t sent = ::send(connection.fd.get(), bytes + connection.replySent,
+                                        sizeof connection.reply - connection.replySent, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (sent > 0)
+                connection.replySent += static_cast<size_t>(sent);
+            if ((sent < 0 && errno != EAGAIN && errno != EINTR) || connection.replySent == sizeof connection.reply)
+                connection.fd.reset();
             return;
-        Reply reply{0, 0, 0};
-        if (request->header.kind == static_cast<uint32_t>(RequestKind::Find)) {
-            const bool plainTitle = !request->title || request->title->find('\0') == std::string::npos;
+        }
+        char buffer[16384];
+        const ssize_t got =
+            ::recv(connection.fd.get(), buffer, std::min(sizeof buffer, connection.reader.wanted()), MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (got <= 0 || connection.reader.add(buffer, static_cast<size_t>(got)) == RequestReader::State::Malformed) {
+            connection.fd.reset();
+            return;
+        }
+        connection.lastHeard = realMilliseconds();
+        if (connection.reader.state() != RequestReader::State::Complete)
+            return;
+        const auto reply = serve(connection.reader.request(), connection.className);
+        if (!reply) {
+            connection.fd.reset();
+            return;
+        }
+        connection.reply = *reply;
+        connection.replying = true;
+        connection.deadline = realMilliseconds() + kReplyWriteMs;
+        advance(connection);
+    }
+
+    // Answers one request; nothing for one that is dropped: for another
+    // class, or for a window that is not a top-level window of the class.
+    static std::optional<Reply> serve(const Request& request, const std::string& className)
+    {
+        if (strcasecmp(request.className.c_str(), className.c_str()) != 0 ||
+            request.className.size() != className.size())
+            return std::nullopt;
+        if (request.header.kind == static_cast<uint32_t>(RequestKind::Find)) {
+            const bool plainTitle = !request.title || request.title->find('\0') == std::string::npos;
             const HWND found =
                 plainTitle ? WindowTable::instance().findTopLevel(className.c_str(),
-                                                                  request->title ? request->title->c_str() : nullptr)
+                                                                  request.title ? request.title->c_str() : nullptr)
                            : nullptr;
-            if (found != nullptr)
-                reply = Reply{1, 0, reinterpret_cast<uintptr_t>(found)};
-        } else {
-            const HWND target = reinterpret_cast<HWND>(static_cast<uintptr_t>(request->header.window));
-            if (!isTopLevel(target, className))
-                return;
-            reply = callOn(target, *request);
+            return found != nullptr ? Reply{1, 0, reinterpret_cast<uintptr_t>(found)} : Reply{0, 0, 0};
         }
-        writeFully(peer, &reply, sizeof reply, realMilliseconds() + kReplyWriteMs);
+        const HWND target = reinterpret_cast<HWND>(static_cast<uintptr_t>(request.header.window));
+        if (!isTopLevel(target, className))
+            return std::nullopt;
+        return callOn(target, request);
     }
 
     // Runs the request on a published window. A window whose thread does not
