@@ -33,6 +33,7 @@ FileManager::FileManager(char const* saveFolder, char const* mediumFolder, char 
 {
     FileManagerHooks::setFlush(&FileManager::flushHook);
     FileManagerHooks::setTranslate(&FileManager::translateHook);
+    MStringFileOpener::set(&FileManager::openHook);
     if (PRBasic<RFAccess> monitor = globalFileAccess) {
         monitor->setMediumFolder(this->mediumFolder);
         monitor->updateDrives();
@@ -46,6 +47,7 @@ FileManager::~FileManager()
     if (!globalFileManagement || globalFileManagement == this) {
         FileManagerHooks::setFlush(nullptr);
         FileManagerHooks::setTranslate(nullptr);
+        MStringFileOpener::set(nullptr);
     }
     aliases.clearAll();
     containerRoots.removeAll();
@@ -66,6 +68,12 @@ MTempString FileManager::translateHook(char const* logicalPath)
     if (!manager)
         return MTempString(logicalPath);
     return MTempString(manager->translatecdkey(manager->translatealias(logicalPath)));
+}
+
+IFile* FileManager::openHook(MCString const& logicalPath)
+{
+    PRBasic<FileManager> manager = globalFileManagement;
+    return manager ? manager->openFile(logicalPath) : nullptr;
 }
 
 IFile* FileManager::openFile(MCString logicalPath)

@@ -25,6 +25,9 @@
 
 #include <cstdint>
 
+class IFile;
+class RiffFile;
+
 struct ChannelLayout {
     uint32_t bitsPerPixel = 0; // of one plane; 0 when absent or merged into colour
     uint32_t planes = 0;
@@ -163,6 +166,24 @@ public:
     LineSpan lineSpan(uint32_t line, uint16_t channel, uint16_t plane) const;
     // The pixels are addressable: memory attached and no global pack.
     bool hasPixels() const { return mem && format.getGlobalPack() == 0; }
+
+    // Image files (ImageFiles.h: the types, readers, caps and final formats).
+    bool loadRIFF(RiffFile* file);
+    bool loadData(RiffFile* file, uint32_t length);
+    bool saveImage(IFile* file);
+    bool saveImage(const MCString& path);
+    bool writeRIFF(RiffFile* file);
+    bool writeBasicChunks(RiffFile* file);
+    bool writeData(RiffFile* file);
+    bool loadImage(const MCString& name);
+    bool loadImage(IFile* file, const MCString& name);
+    static int32_t getImageType(const MCString& name, IFile& file);
+    static bool getImageData(const MCString& name, int32_t& width, int32_t& height, int32_t& depth,
+                             int32_t& extra);
+    static bool getImageData(IFile* file, const MCString& name, int32_t& width, int32_t& height, int32_t& depth,
+                             int32_t& extra);
+    bool saveImageAsBMP(IFile* file);
+    bool saveImageAsJPeg(IFile* file, int32_t quality);
 
 private:
     void computeLayout();
