@@ -233,16 +233,6 @@ TEST(BmpFile, OneByOneBitmapSavesAs58BytesAndLoadsBack)
     EXPECT_FALSE(makeBitmap(6, 2, 2)->saveImageAsBMP(file)) << "needs 24-bit colour";
 }
 
-// A file that takes only `room` bytes.
-class ShortFile : public RMemFile {
-public:
-    explicit ShortFile(int32_t room) : room(room) {}
-    bool write(void const* buffer, int32_t n) override { return getLength() + n <= room && RMemFile::write(buffer, n); }
-
-private:
-    int32_t room;
-};
-
 TEST(ImageSaving, FailedWritesAreReportedAsFailures)
 {
     auto b = makeBitmap(4, 40, 30);

@@ -21,6 +21,16 @@ inline PRBasic<RMemFile> memFile(const std::string& bytes)
     return file;
 }
 
+// A file that takes only `room` bytes.
+class ShortFile : public RMemFile {
+public:
+    explicit ShortFile(int32_t room) : room(room) {}
+    bool write(void const* buffer, int32_t n) override { return getLength() + n <= room && RMemFile::write(buffer, n); }
+
+private:
+    int32_t room;
+};
+
 inline std::string bytesOf(RMemFile& file)
 {
     return std::string(reinterpret_cast<const char*>(file.getMemPtr()), static_cast<size_t>(file.getLength()));
