@@ -60,11 +60,13 @@ std::string makeJpeg(int width)
     return bytes;
 }
 
-const std::string& jpegOf(int width)
+// The input of a maker for a width, made once.
+template <std::string (*Make)(int)>
+const std::string& madeOnce(int width)
 {
     static std::map<int, std::string> made;
     auto it = made.find(width);
-    return it != made.end() ? it->second : made.emplace(width, makeJpeg(width)).first->second;
+    return it != made.end() ? it->second : made.emplace(width, Make(width)).first->second;
 }
 
 PRBasic<RMemFile> fileOver(const std::string& bytes)
@@ -78,7 +80,7 @@ PRBasic<RMemFile> fileOver(const std::string& bytes)
 void JpegDecode_Kulisse(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0));
-    PRBasic<RMemFile> file = fileOver(jpegOf(width));
+    PRBasic<RMemFile> file = fileOver(madeOnce<makeJpeg>(width));
     RBitmap bitmap;
     for (auto _ : state) {
         if (!bitmap.loadImage(file, "bench.jpg"))
@@ -91,7 +93,7 @@ void JpegDecode_Kulisse(benchmark::State& state)
 void JpegDecode_YardstickLibjpeg(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0));
-    const std::string& bytes = jpegOf(width);
+    const std::string& bytes = madeOnce<makeJpeg>(width);
     std::vector<uint8_t> pixels(static_cast<size_t>(3 * width * kHeight));
     for (auto _ : state) {
         jpeg_decompress_struct info{};
@@ -132,17 +134,12 @@ std::string makeMpic(int width)
     return std::string(reinterpret_cast<char*>(file->getMemPtr()), static_cast<size_t>(file->getLength()));
 }
 
-const std::string& mpicOf(int width)
-{
-    static std::map<int, std::string> made;
-    auto it = made.find(width);
-    return it != made.end() ? it->second : made.emplace(width, makeMpic(width)).first->second;
-}
+
 
 void MpicLoad_Kulisse565(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0));
-    PRBasic<RMemFile> file = fileOver(mpicOf(width));
+    PRBasic<RMemFile> file = fileOver(madeOnce<makeMpic>(width));
     RBitmap bitmap;
     for (auto _ : state) {
         if (!bitmap.loadImage(file, "bench.myp"))
@@ -155,7 +152,7 @@ void MpicLoad_Kulisse565(benchmark::State& state)
 void MpicLoad_YardstickMemcpy(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0));
-    const std::string& bytes = mpicOf(width);
+    const std::string& bytes = madeOnce<makeMpic>(width);
     const size_t block = size_t(2) * width * kHeight;
     std::vector<uint8_t> pixels(block);
     for (auto _ : state) {
