@@ -87,33 +87,24 @@ void skipInputData(j_decompress_ptr info, long n)
     }
 }
 
-struct Decoder {
-    jpeg_decompress_struct info{};
+// A compressor or decompressor with its error manager, destroyed with the
+// owner once created.
+template <class Info, void (*destroy)(Info*)>
+struct Codec {
+    Info info{};
     ErrorManager errors{};
     bool created = false;
-    Decoder() { installErrors(errors, *reinterpret_cast<jpeg_common_struct*>(&info)); }
-    ~Decoder()
+    Codec() { installErrors(errors, *reinterpret_cast<jpeg_common_struct*>(&info)); }
+    ~Codec()
     {
         if (created)
-            jpeg_destroy_decompress(&info);
+            destroy(&info);
     }
-    Decoder(const Decoder&) = delete;
-    Decoder& operator=(const Decoder&) = delete;
+    Codec(const Codec&) = delete;
+    Codec& operator=(const Codec&) = delete;
 };
-
-struct Encoder {
-    jpeg_compress_struct info{};
-    ErrorManager errors{};
-    bool created = false;
-    Encoder() { installErrors(errors, *reinterpret_cast<jpeg_common_struct*>(&info)); }
-    ~Encoder()
-    {
-        if (created)
-            jpeg_destroy_compress(&info);
-    }
-    Encoder(const Encoder&) = delete;
-    Encoder& operator=(const Encoder&) = delete;
-};
+using Decoder = Codec<jpeg_decompress_struct, jpeg_destroy_decompress>;
+using Encoder = Codec<jpeg_compress_struct, jpeg_destroy_compress>;
 
 // Creates the decompressor, attaches the file and reads the header; the
 // caller has set the jump target.
