@@ -20,7 +20,10 @@ constexpr int32_t kWrittenHeaderSize = 54;
 constexpr uint32_t kPixelsPerMetre = 2835;
 
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t le32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 void putLe16(uint8_t*& p, uint16_t v)
 {
     *p++ = static_cast<uint8_t>(v);

@@ -5,9 +5,6 @@
 
 #include <vaultfs/RiffFile.h>
 
-#include <cstring>
-#include <iterator>
-
 namespace {
 
 constexpr int32_t kHeadSize = 46;

@@ -81,7 +81,10 @@ bool loadCont(RiffFile& file, RBitmap& bitmap)
 }
 
 // The declared length at the head of a globally packed block.
-uint32_t packedLength(const uint8_t* block) { return uint32_t(block[0]) | uint32_t(block[1]) << 8 | uint32_t(block[2]) << 16 | uint32_t(block[3]) << 24; }
+uint32_t packedLength(const uint8_t* block)
+{
+    return uint32_t(block[0]) | uint32_t(block[1]) << 8 | uint32_t(block[2]) << 16 | uint32_t(block[3]) << 24;
+}
 
 } // namespace
 
@@ -256,7 +259,8 @@ bool RBitmap::writeBasicChunks(RiffFile* file)
         && name2.writeString(file) && file->writeLong68k(content) && file->writeLong68k(drawModes)
         && file->writeLong68k(origSize.x) && file->writeLong68k(origSize.y) && file->writeLong68k(origOffset.x)
         && file->writeLong68k(origOffset.y) && file->createChunk("IHDR") && file->writeWord68k(uint16_t{1})
-        && file->writeLong68k(static_cast<uint32_t>(baseSize.x)) && file->writeLong68k(static_cast<uint32_t>(baseSize.y))
+        && file->writeLong68k(static_cast<uint32_t>(baseSize.x))
+        && file->writeLong68k(static_cast<uint32_t>(baseSize.y))
         && file->writeLong68k(offset.x) && file->writeLong68k(offset.y) && format.writeRIFF(file);
 }
 

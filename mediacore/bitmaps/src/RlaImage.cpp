@@ -129,6 +129,7 @@ bool RLAImage::open(IFile* source)
         for (const Letter& l : kLetters) {
             if (h[c] != l.letter)
                 continue;
+            // The records of a letter named twice belong to no loader.
             for (uint32_t i = 0; i < l.bytes; ++i)
                 records.push_back({l.bit, (mask & l.bit) ? kMaxChannels + i : i});
             mask |= l.bit;

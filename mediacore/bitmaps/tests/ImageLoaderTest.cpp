@@ -64,7 +64,9 @@ TEST(ImageType, DetectionFollowsTheTableInOrder)
 
 TEST(ImageLoader, TypesWithoutAReaderFailWithoutEndingTheProcess)
 {
-    for (const std::string& bytes : {"\x0a\x05\x01"s, "FORM\0\0\0\x10MCLK"s, "8BPS\0\1"s, "\xd7\xcd\xc6\x9a"s, "nothing"s}) {
+    const std::string noReader[] = {"\x0a\x05\x01"s, "FORM\0\0\0\x10MCLK"s, "8BPS\0\1"s, "\xd7\xcd\xc6\x9a"s,
+                                    "nothing"s};
+    for (const std::string& bytes : noReader) {
         RBitmap b = *makeBitmap(6, 2, 2);
         EXPECT_FALSE(loadBytes(b, bytes));
         expectEmpty(b);

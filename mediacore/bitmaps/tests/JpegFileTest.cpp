@@ -102,8 +102,10 @@ TEST(JpegFile, SavedPicturesLoadBackClose)
     EXPECT_EQ(back.getFormat().stdGfxFormat, 4);
     int worst = 0;
     for (uint32_t y = 0; y < 30; ++y) {
+        const uint8_t* got = back.getLineAdr(y, kChannelColor, 0);
+        const uint8_t* want = b->getLineAdr(y, kChannelColor, 0);
         for (uint32_t i = 0; i < 3 * 40; ++i)
-            worst = std::max(worst, std::abs(back.getLineAdr(y, kChannelColor, 0)[i] - b->getLineAdr(y, kChannelColor, 0)[i]));
+            worst = std::max(worst, std::abs(got[i] - want[i]));
     }
     EXPECT_LE(worst, 8);
     int32_t w, h, d, e;
