@@ -6,13 +6,14 @@
 
 #include <mediacore/RBitmap.h>
 
+#include "support/BitmapLines.h"
+
 #include <platform/MessageBox.h>
 #include <vaultfs/RMemFile.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -32,18 +33,7 @@ void loadAs(const uint8_t* data, size_t size, const char* name)
         check(!bitmap->isCreated() && bitmap->getBaseSize() == MSPoint(0, 0));
         return;
     }
-    if (bitmap->hasPixels()) {
-        // Every line of every plane reads back whole.
-        const MSPoint size2 = bitmap->getBitmapSize();
-        for (uint16_t c = 0; c < 3; ++c) {
-            const ChannelLayout& l = bitmap->getLayout(c);
-            std::vector<uint8_t> line(l.lineBytes);
-            for (uint16_t p = 0; p < l.planes; ++p) {
-                for (int32_t y = 0; y < size2.y; ++y)
-                    check(bitmap->unpackLine(static_cast<uint32_t>(y), c, p, line.data()));
-            }
-        }
-    }
+    check(allLinesReadBack(*bitmap));
     PRBasic<RMemFile> saved(new RMemFile);
     check(bitmap->saveImage(saved));
     saved->goStart();
@@ -51,7 +41,8 @@ void loadAs(const uint8_t* data, size_t size, const char* name)
     check(back->loadImage(saved, "back.myp"));
     check(back->getFormat() == bitmap->getFormat() && back->getBaseSize() == bitmap->getBaseSize());
     check(back->getMemSize() == bitmap->getMemSize());
-    check(!bitmap->isCreated() || std::memcmp(back->getMemPtr(), bitmap->getMemPtr(), bitmap->getMemSize()) == 0);
+    check(bitmap->getMemSize() == 0
+          || std::memcmp(back->getMemPtr(), bitmap->getMemPtr(), bitmap->getMemSize()) == 0);
 }
 
 } // namespace

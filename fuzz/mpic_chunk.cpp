@@ -7,14 +7,14 @@
 
 #include <mediacore/RBitmap.h>
 
+#include "support/BitmapLines.h"
+
 #include <platform/MessageBox.h>
 #include <vaultfs/RMemFile.h>
 #include <vaultfs/RiffFile.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
 namespace {
 
@@ -44,20 +44,6 @@ PRBasic<RMemFile> container(const uint8_t* chunks, size_t size, bool asData)
     return file;
 }
 
-void readAllLines(const RBitmap& bitmap)
-{
-    if (!bitmap.hasPixels())
-        return;
-    for (uint16_t c = 0; c < 3; ++c) {
-        const ChannelLayout& l = bitmap.getLayout(c);
-        std::vector<uint8_t> line(l.lineBytes);
-        for (uint16_t p = 0; p < l.planes; ++p) {
-            for (int32_t y = 0; y < bitmap.getBitmapSize().y; ++y)
-                check(bitmap.unpackLine(static_cast<uint32_t>(y), c, p, line.data()));
-        }
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -73,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PRBasic<RBitmap> bitmap(new RBitmap);
     if (!asData) {
         if (bitmap->loadRIFF(riff))
-            readAllLines(*bitmap);
+            check(allLinesReadBack(*bitmap));
         return 0;
     }
     GfxFormat format;
@@ -81,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bitmap->setFormat(format);
     bitmap->setBaseSize(MSPoint(data[2], data[3]));
     if (bitmap->loadData(riff, static_cast<uint32_t>(riff->getLength())))
-        readAllLines(*bitmap);
+        check(allLinesReadBack(*bitmap));
     else
         check(!bitmap->isCreated());
     return 0;
