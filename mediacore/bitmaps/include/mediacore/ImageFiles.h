@@ -3,7 +3,10 @@
 // accepts and delivers. Every reader takes outside data: it refuses a picture
 // wider or higher than 16384 pixels or needing more than 256 MiB, logs the
 // reason (EMSG) and answers false; loadImage then empties the bitmap (no
-// memory, size 0 x 0). No reader ends the process.
+// memory, size 0 x 0). No reader ends the process. loadImage and
+// getImageData hold the file in a PRBasic while they read, so a file handed in
+// with no reference held (as FileManager::openFile hands them out) is
+// released when they return.
 //
 // Readers and their final formats:
 // - 7 "MPIC" chunk image: the stored GfxFormat, accepted only when it can be
@@ -30,7 +33,8 @@
 // caller converts first; they read the bitmap and leave it unchanged.
 // saveImageAsBMP writes a bottom-up 24-bit file, saveImageAsJPeg a baseline
 // JPEG (quality 20 gives libjpeg quality 70, 30 gives 30, every other value
-// 100); a failed write answers false.
+// 100); a failed write answers false. saveImage(path) always writes "MPIC"
+// into a disk file it creates (mode 3) under the path as given.
 #pragma once
 
 #include <cstdint>
