@@ -42,7 +42,13 @@ bool GfxFormat::isLoadable() const
     // Packed lines have their own lengths and are found only through the table.
     if ((colorPack | alphaPack | zBufferPack) != 0 && !(structFlags & kStructLineTable))
         return false;
-    return !palette || palette->getNumEntries() <= kMaxPaletteEntries;
+    if (palette && palette->getNumEntries() > kMaxPaletteEntries)
+        return false;
+    // The setters' normal form: the engine writes no other, and the layout
+    // of a block must not change when a later setter normalises the fields.
+    GfxFormat normal = *this;
+    normal.normalize();
+    return normal == *this;
 }
 
 bool GfxFormat::loadRIFF(RiffFile* file)

@@ -235,6 +235,7 @@ TEST(MpicFile, MalformedFieldsFailCleanly)
         {"GFXF colour pack 3", 6, "GFXF", 30, std::string("\x00\x03", 2)},
         {"GFXF global pack 1", 6, "GFXF", 36, std::string("\x00\x01", 2)},
         {"GFXF zoom divisor 0", 6, "GFXF", 40, std::string("\x00\x00", 2)},
+        {"GFXF colour interleave the setters would change", 6, "GFXF", 20, std::string("\x00\x0a", 2)},
         {"GFXF zoom too large for the caps", 6, "GFXF", 38, std::string("\x7f\xff", 2)},
         {"GFXF 257 palette entries", 2, "GFXF", 42, std::string("\x00\x00\x01\x01", 4)},
         {"DATA table entry past the block", 6, "DATA", 0, std::string("\xff\xff\x00\x00", 4)},

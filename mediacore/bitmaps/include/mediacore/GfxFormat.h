@@ -92,7 +92,8 @@ public:
     bool writeRIFF(RiffFile* file) const;
     // At most 32 bits per channel, align 1 to 64, a zoom divisor other than
     // 0, channel packs 0 to 2 (packed lines through the line table), global
-    // pack 0, 3 or 5, and at most 256 palette entries.
+    // pack 0, 3 or 5, at most 256 palette entries, and fields the setters
+    // would leave as they are.
     bool isLoadable() const;
 
     // Read directly by the blit, fill, clear and conversion code.
