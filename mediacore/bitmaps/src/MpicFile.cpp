@@ -151,7 +151,8 @@ bool RBitmap::loadRIFF(RiffFile* file)
             if (!loadCont(*file, *this))
                 return false;
         } else if (chunkIs(*file, "IHDR")) {
-            if (file->getLength() != kIhdrSize)
+            // A block read by the layout of earlier headers would not match new ones.
+            if (mem || file->getLength() != kIhdrSize)
                 return false;
             uint16_t version;
             uint32_t width, height;
@@ -174,7 +175,7 @@ bool RBitmap::loadRIFF(RiffFile* file)
             if (formatSeen && !layoutLoadable())
                 return false;
         } else if (chunkIs(*file, "GFXF")) {
-            if (!format.loadRIFF(file))
+            if (mem || !format.loadRIFF(file))
                 return false;
             formatSeen = true;
             if (headerSeen && !layoutLoadable())

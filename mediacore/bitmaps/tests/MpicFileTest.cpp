@@ -198,6 +198,8 @@ TEST(MpicFile, ChunkOrderAndMissingHeadersFail)
         {"no GFXF and no DATA", {{"CONT", cont}, {"IHDR", ihdr}}, false},
         {"no IHDR", {{"CONT", cont}, {"GFXF", gfxf}}, false},
         {"DATA before GFXF", {{"IHDR", ihdr}, {"DATA", data}, {"GFXF", gfxf}}, false},
+        {"IHDR after DATA", {{"IHDR", ihdr}, {"GFXF", gfxf}, {"DATA", data}, {"IHDR", ihdr}}, false},
+        {"GFXF after DATA", {{"IHDR", ihdr}, {"GFXF", gfxf}, {"DATA", data}, {"GFXF", gfxf}}, false},
         {"IHDR of 19 bytes", {{"IHDR", ihdr + "x"}, {"GFXF", gfxf}}, false},
         {"GFXF of 45 bytes", {{"IHDR", ihdr}, {"GFXF", gfxf.substr(0, 45)}}, false},
     };

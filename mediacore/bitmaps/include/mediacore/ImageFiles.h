@@ -10,7 +10,8 @@
 //
 // Readers and their final formats:
 // - 7 "MPIC" chunk image: the stored GfxFormat, accepted only when it can be
-//   laid out (GfxFormat::isLoadable); "DATA" only after "IHDR" and "GFXF",
+//   laid out (GfxFormat::isLoadable); "DATA" only after "IHDR" and "GFXF"
+//   (and neither header after it),
 //   of exactly the layout's size with unpacked lines, and with every line of
 //   the line table inside the block (packed lines decoding to exactly their
 //   length there), all checked once at load.
