@@ -34,6 +34,7 @@ FileManager::FileManager(char const* saveFolder, char const* mediumFolder, char 
 {
     FileManagerHooks::setFlush(&FileManager::flushHook);
     FileManagerHooks::setTranslate(&FileManager::translateHook);
+    MStringFileOpener::set(&FileManager::openHook);
     if (PRBasic<RFAccess> monitor = globalFileAccess) {
         monitor->setMediumFolder(this->mediumFolder);
         monitor->updateDrives();
@@ -47,6 +48,7 @@ FileManager::~FileManager()
     if (!globalFileManagement || globalFileManagement == this) {
         FileManagerHooks::setFlush(nullptr);
         FileManagerHooks::setTranslate(nullptr);
+        MStringFileOpener::set(nullptr);
     }
     aliases.clearAll();
     containerRoots.removeAll();
@@ -67,6 +69,12 @@ MTempString FileManager::translateHook(char const* logicalPath)
     if (!manager)
         return MTempString(logicalPath);
     return MTempString(manager->translatecdkey(manager->translatealias(logicalPath)));
+}
+
+IFile* FileManager::openHook(MCString const& logicalPath)
+{
+    PRBasic<FileManager> manager = globalFileManagement;
+    return manager ? manager->openFile(logicalPath) : nullptr;
 }
 
 IFile* FileManager::openFile(MCString logicalPath)

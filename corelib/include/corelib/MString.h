@@ -177,6 +177,10 @@ public:
 
     // Replaces the content with the whole file (NUL bytes included).
     bool readFromFile(IFile* file);
+    // readFromFile of the file that the installed opener (MStringFileOpener
+    // below) finds under `path`; false while no opener is installed, for a
+    // missing file and for a failed read.
+    bool readFile(MCString const& path);
     // Reads up to a NUL; the characters read before a failure stay.
     bool readString(IFile* file);
     // The text and its NUL in one write; an empty string writes one 0 byte.
@@ -208,6 +212,15 @@ private:
     }
     void appendSlow(char c);
 };
+
+// The opener that MString::readFile finds files with. corelib links against
+// no file system, so the file manager installs its openFile here while it
+// exists and clears it when it goes; the opener hands its file out with no
+// reference held. Set on the main thread; read from any thread.
+namespace MStringFileOpener {
+using Function = IFile* (*)(MCString const& path);
+void set(Function function);
+} // namespace MStringFileOpener
 
 // MTempString converts both to a view and to char const*; these forms send
 // owning strings to the view comparisons instead of leaving the call ambiguous.

@@ -124,6 +124,16 @@ private:
     T* m_object = nullptr;
 };
 
+// A holder that creates its object (default-constructed) and holds its one
+// reference, so the object goes when the holder does.
+template <class T>
+class PRBasicNew : public PRBasic<T> {
+public:
+    PRBasicNew() : PRBasic<T>(new T) {}
+    PRBasicNew(const PRBasicNew&) = delete;
+    PRBasicNew& operator=(const PRBasicNew&) = delete;
+};
+
 template <class T>
 class StRBasic : public T {
 public:

@@ -5,7 +5,7 @@
 // to case, until Flush finds that nobody else holds them. The host creates
 // the manager and stores it in globalFileManagement; the libraries create
 // none. While it exists its Flush and translation serve the disk files
-// (FileManagerHooks.h). openDir and openFile run on the thread of the idle
+// (FileManagerHooks.h) and its openFile serves MString::readFile. openDir and openFile run on the thread of the idle
 // step; Flush may run anywhere.
 //
 // The walk: a path beginning with two backslashes starts with the UNC
@@ -159,6 +159,8 @@ private:
 
     static bool flushHook();
     static MTempString translateHook(char const* logicalPath);
+    // MString::readFile's opener (MStringFileOpener).
+    static IFile* openHook(MCString const& logicalPath);
 
     CCriticalSection flushLock;
     StRBasic<HashTree> containerFiles;

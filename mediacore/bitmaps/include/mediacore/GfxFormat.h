@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class RiffFile;
+
 // Interleave bits of a channel.
 constexpr uint16_t kInterleaveAdjacentPlanes = 1; // byte planes of one line next to each other
 constexpr uint16_t kInterleaveChunky = 2;         // one plane of all the bits of a pixel
@@ -81,6 +83,18 @@ public:
     uint32_t getAlign() const { return align; }
     double getZoom() const { return static_cast<double>(zoomFactor) / zoomDivisor; }
     RPalette* getPalette() const { return palette; }
+
+    // The "GFXF" chunk of chunk image files (MpicFile.cpp). loadRIFF reads
+    // versions 1 to 3 of the current chunk and takes the fields only when they
+    // describe an image the engine can lay out (GfxFormat::isLoadable); a
+    // failure leaves the format as it was. writeRIFF creates the chunk.
+    bool loadRIFF(RiffFile* file);
+    bool writeRIFF(RiffFile* file) const;
+    // At most 32 bits per channel, align 1 to 64, a zoom divisor other than
+    // 0, channel packs 0 to 2 (packed lines through the line table), global
+    // pack 0, 3 or 5, at most 256 palette entries, and fields the setters
+    // would leave as they are.
+    bool isLoadable() const;
 
     // Read directly by the blit, fill, clear and conversion code.
     uint16_t stdGfxFormat = 1;

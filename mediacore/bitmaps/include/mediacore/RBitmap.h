@@ -25,6 +25,9 @@
 
 #include <cstdint>
 
+class IFile;
+class RiffFile;
+
 struct ChannelLayout {
     uint32_t bitsPerPixel = 0; // of one plane; 0 when absent or merged into colour
     uint32_t planes = 0;
@@ -250,6 +253,24 @@ public:
     // (the uncropped size and offset stay). Without an uncropped size it only
     // releases the memory.
     void enlarge();
+
+    // Image files (ImageFiles.h: the types, readers, caps and final formats).
+    bool loadRIFF(RiffFile* file);
+    bool loadData(RiffFile* file, uint32_t length);
+    bool saveImage(IFile* file);
+    bool saveImage(const MCString& path);
+    bool writeRIFF(RiffFile* file);
+    bool writeBasicChunks(RiffFile* file);
+    bool writeData(RiffFile* file);
+    bool loadImage(const MCString& name);
+    bool loadImage(IFile* file, const MCString& name);
+    static int32_t getImageType(const MCString& name, IFile& file);
+    static bool getImageData(const MCString& name, int32_t& width, int32_t& height, int32_t& depth,
+                             int32_t& extra);
+    static bool getImageData(IFile* file, const MCString& name, int32_t& width, int32_t& height, int32_t& depth,
+                             int32_t& extra);
+    bool saveImageAsBMP(IFile* file);
+    bool saveImageAsJPeg(IFile* file, int32_t quality);
 
 private:
     void computeLayout();
