@@ -30,14 +30,14 @@ WaitHub& WaitHub::instance()
 
 void WaitHub::notifyAll()
 {
-    for (Waiter* waiter = m_waiters; waiter != nullptr; waiter = waiter->next)
+    for (Waiter* waiter : m_waiters)
         waiter->wakeup.post();
 }
 
 void WaitHub::notifySignalled(const SignalState& state)
 {
-    for (Waiter* waiter = m_waiters; waiter != nullptr; waiter = waiter->next) {
-        const auto& watched = waiter->watched;
+    for (Waiter* waiter : m_waiters) {
+        const WatchedStates watched = waiter->watched;
         if (std::any_of(watched.begin(), watched.end(), [&](const auto& s) { return s.get() == &state; }))
             waiter->wakeup.post();
     }
@@ -45,25 +45,12 @@ void WaitHub::notifySignalled(const SignalState& state)
 
 void WaitHub::block(Waiter& waiter)
 {
-    waiter.next = m_waiters;
-    if (m_waiters != nullptr)
-        m_waiters->previous = &waiter;
-    m_waiters = &waiter;
-    ++m_blocked;
+    m_waiters.push_back(&waiter);
     if (m_blockWatchers > 0)
         m_blockedChanged.notify_all();
 }
 
-void WaitHub::unblock(Waiter& waiter)
-{
-    if (waiter.previous != nullptr)
-        waiter.previous->next = waiter.next;
-    else
-        m_waiters = waiter.next;
-    if (waiter.next != nullptr)
-        waiter.next->previous = waiter.previous;
-    --m_blocked;
-}
+void WaitHub::unblock(Waiter& waiter) { std::erase(m_waiters, &waiter); }
 
 int64_t WaitHub::now() const
 {
@@ -108,7 +95,7 @@ bool WaitHub::waitForBlocked(std::unique_lock<std::mutex>& lock, size_t count, D
 {
     ++m_blockWatchers;
     const bool reached = m_blockedChanged.wait_for(lock, std::chrono::milliseconds(realTimeoutMs),
-                                            [&] { return m_blocked >= count; });
+                                            [&] { return m_waiters.size() >= count; });
     --m_blockWatchers;
     return reached;
 }

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <span>
 #include <thread>
+#include <vector>
 
 namespace platform::detail {
 
@@ -43,13 +44,11 @@ constexpr int64_t kNoDeadline = INT64_MAX;
 
 using WatchedStates = std::span<const std::shared_ptr<SignalState>>;
 
-// A thread blocked in WaitHub::waitUntil, linked into the hub's list for as
-// long as it waits.
-struct Waiter {
+// A thread blocked in WaitHub::waitUntil, listed by the hub for as long as
+// it waits. On a cache line of its own, which a waker reads and writes once.
+struct alignas(64) Waiter {
     Wakeup wakeup;
     WatchedStates watched;
-    Waiter* previous = nullptr;
-    Waiter* next = nullptr;
 };
 
 class WaitHub {
@@ -112,10 +111,11 @@ private:
     void block(Waiter& waiter);
     void unblock(Waiter& waiter);
 
-    // What every lock holder touches shares the lock's cache line.
+    // What every lock holder touches shares the lock's cache line. Waiters
+    // are listed here rather than linked to each other, so that blocking and
+    // unblocking write no other thread's memory.
     alignas(64) std::mutex m_mutex;
-    Waiter* m_waiters = nullptr;  // the threads blocked in waitUntil
-    size_t m_blocked = 0;         // their number
+    std::vector<Waiter*> m_waiters;  // the threads blocked in waitUntil
     bool m_manual = false;
     std::condition_variable m_blockedChanged;  // for waitForBlocked
     std::thread::id m_manualOwner;

@@ -12,9 +12,7 @@
 
 namespace platform::detail {
 
-// On a cache line of its own: the poster's write then moves nothing else the
-// sleeper or the poster are using.
-class alignas(64) Wakeup {
+class Wakeup {
 public:
     // Forgets an earlier post; the next sleep() waits for a new one.
     void clear() { m_word.store(kIdle, std::memory_order_relaxed); }
