@@ -21,6 +21,17 @@ Waitable::Waitable(bool autoReset, bool signalled)
 {
 }
 
+Waiter::Waiter(WatchedStates states) : watchedCount(static_cast<DWORD>(states.size()))
+{
+    std::transform(states.begin(), states.end(), watched.begin(), [](const auto& s) { return s.get(); });
+}
+
+bool Waiter::watches(const SignalState& state) const
+{
+    const auto end = watched.begin() + watchedCount;
+    return std::find(watched.begin(), end, &state) != end;
+}
+
 WaitHub& WaitHub::instance()
 {
     // Never destroyed: detached threads may still wait while the process exits.
@@ -30,27 +41,25 @@ WaitHub& WaitHub::instance()
 
 void WaitHub::notifyAll()
 {
-    for (Waiter* waiter : m_waiters)
-        waiter->wakeup.post();
+    m_waiters.forEach([](Waiter* waiter) { waiter->wakeup.post(); });
 }
 
 void WaitHub::notifySignalled(const SignalState& state)
 {
-    for (Waiter* waiter : m_waiters) {
-        const WatchedStates watched = waiter->watched;
-        if (std::any_of(watched.begin(), watched.end(), [&](const auto& s) { return s.get() == &state; }))
+    m_waiters.forEach([&](Waiter* waiter) {
+        if (waiter->watches(state))
             waiter->wakeup.post();
-    }
+    });
 }
 
 void WaitHub::block(Waiter& waiter)
 {
-    m_waiters.push_back(&waiter);
+    m_waiters.add(&waiter);
     if (m_blockWatchers > 0)
         m_blockedChanged.notify_all();
 }
 
-void WaitHub::unblock(Waiter& waiter) { std::erase(m_waiters, &waiter); }
+void WaitHub::unblock(Waiter& waiter) { m_waiters.remove(&waiter); }
 
 int64_t WaitHub::now() const
 {

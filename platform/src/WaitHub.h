@@ -8,17 +8,19 @@
 // sleeps and wait time-outs on other threads.
 #pragma once
 
+#include <platform/Event.h>
 #include <platform/Handle.h>
 
+#include "WaiterList.h"
 #include "Wakeup.h"
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <span>
 #include <thread>
-#include <vector>
 
 namespace platform::detail {
 
@@ -45,10 +47,16 @@ constexpr int64_t kNoDeadline = INT64_MAX;
 using WatchedStates = std::span<const std::shared_ptr<SignalState>>;
 
 // A thread blocked in WaitHub::waitUntil, listed by the hub for as long as
-// it waits. On a cache line of its own, which a waker reads and writes once.
+// it waits. It starts a cache line of its own and keeps a copy of the states
+// it watches, so that for a wait on a few objects a waker reads and writes
+// that one line only.
 struct alignas(64) Waiter {
+    explicit Waiter(WatchedStates states);
+    bool watches(const SignalState& state) const;
+
     Wakeup wakeup;
-    WatchedStates watched;
+    DWORD watchedCount;
+    std::array<const SignalState*, MAXIMUM_WAIT_OBJECTS> watched;  // the first watchedCount are set
 };
 
 class WaitHub {
@@ -78,8 +86,7 @@ public:
             return true;
         if (passed(deadline))
             return false;
-        Waiter waiter;
-        waiter.watched = watched;
+        Waiter waiter(watched);
         block(waiter);
         bool result = false;
         for (;;) {
@@ -115,7 +122,7 @@ private:
     // are listed here rather than linked to each other, so that blocking and
     // unblocking write no other thread's memory.
     alignas(64) std::mutex m_mutex;
-    std::vector<Waiter*> m_waiters;  // the threads blocked in waitUntil
+    WaiterList m_waiters;  // the threads blocked in waitUntil
     bool m_manual = false;
     std::condition_variable m_blockedChanged;  // for waitForBlocked
     std::thread::id m_manualOwner;
