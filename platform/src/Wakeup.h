@@ -2,8 +2,8 @@
 // and that whoever ends its wait posts.
 //
 // Posting is cheap when the thread has not gone to sleep yet: the sleeper
-// spins briefly first and the poster makes the wake system call only for a
-// thread that really sleeps. Both sides call in with the wait hub's lock
+// yields a few times first and the poster makes the wake system call only
+// for a thread that really sleeps. Both sides call in with the wait hub's lock
 // held, except sleep(), which runs with it released.
 #pragma once
 
