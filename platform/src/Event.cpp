@@ -2,7 +2,8 @@
 
 #include "WaitHub.h"
 
-#include <array>
+#include <memory>
+#include <vector>
 
 using platform::detail::SignalState;
 using platform::detail::Waitable;
@@ -68,14 +69,17 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, D
     }
     // The states are taken while the caller's handles are known to be open;
     // from then on the wait touches only them.
-    std::array<std::shared_ptr<SignalState>, MAXIMUM_WAIT_OBJECTS> states;
+    // Only as many references as there are objects: building and tearing
+    // down the most a wait could have is a measurable part of a short wait.
+    std::vector<std::shared_ptr<SignalState>> states;
+    states.reserve(count);
     for (DWORD i = 0; i < count; ++i) {
         Waitable* waitable = waitableFromHandle(objects[i]);
         if (waitable == nullptr) {
             SetLastError(ERROR_INVALID_HANDLE);
             return WAIT_FAILED;
         }
-        states[i] = waitable->signalState();
+        states.push_back(waitable->signalState());
     }
 
     WaitHub& hub = WaitHub::instance();
@@ -89,7 +93,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, D
             }
         }
         return false;
-    }, {states.data(), count});
+    }, states);
     if (!signalled)
         return WAIT_TIMEOUT;
     if (states[found]->autoReset)

@@ -21,6 +21,17 @@ Waitable::Waitable(bool autoReset, bool signalled)
 {
 }
 
+Waiter::Waiter(WatchedStates states) : watchedCount(static_cast<DWORD>(states.size()))
+{
+    std::transform(states.begin(), states.end(), watched.begin(), [](const auto& s) { return s.get(); });
+}
+
+bool Waiter::watches(const SignalState& state) const
+{
+    const auto end = watched.begin() + watchedCount;
+    return std::find(watched.begin(), end, &state) != end;
+}
+
 WaitHub& WaitHub::instance()
 {
     // Never destroyed: detached threads may still wait while the process exits.
@@ -30,40 +41,25 @@ WaitHub& WaitHub::instance()
 
 void WaitHub::notifyAll()
 {
-    for (Waiter* waiter = m_waiters; waiter != nullptr; waiter = waiter->next)
-        waiter->wakeup.post();
+    m_waiters.forEach([](Waiter* waiter) { waiter->wakeup.post(); });
 }
 
 void WaitHub::notifySignalled(const SignalState& state)
 {
-    for (Waiter* waiter = m_waiters; waiter != nullptr; waiter = waiter->next) {
-        const auto& watched = waiter->watched;
-        if (std::any_of(watched.begin(), watched.end(), [&](const auto& s) { return s.get() == &state; }))
+    m_waiters.forEach([&](Waiter* waiter) {
+        if (waiter->watches(state))
             waiter->wakeup.post();
-    }
+    });
 }
 
 void WaitHub::block(Waiter& waiter)
 {
-    waiter.next = m_waiters;
-    if (m_waiters != nullptr)
-        m_waiters->previous = &waiter;
-    m_waiters = &waiter;
-    ++m_blocked;
+    m_waiters.add(&waiter);
     if (m_blockWatchers > 0)
         m_blockedChanged.notify_all();
 }
 
-void WaitHub::unblock(Waiter& waiter)
-{
-    if (waiter.previous != nullptr)
-        waiter.previous->next = waiter.next;
-    else
-        m_waiters = waiter.next;
-    if (waiter.next != nullptr)
-        waiter.next->previous = waiter.previous;
-    --m_blocked;
-}
+void WaitHub::unblock(Waiter& waiter) { m_waiters.remove(&waiter); }
 
 int64_t WaitHub::now() const
 {
@@ -108,7 +104,7 @@ bool WaitHub::waitForBlocked(std::unique_lock<std::mutex>& lock, size_t count, D
 {
     ++m_blockWatchers;
     const bool reached = m_blockedChanged.wait_for(lock, std::chrono::milliseconds(realTimeoutMs),
-                                            [&] { return m_blocked >= count; });
+                                            [&] { return m_waiters.size() >= count; });
     --m_blockWatchers;
     return reached;
 }

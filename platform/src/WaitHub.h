@@ -8,10 +8,13 @@
 // sleeps and wait time-outs on other threads.
 #pragma once
 
+#include <platform/Event.h>
 #include <platform/Handle.h>
 
+#include "WaiterList.h"
 #include "Wakeup.h"
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -43,13 +46,17 @@ constexpr int64_t kNoDeadline = INT64_MAX;
 
 using WatchedStates = std::span<const std::shared_ptr<SignalState>>;
 
-// A thread blocked in WaitHub::waitUntil, linked into the hub's list for as
-// long as it waits.
-struct Waiter {
+// A thread blocked in WaitHub::waitUntil, listed by the hub for as long as
+// it waits. It starts a cache line of its own and keeps a copy of the states
+// it watches, so that for a wait on a few objects a waker reads and writes
+// that one line only.
+struct alignas(64) Waiter {
+    explicit Waiter(WatchedStates states);
+    bool watches(const SignalState& state) const;
+
     Wakeup wakeup;
-    WatchedStates watched;
-    Waiter* previous = nullptr;
-    Waiter* next = nullptr;
+    DWORD watchedCount;
+    std::array<const SignalState*, MAXIMUM_WAIT_OBJECTS> watched;  // the first watchedCount are set
 };
 
 class WaitHub {
@@ -79,8 +86,7 @@ public:
             return true;
         if (passed(deadline))
             return false;
-        Waiter waiter;
-        waiter.watched = watched;
+        Waiter waiter(watched);
         block(waiter);
         bool result = false;
         for (;;) {
@@ -112,10 +118,11 @@ private:
     void block(Waiter& waiter);
     void unblock(Waiter& waiter);
 
-    // What every lock holder touches shares the lock's cache line.
+    // What every lock holder touches shares the lock's cache line. Waiters
+    // are listed here rather than linked to each other, so that blocking and
+    // unblocking write no other thread's memory.
     alignas(64) std::mutex m_mutex;
-    Waiter* m_waiters = nullptr;  // the threads blocked in waitUntil
-    size_t m_blocked = 0;         // their number
+    WaiterList m_waiters;  // the threads blocked in waitUntil
     bool m_manual = false;
     std::condition_variable m_blockedChanged;  // for waitForBlocked
     std::thread::id m_manualOwner;

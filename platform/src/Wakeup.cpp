@@ -11,19 +11,9 @@ namespace platform::detail {
 
 namespace {
 
-// As long as a hand-over between two running threads usually takes: a few
-// pauses, then a few yields to a thread that may be about to post.
-constexpr int kSpinPauses = 12;
-constexpr int kSpinYields = 4;
-
-void pause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
+// A sleeper first yields a few times: enough for a thread running on another
+// core to hand over, and a chance to run for one waiting on this core.
+constexpr int kSpinYields = 8;
 
 } // namespace
 
@@ -35,13 +25,10 @@ void Wakeup::post()
 
 void Wakeup::sleep(int64_t timeoutMs)
 {
-    for (int i = 0; i < kSpinPauses + kSpinYields; ++i) {
+    for (int i = 0; i < kSpinYields; ++i) {
         if (m_word.load(std::memory_order_acquire) == kPosted)
             return;
-        if (i < kSpinPauses)
-            pause();
-        else
-            sched_yield();
+        sched_yield();
     }
     uint32_t expected = kIdle;
     if (!m_word.compare_exchange_strong(expected, kSleeping, std::memory_order_acquire))

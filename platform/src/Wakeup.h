@@ -2,8 +2,8 @@
 // and that whoever ends its wait posts.
 //
 // Posting is cheap when the thread has not gone to sleep yet: the sleeper
-// spins briefly first and the poster makes the wake system call only for a
-// thread that really sleeps. Both sides call in with the wait hub's lock
+// yields a few times first and the poster makes the wake system call only
+// for a thread that really sleeps. Both sides call in with the wait hub's lock
 // held, except sleep(), which runs with it released.
 #pragma once
 
@@ -12,9 +12,7 @@
 
 namespace platform::detail {
 
-// On a cache line of its own: the poster's write then moves nothing else the
-// sleeper or the poster are using.
-class alignas(64) Wakeup {
+class Wakeup {
 public:
     // Forgets an earlier post; the next sleep() waits for a new one.
     void clear() { m_word.store(kIdle, std::memory_order_relaxed); }

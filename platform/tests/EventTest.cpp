@@ -90,7 +90,7 @@ TEST(Event, ManualResetSetWakesEveryWaiter)
 // Waiters leave the set of blocked threads in another order than they came.
 TEST(Event, EachWaiterIsWokenByItsOwnEventInAnyOrder)
 {
-    constexpr size_t kWaiters = 4;
+    constexpr size_t kWaiters = 5;
     std::array<std::unique_ptr<EventHandle>, kWaiters> events;
     std::array<std::atomic<bool>, kWaiters> done{};
     std::array<std::thread, kWaiters> waiters;
@@ -102,7 +102,7 @@ TEST(Event, EachWaiterIsWokenByItsOwnEventInAnyOrder)
         });
         ASSERT_TRUE(platform::waitForBlockedThreads(i + 1));
     }
-    constexpr std::array<size_t, kWaiters> kOrder = {2, 0, 3, 1};
+    constexpr std::array<size_t, kWaiters> kOrder = {3, 0, 4, 1, 2};
     for (size_t step = 0; step < kWaiters; ++step) {
         SetEvent(events[kOrder[step]]->handle);
         waiters[kOrder[step]].join();
