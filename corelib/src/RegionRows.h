@@ -55,7 +55,7 @@ private:
         uint32_t capacity = 0;
     };
 
-    static constexpr int kRowShift = 2;
+    static constexpr int kRowShift = 3;
     // Rows map to buckets modulo their number; a rectangle spanning more
     // rows than kMaxRows goes to the tall bucket, so no rectangle reaches the
     // same bucket through two rows.

@@ -191,11 +191,14 @@ private:
     // The character and the NUL in one 16-bit store. A char store may alias
     // every member, so the compiler would read length and text back from
     // memory after each appended character; a store of this type cannot.
-    using UnalignedPair = uint16_t __attribute__((aligned(1)));
+    // The struct is packed, so the store may go to any address.
+    struct __attribute__((packed)) CharAndNul {
+        uint16_t bytes;
+    };
     static void storeCharAndNul(char* at, char c)
     {
         const auto byte = static_cast<uint16_t>(static_cast<unsigned char>(c));
-        *reinterpret_cast<UnalignedPair*>(at) = std::endian::native == std::endian::little ? byte : uint16_t(byte << 8);
+        reinterpret_cast<CharAndNul*>(at)->bytes = std::endian::native == std::endian::little ? byte : uint16_t(byte << 8);
     }
     // Whether the capacity rule gives the current block for n characters at
     // the current head-room: the block is kept while n + head-room + 1 stays
