@@ -294,6 +294,36 @@ TEST(RRegion, MergeGivesTheRectanglesOfThePlainScan)
     }
 }
 
+bool exitedWithFailure(int status)
+{
+    return WIFEXITED(status) && WEXITSTATUS(status) != 0;
+}
+
+TEST(RRegionDeathTest, UnimplementedOperationsEndTheProcessWithFailure)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    RRegion region(MSRect(0, 0, 10, 10));
+    RRegion other(MSRect(5, 5, 6, 6));
+    EXPECT_EXIT(region.sub(MSRect(0, 0, 1, 1)), exitedWithFailure, "Not implemented yet:\nregion: sub");
+    EXPECT_EXIT(region -= other, exitedWithFailure, "region: sub");
+    EXPECT_EXIT(region.sort(), exitedWithFailure, "region: sort");
+    EXPECT_EXIT(region.simplify(), exitedWithFailure, "region: simplify");
+    EXPECT_EXIT(region.containRect(MSRect(1, 1, 2, 2)), exitedWithFailure, "region: contain rect");
+    EXPECT_EXIT(region.containRegion(other), exitedWithFailure, "region: contain rect");
+}
+
+TEST(RRegionDeathTest, IndexOutsideAssertsInDebugBuilds)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "release builds do not check";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    RRegion region(MSRect(0, 0, 1, 1));
+    EXPECT_DEATH((void)region[1], "");
+    EXPECT_DEATH((void)region[-1], "");
+#endif
+}
+
 // Long runs, where the merge answers from its row index: the region must
 // still give exactly the rectangles of the plain scan, also after the list
 // was changed behind the index's back (a write through operator[], a move,
@@ -373,36 +403,6 @@ TEST(RRegion, IndexedMergeGivesTheRectanglesOfThePlainScan)
         }
         ASSERT_EQ(rectsOf(copy), reference) << scene.name << " copy";
     }
-}
-
-bool exitedWithFailure(int status)
-{
-    return WIFEXITED(status) && WEXITSTATUS(status) != 0;
-}
-
-TEST(RRegionDeathTest, UnimplementedOperationsEndTheProcessWithFailure)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    RRegion region(MSRect(0, 0, 10, 10));
-    RRegion other(MSRect(5, 5, 6, 6));
-    EXPECT_EXIT(region.sub(MSRect(0, 0, 1, 1)), exitedWithFailure, "Not implemented yet:\nregion: sub");
-    EXPECT_EXIT(region -= other, exitedWithFailure, "region: sub");
-    EXPECT_EXIT(region.sort(), exitedWithFailure, "region: sort");
-    EXPECT_EXIT(region.simplify(), exitedWithFailure, "region: simplify");
-    EXPECT_EXIT(region.containRect(MSRect(1, 1, 2, 2)), exitedWithFailure, "region: contain rect");
-    EXPECT_EXIT(region.containRegion(other), exitedWithFailure, "region: contain rect");
-}
-
-TEST(RRegionDeathTest, IndexOutsideAssertsInDebugBuilds)
-{
-#ifdef NDEBUG
-    GTEST_SKIP() << "release builds do not check";
-#else
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    RRegion region(MSRect(0, 0, 1, 1));
-    EXPECT_DEATH((void)region[1], "");
-    EXPECT_DEATH((void)region[-1], "");
-#endif
 }
 
 } // namespace
