@@ -159,11 +159,16 @@ PRBasic<HashTreeElem> HashTree::removekeyci(MCString const& text)
 void HashTree::removeAll()
 {
     AvlTree::removeAll();
+    emptyIndex();
+    indexed = true;
+}
+
+void HashTree::emptyIndex()
+{
     slots.reset();
     slotCount = 0;
     slotShift = 32;
     used = 0;
-    indexed = true;
 }
 
 AvlTreeElem* HashTree::standing(int32_t key) const
@@ -204,17 +209,11 @@ void HashTree::indexSet(int32_t key, AvlTreeElem* node)
         return;
     }
     if (2 * (used + 1) > slotCount && !growIndex()) {
-        slots.reset();
-        slotCount = 0;
-        slotShift = 32;
-        used = 0;
+        emptyIndex();
         indexed = false;
         return;
     }
-    uint32_t i = home(key);
-    while (slots[i].node)
-        i = (i + 1) & (slotCount - 1);
-    slots[i] = Slot{node, key};
+    place(Slot{node, key});
     ++used;
 }
 
@@ -256,12 +255,16 @@ bool HashTree::growIndex()
     slotCount = count;
     slotShift = 32 - static_cast<uint32_t>(std::countr_zero(count));
     for (uint32_t k = 0; k < oldCount; ++k) {
-        if (!old[k].node)
-            continue;
-        uint32_t i = home(old[k].key);
-        while (slots[i].node)
-            i = (i + 1) & (slotCount - 1);
-        slots[i] = old[k];
+        if (old[k].node)
+            place(old[k]);
     }
     return true;
+}
+
+void HashTree::place(const Slot& slot)
+{
+    uint32_t i = home(slot.key);
+    while (slots[i].node)
+        i = (i + 1) & (slotCount - 1);
+    slots[i] = slot;
 }

@@ -68,6 +68,10 @@ private:
     void indexSet(int32_t key, AvlTreeElem* node);
     void indexErase(int32_t key);
     bool growIndex();
+    // Puts a slot of a key not yet in the index into the first free place
+    // from its home; the caller made room.
+    void place(const Slot& slot);
+    void emptyIndex();
 
     // Open addressing with linear probing, at most half full. Without memory
     // for it the index is given up and look-ups descend the tree until
