@@ -71,7 +71,7 @@ std::vector<Pair> const& pairs()
     return list;
 }
 
-void AppendChar_MString(benchmark::State& state)
+void AppendChar_Kulisse(benchmark::State& state)
 {
     std::string const& data = chars();
     for (auto _ : state) {
@@ -82,9 +82,9 @@ void AppendChar_MString(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kChars);
 }
-BENCHMARK(AppendChar_MString);
+BENCHMARK(AppendChar_Kulisse);
 
-void AppendChar_StdString(benchmark::State& state)
+void AppendChar_YardstickStdString(benchmark::State& state)
 {
     std::string const& data = chars();
     for (auto _ : state) {
@@ -95,9 +95,9 @@ void AppendChar_StdString(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kChars);
 }
-BENCHMARK(AppendChar_StdString);
+BENCHMARK(AppendChar_YardstickStdString);
 
-void AppendWord_MString(benchmark::State& state)
+void AppendWord_Kulisse(benchmark::State& state)
 {
     std::vector<std::string> const& list = words();
     for (auto _ : state) {
@@ -108,9 +108,9 @@ void AppendWord_MString(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kWords);
 }
-BENCHMARK(AppendWord_MString);
+BENCHMARK(AppendWord_Kulisse);
 
-void AppendWord_StdString(benchmark::State& state)
+void AppendWord_YardstickStdString(benchmark::State& state)
 {
     std::vector<std::string> const& list = words();
     for (auto _ : state) {
@@ -121,9 +121,9 @@ void AppendWord_StdString(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kWords);
 }
-BENCHMARK(AppendWord_StdString);
+BENCHMARK(AppendWord_YardstickStdString);
 
-void CompareCaseInsensitive_strcmpci(benchmark::State& state)
+void CompareCaseInsensitive_Kulisse(benchmark::State& state)
 {
     std::vector<Pair> const& list = pairs();
     for (auto _ : state) {
@@ -135,7 +135,7 @@ void CompareCaseInsensitive_strcmpci(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kPairs);
 }
-BENCHMARK(CompareCaseInsensitive_strcmpci);
+BENCHMARK(CompareCaseInsensitive_Kulisse);
 
 int stdCompareIgnoringCase(std::string const& a, std::string const& b)
 {
@@ -149,7 +149,7 @@ int stdCompareIgnoringCase(std::string const& a, std::string const& b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-void CompareCaseInsensitive_StdStringTolower(benchmark::State& state)
+void CompareCaseInsensitive_YardstickStdStringTolower(benchmark::State& state)
 {
     std::vector<Pair> const& list = pairs();
     for (auto _ : state) {
@@ -160,6 +160,6 @@ void CompareCaseInsensitive_StdStringTolower(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kPairs);
 }
-BENCHMARK(CompareCaseInsensitive_StdStringTolower);
+BENCHMARK(CompareCaseInsensitive_YardstickStdStringTolower);
 
 } // namespace

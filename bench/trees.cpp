@@ -98,7 +98,7 @@ void fillHashTree(HashTree& tree, const TextKeys& keys)
         tree.addkey(new HashTreeElem, MCString(s.data(), static_cast<int32_t>(s.size())));
 }
 
-void BM_HashTree_findkeyci(benchmark::State& state)
+void FindKeyCi_Kulisse(benchmark::State& state)
 {
     const TextKeys& keys = textKeys(static_cast<size_t>(state.range(0)));
     HashTree tree;
@@ -110,7 +110,7 @@ void BM_HashTree_findkeyci(benchmark::State& state)
     }
 }
 
-void BM_UnorderedMap_caseFolding(benchmark::State& state)
+void FindKeyCi_YardstickUnorderedMap(benchmark::State& state)
 {
     const TextKeys& keys = textKeys(static_cast<size_t>(state.range(0)));
     std::unordered_map<std::string, PRBasic<Payload>, FoldingHash, FoldingEqual> map;
@@ -124,7 +124,7 @@ void BM_UnorderedMap_caseFolding(benchmark::State& state)
     }
 }
 
-void BM_HashTree_findkey(benchmark::State& state)
+void FindKey_Kulisse(benchmark::State& state)
 {
     const TextKeys& keys = textKeys(static_cast<size_t>(state.range(0)));
     HashTree tree;
@@ -136,7 +136,7 @@ void BM_HashTree_findkey(benchmark::State& state)
     }
 }
 
-void BM_UnorderedMap_exact(benchmark::State& state)
+void FindKey_YardstickUnorderedMap(benchmark::State& state)
 {
     const TextKeys& keys = textKeys(static_cast<size_t>(state.range(0)));
     std::unordered_map<std::string, PRBasic<Payload>, FoldingHash> map;
@@ -159,7 +159,7 @@ std::vector<int32_t> intKeys(size_t n)
     return keys;
 }
 
-void BM_AvlTree_findElem(benchmark::State& state)
+void AvlFind_Kulisse(benchmark::State& state)
 {
     const std::vector<int32_t> keys = intKeys(static_cast<size_t>(state.range(0)));
     AvlTree tree;
@@ -175,7 +175,7 @@ void BM_AvlTree_findElem(benchmark::State& state)
         benchmark::DoNotOptimize(tree.findElem(queries[i++ % queries.size()]));
 }
 
-void BM_StdMap_find(benchmark::State& state)
+void AvlFind_YardstickStdMap(benchmark::State& state)
 {
     const std::vector<int32_t> keys = intKeys(static_cast<size_t>(state.range(0)));
     std::map<int32_t, PRBasic<Payload>> map;
@@ -192,9 +192,9 @@ void BM_StdMap_find(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_HashTree_findkeyci)->Arg(1 << 10)->Arg(1 << 16);
-BENCHMARK(BM_UnorderedMap_caseFolding)->Arg(1 << 10)->Arg(1 << 16);
-BENCHMARK(BM_HashTree_findkey)->Arg(1 << 10)->Arg(1 << 16);
-BENCHMARK(BM_UnorderedMap_exact)->Arg(1 << 10)->Arg(1 << 16);
-BENCHMARK(BM_AvlTree_findElem)->Arg(1 << 10)->Arg(1 << 16);
-BENCHMARK(BM_StdMap_find)->Arg(1 << 10)->Arg(1 << 16);
+BENCHMARK(FindKeyCi_Kulisse)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20);
+BENCHMARK(FindKeyCi_YardstickUnorderedMap)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20);
+BENCHMARK(FindKey_Kulisse)->Arg(1 << 10)->Arg(1 << 16);
+BENCHMARK(FindKey_YardstickUnorderedMap)->Arg(1 << 10)->Arg(1 << 16);
+BENCHMARK(AvlFind_Kulisse)->Arg(1 << 10)->Arg(1 << 16);
+BENCHMARK(AvlFind_YardstickStdMap)->Arg(1 << 10)->Arg(1 << 16);

@@ -2,6 +2,10 @@
 
 #include <corelib/MCharset.h>
 
+#include <bit>
+#include <cstring>
+#include <new>
+
 namespace {
 
 // One loop per folding, so the inner loop carries no test of the flag.
@@ -39,11 +43,17 @@ bool HashTreeElem::setString(MCString const& text)
     return true;
 }
 
+HashTree::HashTree() = default;
+
+HashTree::~HashTree() = default;
+
 bool HashTree::addkey(HashTreeElem* elem)
 {
     if (!elem)
         return false;
     addElem(elem);
+    // The newest element of a key stands in the tree.
+    indexSet(elem->getKey(), elem);
     return true;
 }
 
@@ -54,13 +64,27 @@ bool HashTree::addkey(HashTreeElem* elem, MCString const& text)
 
 namespace {
 
+// Texts of one length are compared byte by byte; texts of different lengths
+// can still be equal for the comparisons (trailing NULs of the first side
+// match its end), so those take the full comparison.
 bool equalCase(MCString const& a, MCString const& b)
 {
+    if (a.strLen() == b.strLen())
+        return a.strLen() == 0 || std::memcmp(a.getStartAdr(), b.getStartAdr(), static_cast<size_t>(a.strLen())) == 0;
     return strcmp(a, b) == 0;
 }
 
 bool equalIgnoringCase(MCString const& a, MCString const& b)
 {
+    if (a.strLen() == b.strLen()) {
+        const auto* pa = reinterpret_cast<const unsigned char*>(a.getStartAdr());
+        const auto* pb = reinterpret_cast<const unsigned char*>(b.getStartAdr());
+        for (int32_t i = 0; i < a.strLen(); ++i) {
+            if (int_touppertable[pa[i]] != int_touppertable[pb[i]])
+                return false;
+        }
+        return true;
+    }
     return strcmpci(a, b) == 0;
 }
 
@@ -75,7 +99,7 @@ HashTreeElem* asHashElem(AvlTreeElem* elem)
 template <class Equal>
 HashTreeElem* HashTree::find(MCString const& text, Equal equal) const
 {
-    for (AvlTreeElem* e = findElem(CreateHashcode(text, true)); e; e = e->same) {
+    for (AvlTreeElem* e = standing(CreateHashcode(text, true)); e; e = e->same) {
         HashTreeElem* elem = asHashElem(e);
         if (equal(MCString(elem->getString()), text))
             return elem;
@@ -115,6 +139,7 @@ PRBasic<HashTreeElem> HashTree::removekeyci(MCString const& text)
     if (!node->same) {
         // The only element with this hash: a removal with rebalancing.
         removeElem(key);
+        indexErase(key);
         return asHashElem(node);
     }
     // The next older element takes the tree node's place; the shape stays.
@@ -123,9 +148,123 @@ PRBasic<HashTreeElem> HashTree::removekeyci(MCString const& text)
     next->right = node->right;
     next->balance = node->balance;
     *place = next;
+    indexSet(key, next);
     PRBasic<AvlTreeElem>::release(node->left);
     PRBasic<AvlTreeElem>::release(node->right);
     PRBasic<AvlTreeElem>::release(node->same);
     node->balance = 0;
     return asHashElem(node);
+}
+
+void HashTree::removeAll()
+{
+    AvlTree::removeAll();
+    emptyIndex();
+    indexed = true;
+}
+
+void HashTree::emptyIndex()
+{
+    slots.reset();
+    slotCount = 0;
+    slotShift = 32;
+    used = 0;
+}
+
+AvlTreeElem* HashTree::standing(int32_t key) const
+{
+    if (!indexed)
+        return findElem(key);
+    const Slot* slot = slotOf(key);
+    return slot ? slot->node : nullptr;
+}
+
+// The keys are hashes already, but the rotating hash leaves runs in its low
+// bits: the top bits of a multiplication spread them over the slots. Only
+// called with slots present (slotShift below 32).
+uint32_t HashTree::home(int32_t key) const
+{
+    return (static_cast<uint32_t>(key) * 0x9E3779B1u) >> slotShift;
+}
+
+HashTree::Slot* HashTree::slotOf(int32_t key) const
+{
+    if (slotCount == 0)
+        return nullptr;
+    for (uint32_t i = home(key);; i = (i + 1) & (slotCount - 1)) {
+        Slot& slot = slots[i];
+        if (!slot.node)
+            return nullptr;
+        if (slot.key == key)
+            return &slot;
+    }
+}
+
+void HashTree::indexSet(int32_t key, AvlTreeElem* node)
+{
+    if (!indexed)
+        return;
+    if (Slot* slot = slotOf(key)) {
+        slot->node = node;
+        return;
+    }
+    if (2 * (used + 1) > slotCount && !growIndex()) {
+        emptyIndex();
+        indexed = false;
+        return;
+    }
+    place(Slot{node, key});
+    ++used;
+}
+
+// Backward-shift deletion: each later slot of the run moves into the hole
+// unless its home lies cyclically after the hole, so no tombstones are left.
+void HashTree::indexErase(int32_t key)
+{
+    if (!indexed)
+        return;
+    Slot* slot = slotOf(key);
+    if (!slot)
+        return;
+    const uint32_t mask = slotCount - 1;
+    uint32_t hole = static_cast<uint32_t>(slot - slots.get());
+    for (uint32_t i = (hole + 1) & mask; slots[i].node; i = (i + 1) & mask) {
+        const uint32_t h = home(slots[i].key);
+        // Moves when the home is not within (hole, i].
+        if (((i - h) & mask) >= ((i - hole) & mask)) {
+            slots[hole] = slots[i];
+            hole = i;
+        }
+    }
+    slots[hole] = Slot{nullptr, 0};
+    --used;
+}
+
+bool HashTree::growIndex()
+{
+    constexpr uint32_t kFirstSlots = 16;
+    if (slotCount > (1u << 30))
+        return false;
+    const uint32_t count = slotCount == 0 ? kFirstSlots : slotCount * 2;
+    std::unique_ptr<Slot[]> grown(new (std::nothrow) Slot[count]());
+    if (!grown)
+        return false;
+    std::unique_ptr<Slot[]> old = std::move(slots);
+    const uint32_t oldCount = slotCount;
+    slots = std::move(grown);
+    slotCount = count;
+    slotShift = 32 - static_cast<uint32_t>(std::countr_zero(count));
+    for (uint32_t k = 0; k < oldCount; ++k) {
+        if (old[k].node)
+            place(old[k]);
+    }
+    return true;
+}
+
+void HashTree::place(const Slot& slot)
+{
+    uint32_t i = home(slot.key);
+    while (slots[i].node)
+        i = (i + 1) & (slotCount - 1);
+    slots[i] = slot;
 }

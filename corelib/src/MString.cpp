@@ -76,8 +76,6 @@ void MString::trim(MCharset const& set)
     removeTail(set);
 }
 
-void MString::appendSlow(char c) { append(&c, 1); }
-
 MString& MString::operator+=(char const* s)
 {
     if (s)

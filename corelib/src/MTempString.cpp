@@ -104,8 +104,17 @@ void MTempString::assign(char const* s, int32_t n)
         swap(copy);
         return;
     }
-    // The copy replaces everything, so the old text is neither moved nor
-    // carried into a new block.
+    if (!prepareReplace(n))
+        return;
+    std::memcpy(text, s, static_cast<size_t>(n));
+    text[n] = '\0';
+    length = n;
+}
+
+// The copy replaces everything, so the old text is neither moved nor
+// carried into a new block.
+bool MTempString::prepareReplace(int32_t n)
+{
     char* oldText = text;
     int32_t oldLength = length;
     text = block;
@@ -113,11 +122,17 @@ void MTempString::assign(char const* s, int32_t n)
     if (!reallocate(capacityFor(n, 0))) {
         text = oldText;
         length = oldLength;
-        return;
+        return false;
     }
-    std::memcpy(text, s, static_cast<size_t>(n));
-    text[n] = '\0';
-    length = n;
+    return true;
+}
+
+bool MTempString::prepareAppend(int32_t n)
+{
+    if (length == 0)
+        return prepareReplace(n);
+    int64_t newLength = int64_t{length} + n;
+    return newLength <= std::numeric_limits<int32_t>::max() && reallocate(capacityFor(newLength, headRoom()));
 }
 
 void MTempString::append(char const* s, int32_t n)
@@ -129,13 +144,12 @@ void MTempString::append(char const* s, int32_t n)
         return;
     }
     int64_t sourceOffset = pointsInto(s, block, capacity) ? s - block : -1;
-    int64_t newLength = int64_t{length} + n;
-    if (newLength > std::numeric_limits<int32_t>::max() || !reallocate(capacityFor(newLength, headRoom())))
+    if (!prepareAppend(n))
         return;
     if (sourceOffset >= 0)
         s = block + sourceOffset;
     std::memmove(text + length, s, static_cast<size_t>(n));
-    length = static_cast<int32_t>(newLength);
+    length += n;
     text[length] = '\0';
 }
 

@@ -1,42 +1,19 @@
 #include <corelib/RRegion.h>
 
+#include "RegionRows.h"
+
 #include <platform/MessageBox.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 StRBasic<RRegion> globalEmptyRegion;
 
 namespace {
-
-// Index of the first of rects[from .. count) that overlaps the normalized p,
-// or count. The hot loop of every add: the four tests are combined without
-// branches and eight rectangles are tested per jump, so the usual miss costs
-// no mispredicted branch and the compiler can vectorise the block.
-LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p)
-{
-    constexpr LONG kBlock = 8;
-    LONG i = from;
-    // Whole blocks first: one test of the block's combined result.
-    for (; i + kBlock <= count; i += kBlock) {
-        unsigned hits = 0;
-        for (LONG k = 0; k < kBlock; ++k) {
-            const MSRect& r = rects[i + k];
-            hits |= unsigned((p.x1 < r.x2) & (p.x2 > r.x1) & (p.y1 < r.y2) & (p.y2 > r.y1)) << k;
-        }
-        if (hits != 0)
-            return i + __builtin_ctz(hits);
-    }
-    for (; i < count; ++i) {
-        const MSRect& r = rects[i];
-        if ((p.x1 < r.x2) & (p.x2 > r.x1) & (p.y1 < r.y2) & (p.y2 > r.y1))
-            return i;
-    }
-    return count;
-}
 
 [[noreturn]] void notImplemented(const char* label)
 {
@@ -53,7 +30,7 @@ RRegion::HeapArray<T>::~HeapArray()
 }
 
 template <class T>
-bool RRegion::HeapArray<T>::reserve(LONG n, bool shrink)
+bool RRegion::HeapArray<T>::resize(LONG n, bool shrink)
 {
     const int64_t step = granularity;
     const int64_t rounded = n <= 0 ? 0 : (int64_t(n) + step - 1) / step * step;
@@ -77,7 +54,7 @@ bool RRegion::HeapArray<T>::reserve(LONG n, bool shrink)
 }
 
 template <class T>
-bool RRegion::HeapArray<T>::append(const T& value)
+bool RRegion::HeapArray<T>::appendGrowing(const T& value)
 {
     if (count == INT32_MAX || !reserve(count + 1, false))
         return false;
@@ -87,6 +64,8 @@ bool RRegion::HeapArray<T>::append(const T& value)
 
 template struct RRegion::HeapArray<MSRect>;
 template struct RRegion::HeapArray<RRegion::PendingPiece>;
+
+RRegion::RRegion() = default;
 
 RRegion::RRegion(const MSRect& rect)
 {
@@ -105,6 +84,7 @@ RRegion::~RRegion()
 
 RRegion& RRegion::clear()
 {
+    rowsValid = false;
     rects.reserve(0, true);
     rects.count = 0;
     store.reserve(0, true);
@@ -144,6 +124,7 @@ void RRegion::enableStore(bool enable)
 // Dropped rectangles are replaced by the last one, so the order changes.
 void RRegion::clipInPlace()
 {
+    rowsValid = false;
     LONG i = 0;
     while (i < rects.count) {
         MSRect& r = rects.data[i];
@@ -159,6 +140,7 @@ void RRegion::clipInPlace()
 
 RRegion& RRegion::set(const MSRect& rect)
 {
+    rowsValid = false;
     MSRect r = rect;
     if (clipping) {
         if (!r.overlap(clipRect)) {
@@ -182,6 +164,7 @@ RRegion& RRegion::set(const RRegion& other)
 {
     if (&other == this)
         return *this;
+    rowsValid = false;
     if (!rects.reserve(other.rects.count, true) && rects.capacity < other.rects.count)
         return *this;
     if (other.rects.count > 0)
@@ -245,6 +228,11 @@ void RRegion::merge(const MSRect& rect)
     pending.count = 0;
     if (!pending.append(PendingPiece{rect, 0}))
         return;
+    if (!rowsValid && rects.count >= kRowsFrom) {
+        if (!rows)
+            rows.reset(new (std::nothrow) RegionRows);
+        rowsValid = rows && rows->build(rects.data, rects.count);
+    }
 
     while (pending.count > 0) {
         const MSRect p = pending.data[0].rect;
@@ -252,9 +240,9 @@ void RRegion::merge(const MSRect& rect)
             pending.removeAt(0);
             continue;
         }
-        const LONG i = firstOverlap(rects.data, pending.data[0].scanFrom, rects.count, p);
+        const LONG i = firstOverlap(pending.data[0].scanFrom, p);
         if (i == rects.count) {
-            rects.append(p);
+            appendRect(p);
             pending.removeAt(0);
             continue;
         }
@@ -283,8 +271,26 @@ void RRegion::merge(const MSRect& rect)
     }
 }
 
+LONG RRegion::firstOverlap(LONG from, const MSRect& p) const
+{
+    return rowsValid ? rows->firstOverlap(rects.data, from, rects.count, p)
+                     : firstOverlapByScan(rects.data, from, rects.count, p);
+}
+
+void RRegion::appendRect(const MSRect& p)
+{
+    if (rects.append(p) && rowsValid)
+        rowsValid = rows->insert(rects.count - 1, p);
+}
+
 void RRegion::removeRect(LONG i)
 {
+    if (rowsValid) {
+        const LONG last = rects.count - 1;
+        rows->erase(i, rects.data[i]);
+        if (i != last)
+            rows->renumber(last, i, rects.data[last]);
+    }
     rects.removeAt(i);
     for (LONG k = 0; k < pending.count; ++k)
         pending.data[k].scanFrom = std::min(pending.data[k].scanFrom, i);
@@ -292,6 +298,7 @@ void RRegion::removeRect(LONG i)
 
 RRegion& RRegion::move(const MSPoint& offset)
 {
+    rowsValid = false;
     for (LONG i = 0; i < rects.count; ++i)
         rects.data[i].move(offset);
     if (clipping)

@@ -1,6 +1,12 @@
 #include <corelib/HashTree.h>
 
+#include <corelib/MCharset.h>
+
 #include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +121,71 @@ TEST_F(Dictionary, EmptyTextIsAKeyLikeAnyOther)
     EXPECT_EQ(empty->getKey(), 0);
     EXPECT_EQ(tree.findkey(""), empty);
     EXPECT_EQ(tree.removekeyci(""), empty);
+}
+
+TEST_F(Dictionary, TrailingNulsOfTheStoredTextMatchItsEnd)
+{
+    auto* elem = new HashTreeElem;
+    ASSERT_TRUE(tree.addkey(elem, MCString("ab\0", 3)));
+    EXPECT_EQ(tree.findkeyci("AB"), elem);
+    EXPECT_EQ(tree.findkey("ab"), elem);
+    EXPECT_FALSE(tree.findkey(MCString("ab\0\0", 4)));
+}
+
+// The newest element whose text equals, found the slow way: down the tree to
+// the key's node, then along its chain.
+HashTreeElem* findByDescent(const HashTree& tree, const std::string& text, bool ci)
+{
+    const MCString view(text.data(), static_cast<int32_t>(text.size()));
+    for (AvlTreeElem* e = tree.findElem(CreateHashcode(view, true)); e; e = e->getSame()) {
+        auto* elem = static_cast<HashTreeElem*>(e);
+        if ((ci ? strcmpci(elem->getString(), view) : strcmp(elem->getString(), view)) == 0)
+            return elem;
+    }
+    return nullptr;
+}
+
+// Random adds, removals and emptyings over texts that often share a hash or
+// differ only in case, through several growths of the index and many
+// removals from it: every look-up gives what the tree gives.
+TEST_F(Dictionary, LookUpsAgreeWithTheTreeThroughAddsAndRemoves)
+{
+    constexpr char kLetters[] = {'a', 'b', 'A', 'B', 'q', '\xE4', '\xC4'};
+    std::mt19937 rng(31337);
+    std::uniform_int_distribution<int> length(0, 6), letter(0, sizeof kLetters - 1), op(0, 99);
+    auto randomText = [&] {
+        std::string s(static_cast<size_t>(length(rng)), ' ');
+        for (char& c : s)
+            c = kLetters[letter(rng)];
+        return s;
+    };
+    std::vector<std::string> added;
+    for (int step = 0; step < 30000; ++step) {
+        const int what = op(rng);
+        // Most removals name a text added before, in some case.
+        std::string text = randomText();
+        if (what >= 55 && what < 85 && !added.empty()) {
+            text = added[static_cast<size_t>(rng()) % added.size()];
+            if (!text.empty() && step % 2 == 0)
+                text[0] = mc_upperChr(text[0]);
+        }
+        const MCString view(text.data(), static_cast<int32_t>(text.size()));
+        if (what < 55) {
+            add(text.c_str());
+            added.push_back(text);
+        } else if (what < 95) {
+            HashTreeElem* expected = findByDescent(tree, text, true);
+            EXPECT_EQ(tree.removekeyci(view), expected) << "step " << step;
+        } else if (what == 95 && step % 5 == 0) {
+            tree.removeAll();
+            added.clear();
+        }
+        const std::string probe = randomText();
+        const MCString probeView(probe.data(), static_cast<int32_t>(probe.size()));
+        ASSERT_EQ(tree.findkeyci(probeView), findByDescent(tree, probe, true)) << "step " << step;
+        ASSERT_EQ(tree.findkey(probeView), findByDescent(tree, probe, false)) << "step " << step;
+    }
+    EXPECT_TRUE(tree.checkAVL());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -42,6 +43,68 @@ TEST(MString, CapacityGrowsInPowersOfTwo)
     s.removeTail(60);
     EXPECT_EQ(s.blockSize(), 32);
     EXPECT_EQ(s.getStr()[s.strLen()], '\0');
+}
+
+// The inline appends of a character or a view must leave exactly what the
+// general append (through printapp) leaves: text, block size and head-room,
+// from every state the edits reach (reserved blocks, head-room, a fresh
+// string). A character appended to a text emptied from the front is the one
+// exception, checked below.
+TEST(MString, InlineAppendsMatchTheGeneralAppend)
+{
+    std::mt19937 rng(2718);
+    std::uniform_int_distribution<int> op(0, 11), small(0, 40), letter('a', 'z');
+    InspectedString fast, general;
+    auto bothDo = [&](auto edit) {
+        edit(fast);
+        edit(general);
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const int n = small(rng);
+        switch (op(rng)) {
+        case 0: case 1: case 2: case 3: {
+            const char c = static_cast<char>(letter(rng));
+            fast += c;
+            if (general.strLen() == 0 && general.blockSize() != 0)
+                general += c;
+            else
+                general.printapp("%c", c);
+            break;
+        }
+        case 4: case 5: {
+            std::string word(static_cast<size_t>(n), static_cast<char>(letter(rng)));
+            fast += MCString(word.data(), n);
+            general.printapp("%.*s", n, word.c_str());
+            break;
+        }
+        case 6: bothDo([&](MString& s) { s.removeHead(n); }); break;
+        case 7: bothDo([&](MString& s) { s.removeTail(n / 4); }); break;
+        case 8: bothDo([&](MString& s) { s.setMemLen(s.strLen() + n * 8); }); break;
+        case 9: bothDo([&](MString& s) { s.setOffset(n); }); break;
+        case 10: bothDo([&](MString& s) { if (n % 8 == 0) s.clear(); else s.normalize(); }); break;
+        default:
+            fast += MCString();
+            fast += '\0';
+            break;
+        }
+        ASSERT_STREQ(fast.getStr(), general.getStr()) << "step " << step;
+        ASSERT_EQ(fast.strLen(), general.strLen()) << "step " << step;
+        ASSERT_EQ(fast.blockSize(), general.blockSize()) << "step " << step;
+        ASSERT_EQ(fast.headRoomSize(), general.headRoomSize()) << "step " << step;
+    }
+
+    // A character appended to a text emptied from the front stays in the
+    // block, after the head-room, while the block is right for it.
+    InspectedString emptied(std::string(40, 'a').c_str());
+    emptied.removeHead(40);
+    emptied += 'x';
+    EXPECT_STREQ(emptied.getStr(), "x");
+    EXPECT_EQ(emptied.blockSize(), 64);
+    EXPECT_EQ(emptied.headRoomSize(), 40);
+    emptied.removeHead(1);
+    emptied.setOffset(0);
+    emptied += MCString("yz");
+    EXPECT_STREQ(emptied.getStr(), "yz");
 }
 
 TEST(MString, RemoveHeadMovesNoBytes)

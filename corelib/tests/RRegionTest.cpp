@@ -4,6 +4,7 @@
 #include <testsupport/ExitStatus.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -316,6 +317,87 @@ TEST(RRegionDeathTest, IndexOutsideAssertsInDebugBuilds)
     EXPECT_DEATH((void)region[1], "");
     EXPECT_DEATH((void)region[-1], "");
 #endif
+}
+
+// Long runs, where the merge answers from its row index: the region must
+// still give exactly the rectangles of the plain scan, also after the list
+// was changed behind the index's back (a write through operator[], a move,
+// a set) and with rectangles too tall for the rows, far off the origin, or
+// without height.
+TEST(RRegion, IndexedMergeGivesTheRectanglesOfThePlainScan)
+{
+    struct Scene {
+        const char* name;
+        int adds;
+        int maxSide;
+        int areaW, areaH;
+        int originX, originY;
+        bool flatStart; // begins with a rectangle without height right of the area
+        bool edits;     // writes through operator[] and moves along the way
+    };
+    constexpr Scene kScenes[] = {
+        {"screen", 1500, 128, 1024, 768, 0, 0, false, false},
+        {"small pieces", 1200, 24, 640, 480, 0, 0, false, true},
+        {"tall pieces", 600, 700, 1200, 1200, 0, 0, false, true},
+        {"negative and wide", 800, 300, 4000, 3000, -2000, -1500, false, true},
+        {"far off", 400, 64, 512, 512, INT32_MAX - 600, INT32_MIN + 100, false, false},
+        {"flat start", 400, 80, 800, 600, 0, 0, true, false},
+    };
+    for (const Scene& scene : kScenes) {
+        std::mt19937 rng(777);
+        std::uniform_int_distribution<int> side(1, scene.maxSide);
+        std::uniform_int_distribution<int> placeX(0, scene.areaW - 1), placeY(0, scene.areaH - 1);
+        RRegion region;
+        std::vector<MSRect> reference;
+        if (scene.flatStart) {
+            const MSRect flat(scene.originX + scene.areaW + 10, scene.originY + scene.areaH / 2,
+                              scene.originX + scene.areaW + 90, scene.originY + scene.areaH / 2);
+            region.set(flat);
+            reference.assign(1, flat);
+        }
+        for (int k = 0; k < scene.adds; ++k) {
+            const int x = scene.originX + placeX(rng), y = scene.originY + placeY(rng);
+            const MSRect r(x, y, x + side(rng), y + side(rng));
+            region.add(r);
+            referenceAdd(reference, r);
+            if (scene.edits && k % 97 == 50 && !reference.empty()) {
+                // Shrinks one rectangle to its top-left pixel: the list stays disjoint.
+                const size_t i = size_t(k) % reference.size();
+                reference[i].set(reference[i].x1, reference[i].y1, reference[i].x1 + 1, reference[i].y1 + 1);
+                region[LONG(i)] = reference[i];
+            }
+            if (scene.edits && k % 151 == 75) {
+                const MSPoint offset(k % 7 - 3, k % 5 - 2);
+                region.move(offset);
+                for (MSRect& m : reference)
+                    m.move(offset);
+            }
+            if (k % 100 == 99) {
+                ASSERT_EQ(rectsOf(region), reference) << scene.name << " after " << k + 1;
+            }
+        }
+        if (scene.flatStart) {
+            // Crosses the flat rectangle, if it is still there, from the index.
+            const MSRect across(scene.originX + scene.areaW - 20, scene.originY + scene.areaH / 2 - 12,
+                                scene.originX + scene.areaW + 120, scene.originY + scene.areaH / 2 + 12);
+            region.add(across);
+            referenceAdd(reference, across);
+        }
+        ASSERT_EQ(rectsOf(region), reference) << scene.name;
+        expectInvariants(region);
+
+        // A copy starts without the index and goes on the same way.
+        RRegion copy(region);
+        region.clear();
+        EXPECT_TRUE(region.isEmpty());
+        for (int k = 0; k < 200; ++k) {
+            const int x = scene.originX + placeX(rng), y = scene.originY + placeY(rng);
+            const MSRect r(x, y, x + side(rng), y + side(rng));
+            copy.add(r);
+            referenceAdd(reference, r);
+        }
+        ASSERT_EQ(rectsOf(copy), reference) << scene.name << " copy";
+    }
 }
 
 } // namespace

@@ -82,8 +82,15 @@ protected:
     // Replaces the content with n characters copied from s (which may lie in
     // this string's own block).
     void assign(char const* s, int32_t n);
+    // Empties the text and gives the block the capacity rule's size for n
+    // characters without head-room; false (nothing changed) without memory.
+    bool prepareReplace(int32_t n);
     // Appends n characters from s (which may lie in this string's own block).
     void append(char const* s, int32_t n);
+    // Gives the block the capacity rule's size for n more characters, as
+    // append does (on an empty string the head-room goes, as for a set);
+    // false when memory ran out or the length would pass 32 bits.
+    bool prepareAppend(int32_t n);
     void swap(MTempString& other) noexcept;
 
     int32_t length = 0;
@@ -144,17 +151,13 @@ public:
     // A NUL character is ignored.
     MString& operator+=(char c)
     {
-        if (c == '\0')
-            return *this;
-        // Locals keep the text and length in registers across the stores.
-        char* t = text;
-        int32_t n = length;
-        if (keepsBlock(n + 1)) {
-            t[n] = c;
-            t[n + 1] = '\0';
-            length = n + 1;
-        } else {
-            appendSlow(c);
+        // The length read once before the tests, one condition, then one
+        // store: in this form the compiler schedules an append of a warm
+        // string as a short chain (see bench/strings.cpp).
+        const int32_t n = length;
+        if (c != '\0' && (keepsBlock(int64_t{n} + 1) || prepareAppend(1))) {
+            storeCharAndNul(text + length, c);
+            length = length + 1;
         }
         return *this;
     }
@@ -189,6 +192,18 @@ public:
     bool writeContent(IFile* file) const;
 
 private:
+    // The character and the NUL in one 16-bit store. A char store may alias
+    // every member, so the compiler would read length and text back from
+    // memory after each appended character; a store of this type cannot.
+    // The struct is packed, so the store may go to any address.
+    struct __attribute__((packed)) CharAndNul {
+        uint16_t bytes;
+    };
+    static void storeCharAndNul(char* at, char c)
+    {
+        const auto byte = static_cast<uint16_t>(static_cast<unsigned char>(c));
+        reinterpret_cast<CharAndNul*>(at)->bytes = std::endian::native == std::endian::little ? byte : uint16_t(byte << 8);
+    }
     // Whether the capacity rule gives the current block for n characters at
     // the current head-room: the block is kept while n + head-room + 1 stays
     // in its upper half (or below 32 bytes).
@@ -197,20 +212,21 @@ private:
         int64_t needed = (text - block) + n + 1;
         return needed <= capacity && (2 * needed > capacity || capacity == kMinCapacity);
     }
-    // Appending to a non-empty string whose block fits, from a source outside
-    // this string, copies at once; everything else (an append to an empty
-    // string is a set) takes the general path.
+    // Appending to a non-empty string from a source outside this string
+    // copies at once after the block is made right; everything else (an
+    // append to an empty string is a set) takes the general path.
     void appendChars(char const* s, int32_t n)
     {
-        if (n > 0 && length > 0 && keepsBlock(int64_t{length} + n) && (s + n <= block || s >= block + capacity)) {
-            std::memcpy(text + length, s, static_cast<size_t>(n));
-            length += n;
-            text[length] = '\0';
-        } else {
+        if (n <= 0 || length == 0 || (s + n > block && s < block + capacity)) {
             append(s, n);
+            return;
         }
+        if (!keepsBlock(int64_t{length} + n) && !prepareAppend(n))
+            return;
+        std::memcpy(text + length, s, static_cast<size_t>(n));
+        length += n;
+        text[length] = '\0';
     }
-    void appendSlow(char c);
 };
 
 // The opener that MString::readFile finds files with. corelib links against

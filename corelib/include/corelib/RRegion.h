@@ -13,10 +13,13 @@
 #include <corelib/RBasic.h>
 
 #include <cassert>
+#include <memory>
+
+class RegionRows;
 
 class RRegion : public RBasic {
 public:
-    RRegion() = default;
+    RRegion();
     explicit RRegion(const MSRect& rect);
     RRegion(const RRegion& other);
     RRegion& operator=(const RRegion& other) { return set(other); }
@@ -79,10 +82,12 @@ public:
     LONG getSize() const { return rects.count; }
     bool isEmpty() const { return rects.count == 0; }
     // Rectangle i; the caller keeps i below getSize() (checked in debug
-    // builds only).
+    // builds only). The writable form lets the caller change the rectangle,
+    // so the merge index is built again before the next add.
     MSRect& operator[](LONG i)
     {
         assert(i >= 0 && i < rects.count);
+        rowsValid = false;
         return rects.data[i];
     }
     const MSRect& operator[](LONG i) const
@@ -100,8 +105,18 @@ private:
         HeapArray& operator=(const HeapArray&) = delete;
         ~HeapArray();
 
-        bool reserve(LONG n, bool shrink);
-        bool append(const T& value);
+        // Inline, as most calls find room: only a change divides.
+        bool reserve(LONG n, bool shrink) { return (n <= capacity && (!shrink || n == capacity)) || resize(n, shrink); }
+        bool resize(LONG n, bool shrink);
+        bool append(const T& value)
+        {
+            if (count < capacity) {
+                data[count++] = value;
+                return true;
+            }
+            return appendGrowing(value);
+        }
+        bool appendGrowing(const T& value);
         // Moves the last element into place i.
         void removeAt(LONG i) { data[i] = data[--count]; }
 
@@ -120,11 +135,18 @@ private:
     };
 
     static constexpr LONG kDefaultGranularity = 256;
+    // Below this many rectangles the merge scans the list; from there on it
+    // asks the row index.
+    static constexpr LONG kRowsFrom = 32;
 
     void clipInPlace();
     // Clips `rect` and merges it unless that leaves it empty.
     void addOne(MSRect rect);
     void merge(const MSRect& rect);
+    // Index of the first of rects[from ..) overlapping the piece p, or the count.
+    LONG firstOverlap(LONG from, const MSRect& p) const;
+    // Appends a piece that meets no rectangle of the list.
+    void appendRect(const MSRect& p);
     // Removes list rectangle i (the last one takes its place).
     void removeRect(LONG i);
 
@@ -136,6 +158,12 @@ private:
     // The pieces still to merge during add; kept between calls so adding
     // does not allocate once the region is warm.
     HeapArray<PendingPiece> pending{16};
+    // The row index of the list, made when the list grows past kRowsFrom and
+    // kept up to date by the merge while rowsValid; every other change of
+    // the list (set, clip, move, clear, a writable operator[]) invalidates
+    // it. Copies do not carry it.
+    std::unique_ptr<RegionRows> rows;
+    bool rowsValid = false;
 };
 
 // A region that stays empty, for callers that need one with nothing in it.
