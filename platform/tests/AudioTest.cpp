@@ -316,9 +316,9 @@ TEST(MixerKernels, VectorPathGivesTheReferenceSamples)
             const uint32_t rates[] = {44100, 44100, 22050, 48000, 8000, 192000};
             voice.rate = rates[random() % 6];
             voice.frames = 1 + random() % 3000;
-            voice.data.resize(size_t{voice.frames} * voice.blockAlign());
-            for (uint8_t& byte : voice.data)
-                byte = static_cast<uint8_t>(random());
+            voice.allocate(voice.frames * voice.blockAlign(), 0);
+            for (uint32_t i = 0; i < voice.size; ++i)
+                voice.bytes()[i] = static_cast<uint8_t>(random());
             voice.frame = random() % voice.frames;
             voice.gain = random() % 3 == 0 ? kUnityGain : gainOfVolume(-static_cast<int32_t>(random() % 10001));
             voice.playing = true;

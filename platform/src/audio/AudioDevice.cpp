@@ -56,7 +56,7 @@ public:
     HRESULT Lock(DWORD offset, DWORD bytes, LPVOID* region1, DWORD* bytes1, LPVOID* region2, DWORD* bytes2,
                  DWORD) override
     {
-        const DWORD size = static_cast<DWORD>(m_voice.data.size());
+        const DWORD size = m_voice.size;
         if (!region1 || !bytes1 || offset >= size || bytes == 0 || bytes > size || !m_staging.empty())
             return DSERR_INVALIDPARAM;
         if (m_device.takeLostLock())
@@ -84,10 +84,9 @@ public:
             return DSERR_INVALIDPARAM;
         {
             const auto lock = m_device.enter();
-            const size_t size = m_voice.data.size();
-            const size_t first = std::min<size_t>(bytes1, size - m_lockOffset);
-            std::memcpy(m_voice.data.data() + m_lockOffset, m_staging.data(), first);
-            std::memcpy(m_voice.data.data(), m_staging.data() + first, size_t{bytes1} + bytes2 - first);
+            const size_t first = std::min<size_t>(bytes1, m_voice.size - m_lockOffset);
+            std::memcpy(m_voice.bytes() + m_lockOffset, m_staging.data(), first);
+            std::memcpy(m_voice.bytes(), m_staging.data() + first, size_t{bytes1} + bytes2 - first);
         }
         m_staging.clear();
         m_staging.shrink_to_fit();
@@ -105,7 +104,7 @@ public:
     HRESULT SetCurrentPosition(DWORD newPosition) override
     {
         const auto lock = m_device.enter();
-        if (newPosition >= m_voice.data.size())
+        if (newPosition >= m_voice.size)
             return DSERR_INVALIDPARAM;
         m_voice.frame = std::min(newPosition / m_voice.blockAlign(), m_voice.frames);
         m_voice.fraction = 0;
@@ -171,7 +170,7 @@ HRESULT AudioDevice::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBuf
     voice.bytesPerSample = format.wBitsPerSample / 8;
     voice.rate = format.nSamplesPerSec;
     try {
-        voice.data.assign(desc->dwBufferBytes, voice.bytesPerSample == 1 ? 128 : 0);
+        voice.allocate(desc->dwBufferBytes, voice.bytesPerSample == 1 ? 128 : 0);
     } catch (const std::bad_alloc&) {
         return DSERR_OUTOFMEMORY;
     }

@@ -88,8 +88,7 @@ const MixKernels& vectorMixKernels()
 
 const MixKernels& mixKernels()
 {
-    static const MixKernels& chosen = simdSwitchedOff() ? scalarMixKernels() : vectorMixKernels();
-    return chosen;
+    return simdSwitchedOff() ? scalarMixKernels() : vectorMixKernels();
 }
 
 } // namespace platform::detail

@@ -1,6 +1,7 @@
 // The inner loops of the mixer. Each has a plain scalar reference and, on
 // x86-64, a vector form picked at run time by CPU feature that gives the
-// same samples bit for bit. KULISSE_SIMD=off forces the references.
+// same samples bit for bit. KULISSE_SIMD=off forces the references; it is
+// read for every mix, so a program (a benchmark) may switch between mixes.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +26,7 @@ struct MixKernels {
 const MixKernels& scalarMixKernels();
 // The vector kernels where the CPU has them, else the scalar ones.
 const MixKernels& vectorMixKernels();
-// The kernels in use: the vector ones unless KULISSE_SIMD=off (read once).
+// The kernels in use: the vector ones unless KULISSE_SIMD=off.
 const MixKernels& mixKernels();
 
 } // namespace platform::detail

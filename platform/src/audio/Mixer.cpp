@@ -2,19 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace platform::detail {
 
 namespace {
 
-// One sample of a frame as 16-bit signed.
-int32_t sampleAt(const Voice& voice, uint32_t frame, uint32_t channel)
+template <int Bytes>
+int32_t sampleAt(const Voice& voice, uint32_t index)
 {
-    const uint8_t* p = voice.data.data() + size_t{frame} * voice.blockAlign() + size_t{channel} * voice.bytesPerSample;
-    if (voice.bytesPerSample == 1)
-        return (int32_t{p[0]} - 128) * 256;
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+    if constexpr (Bytes == 1)
+        return (int32_t{voice.bytes()[index]} - 128) * 256;
+    else
+        return voice.storage[index];
 }
 
 int32_t interpolate(int32_t a, int32_t b, uint32_t fraction)
@@ -22,18 +21,36 @@ int32_t interpolate(int32_t a, int32_t b, uint32_t fraction)
     return a + static_cast<int32_t>((int64_t{b - a} * fraction) >> 16);
 }
 
-// Adds one output frame of the voice at its position.
-void addFrame(const Voice& voice, int32_t* acc)
+// Output frames from the voice's position until `frames` are done or the
+// buffer ends, by the interpolation rule of the header.
+template <int Bytes, int Channels>
+uint32_t addFrames(Voice& voice, int32_t* acc, uint32_t frames)
 {
-    uint32_t next = voice.frame + 1;
-    if (next >= voice.frames)
-        next = voice.looping ? 0 : voice.frame;
-    const uint32_t right = voice.channels == 2 ? 1 : 0;
-    const int32_t left = interpolate(sampleAt(voice, voice.frame, 0), sampleAt(voice, next, 0), voice.fraction);
-    const int32_t other =
-        interpolate(sampleAt(voice, voice.frame, right), sampleAt(voice, next, right), voice.fraction);
-    acc[0] += applyGain(left, voice.gain);
-    acc[1] += applyGain(other, voice.gain);
+    uint32_t done = 0;
+    for (; done < frames && voice.frame < voice.frames; ++done) {
+        uint32_t next = voice.frame + 1;
+        if (next >= voice.frames)
+            next = voice.looping ? 0 : voice.frame;
+        const uint32_t a = voice.frame * Channels;
+        const uint32_t b = next * Channels;
+        const int32_t left = interpolate(sampleAt<Bytes>(voice, a), sampleAt<Bytes>(voice, b), voice.fraction);
+        const int32_t right = Channels == 1 ? left
+                                            : interpolate(sampleAt<Bytes>(voice, a + Channels - 1),
+                                                          sampleAt<Bytes>(voice, b + Channels - 1), voice.fraction);
+        acc[2 * done] += applyGain(left, voice.gain);
+        acc[2 * done + 1] += applyGain(right, voice.gain);
+        const uint32_t position = voice.fraction + voice.step;
+        voice.frame += position >> 16;
+        voice.fraction = position & 0xFFFF;
+    }
+    return done;
+}
+
+uint32_t addFramesOfAnyFormat(Voice& voice, int32_t* acc, uint32_t frames)
+{
+    if (voice.bytesPerSample == 1)
+        return voice.channels == 1 ? addFrames<1, 1>(voice, acc, frames) : addFrames<1, 2>(voice, acc, frames);
+    return voice.channels == 1 ? addFrames<2, 1>(voice, acc, frames) : addFrames<2, 2>(voice, acc, frames);
 }
 
 } // namespace
@@ -83,26 +100,15 @@ void Mixer::mixVoice(Voice& voice, int32_t* acc, uint32_t frames, const MixKerne
             voice.playing = false;
             break;
         }
-        if (voice.step == kUnitStep && voice.fraction == 0) {
-            // At the device rate: a straight run up to the buffer's end.
+        if (voice.step == kUnitStep && voice.fraction == 0 && voice.channels == 2 && voice.bytesPerSample == 2) {
+            // Stereo 16-bit at the device rate: one straight run of samples.
             const uint32_t run = std::min(frames - done, voice.frames - voice.frame);
-            if (voice.channels == 2 && voice.bytesPerSample == 2) {
-                int16_t samples[2 * kChunkFrames];
-                std::memcpy(samples, voice.data.data() + size_t{voice.frame} * 4, size_t{run} * 4);
-                kernels.addSamples(samples, acc + 2 * size_t{done}, 2 * size_t{run}, voice.gain);
-                voice.frame += run;
-            } else {
-                for (uint32_t i = 0; i < run; ++i, ++voice.frame)
-                    addFrame(voice, acc + 2 * size_t{done + i});
-            }
+            kernels.addSamples(voice.storage.data() + 2 * size_t{voice.frame}, acc + 2 * size_t{done}, 2 * size_t{run},
+                               voice.gain);
+            voice.frame += run;
             done += run;
         } else {
-            for (; done < frames && voice.frame < voice.frames; ++done) {
-                addFrame(voice, acc + 2 * size_t{done});
-                const uint32_t position = voice.fraction + voice.step;
-                voice.frame += position >> 16;
-                voice.fraction = position & 0xFFFF;
-            }
+            done += addFramesOfAnyFormat(voice, acc + 2 * size_t{done}, frames - done);
         }
         if (voice.frame >= voice.frames) {
             if (voice.looping) {

@@ -18,13 +18,17 @@
 #include "MixKernels.h"
 
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
 namespace platform::detail {
 
 struct Voice {
-    std::vector<uint8_t> data;
+    // The buffer's bytes. 16-bit samples are read in place, so the block is
+    // kept as 16-bit words; 8-bit voices read it as bytes.
+    std::vector<int16_t> storage;
+    uint32_t size = 0;           // bytes
     uint16_t channels = 1;       // 1 or 2
     uint16_t bytesPerSample = 2; // 1 (unsigned) or 2 (signed little-endian)
     uint32_t rate = 0;
@@ -37,6 +41,15 @@ struct Voice {
     bool looping = false;
 
     uint32_t blockAlign() const { return uint32_t{channels} * bytesPerSample; }
+    uint8_t* bytes() { return reinterpret_cast<uint8_t*>(storage.data()); }
+    const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(storage.data()); }
+    // `n` bytes, each set to `fill`.
+    void allocate(uint32_t n, uint8_t fill)
+    {
+        storage.assign((size_t{n} + 1) / 2, 0);
+        size = n;
+        std::memset(storage.data(), fill, storage.size() * 2);
+    }
 };
 
 // The 16.16 gain of a volume in hundredths of a decibel, 10^(cB / 2000):
