@@ -48,18 +48,17 @@ void SoundObj::open(IFile* file, CAddonData*, bool)
     DecodedSound sound;
     if (!decodeSound(file, sound) || sound.samples.empty() || sound.samples.size() > DSBSIZE_MAX)
         return;
-    const auto bytes = static_cast<DWORD>(sound.samples.size());
+    // Without a buffer (no device) the sound keeps its length but never plays.
+    m_format = sound.format;
+    m_bytes = static_cast<DWORD>(sound.samples.size());
     PCom<IDirectSoundBuffer> buffer;
-    if (FAILED(soundbuffers::create(gSSystem->getDSound(), sound.format, bytes, buffer)))
+    if (FAILED(soundbuffers::create(gSSystem->getDSound(), sound.format, m_bytes, buffer)))
         return;
-    const bool filled = soundbuffers::fill(buffer, bytes, [&](uint8_t* region, DWORD n, DWORD offset) {
+    const bool filled = soundbuffers::fill(buffer, m_bytes, [&](uint8_t* region, DWORD n, DWORD offset) {
         std::memcpy(region, sound.samples.data() + offset, n);
     });
-    if (!filled)
-        return;
-    m_buffer = buffer;
-    m_format = sound.format;
-    m_bytes = bytes;
+    if (filled)
+        m_buffer = buffer;
 }
 
 void SoundObj::openPlay(char const* path, CAddonData* addon, uint32_t, bool flag)

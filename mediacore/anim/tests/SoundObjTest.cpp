@@ -221,7 +221,8 @@ TEST(SoundObjectWithoutDevice, HasNoDeviceAndEndsAtOnce)
             PlayRecorder recorder(*sound);
             sound->play();
             deliverIdleStepEvents();
-            ok = ok && recorder.messages == std::vector<uint32_t>{kMsgPlayEnded} && !sound->isPlaying();
+            ok = ok && recorder.messages == std::vector<uint32_t>{kMsgPlayEnded} && !sound->isPlaying() &&
+                 sound->getLength() == 100;
             RSoundStatic still;
             PRBasic<RMemFile> file = memFile(shortSound());
             ok = ok && still.loadSound(static_cast<IFile*>(file)) && still.getBuffer() == nullptr &&
