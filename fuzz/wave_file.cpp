@@ -74,6 +74,11 @@ void openAndPlay(IFile* file)
 
 } // namespace
 
+// libvorbisfile itself loses a few bytes on some damaged streams (inside
+// ov_open_callbacks, which cleans up after itself otherwise); those leaks are
+// not ours to find.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 24))
