@@ -1,4 +1,4 @@
-#include "src/audio/Mixer.h"
+#include "src/audio/AudioDevice.h"
 
 #include <platform/Audio.h>
 #include <platform/Clock.h>
@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -298,6 +300,43 @@ TEST(AudioDeviceChoice, NoneGivesNoDeviceAndNullForcesTheNullDevice)
             std::exit(platform::recordedAudio().size() == 2 * 44100 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// A device whose mixer another thread drives, as SDL's audio thread does:
+// the engine's buffer calls and the mixing meet only under the mixer's lock.
+TEST(AudioDeviceThreads, BufferCallsAndAnAudioThreadShareOnlyTheMixerLock)
+{
+    class ThreadDevice final : public platform::detail::AudioDevice {
+    public:
+        ThreadDevice() : AudioDevice(44100) {}
+    };
+    ThreadDevice device;
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<int16_t> out(2 * 256);
+        while (!stop.load()) {
+            const std::lock_guard lock(device.mixer().mutex());
+            device.mixer().mix(out.data(), 256);
+        }
+    });
+    const std::vector<int16_t> samples = randomSamples(2 * 2000, 4);
+    WAVEFORMATEX format = pcm(2, 16, 44100);
+    for (int round = 0; round < 200; ++round) {
+        DSBUFFERDESC desc{sizeof(DSBUFFERDESC), 0, static_cast<DWORD>(samples.size() * 2), 0, &format};
+        IDirectSoundBuffer* raw = nullptr;
+        ASSERT_EQ(device.CreateSoundBuffer(&desc, &raw, nullptr), DS_OK);
+        Buffer buffer(raw);
+        fill(buffer.get(), samples.data(), desc.dwBufferBytes);
+        buffer->SetVolume(-round);
+        buffer->Play(0, 0, round % 2 == 0 ? DSBPLAY_LOOPING : 0);
+        DWORD cursor = 0;
+        buffer->GetCurrentPosition(&cursor, nullptr);
+        buffer->SetCurrentPosition(4 * (round % 100));
+        if (round % 3 == 0)
+            buffer->Stop();
+    }
+    stop.store(true);
+    audio.join();
 }
 
 // The vector kernels against the scalar reference: random voices of every

@@ -12,11 +12,6 @@ namespace platform::detail {
 
 namespace {
 
-class SdlAudioDevice final : public AudioDevice {
-public:
-    explicit SdlAudioDevice(uint32_t rate) : AudioDevice(rate) {}
-};
-
 // What the callback mixes for: set while the device is still paused.
 struct CallbackTarget {
     AudioDevice* device = nullptr;
@@ -54,7 +49,7 @@ AudioDevice* openSdlAudioDevice()
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return;
         }
-        target.device = new SdlAudioDevice(static_cast<uint32_t>(obtained.freq));
+        target.device = new AudioDevice(static_cast<uint32_t>(obtained.freq));
         thread->atStop([id] { SDL_CloseAudioDevice(id); });
         SDL_PauseAudioDevice(id, 0);
     });
