@@ -13,7 +13,7 @@ int32_t sampleAt(const Voice& voice, uint32_t index)
     if constexpr (Bytes == 1)
         return (int32_t{voice.bytes()[index]} - 128) * 256;
     else
-        return voice.storage[index];
+        return voice.storage.data()[index];
 }
 
 int32_t interpolate(int32_t a, int32_t b, uint32_t fraction)
@@ -26,23 +26,33 @@ int32_t interpolate(int32_t a, int32_t b, uint32_t fraction)
 template <int Bytes, int Channels>
 uint32_t addFrames(Voice& voice, int32_t* acc, uint32_t frames)
 {
+    // The position lives in locals: the stores into acc could otherwise
+    // alias the voice's fields and force a reload on every frame.
+    uint32_t frame = voice.frame;
+    uint32_t fraction = voice.fraction;
+    const uint32_t count = voice.frames;
+    const uint32_t step = voice.step;
+    const int32_t gain = voice.gain;
+    const bool looping = voice.looping;
     uint32_t done = 0;
-    for (; done < frames && voice.frame < voice.frames; ++done) {
-        uint32_t next = voice.frame + 1;
-        if (next >= voice.frames)
-            next = voice.looping ? 0 : voice.frame;
-        const uint32_t a = voice.frame * Channels;
+    for (; done < frames && frame < count; ++done) {
+        uint32_t next = frame + 1;
+        if (next >= count)
+            next = looping ? 0 : frame;
+        const uint32_t a = frame * Channels;
         const uint32_t b = next * Channels;
-        const int32_t left = interpolate(sampleAt<Bytes>(voice, a), sampleAt<Bytes>(voice, b), voice.fraction);
+        const int32_t left = interpolate(sampleAt<Bytes>(voice, a), sampleAt<Bytes>(voice, b), fraction);
         const int32_t right = Channels == 1 ? left
                                             : interpolate(sampleAt<Bytes>(voice, a + Channels - 1),
-                                                          sampleAt<Bytes>(voice, b + Channels - 1), voice.fraction);
-        acc[2 * done] += applyGain(left, voice.gain);
-        acc[2 * done + 1] += applyGain(right, voice.gain);
-        const uint32_t position = voice.fraction + voice.step;
-        voice.frame += position >> 16;
-        voice.fraction = position & 0xFFFF;
+                                                          sampleAt<Bytes>(voice, b + Channels - 1), fraction);
+        acc[2 * done] += applyGain(left, gain);
+        acc[2 * done + 1] += applyGain(right, gain);
+        const uint32_t position = fraction + step;
+        frame += position >> 16;
+        fraction = position & 0xFFFF;
     }
+    voice.frame = frame;
+    voice.fraction = fraction;
     return done;
 }
 
