@@ -1,4 +1,5 @@
-// What the SDL back-end offers beyond the back-end seam, for its tests.
+// What the SDL back-end offers beyond the back-end seam, for its tests and
+// for the SDL audio device.
 #pragma once
 
 #include <platform/WinTypes.h>
