@@ -96,23 +96,39 @@ endfunction()
 # A fuzz target <name>.cpp defines LLVMFuzzerTestOneInput. Its corpus lives in
 # fuzz/corpus/<name>/ and inputs that once failed in fuzz/regressions/<name>/.
 # Both are replayed as a CTest test in every build; with KULISSE_FUZZ a
-# libFuzzer binary fuzz_<name> is built as well.
+# libFuzzer binary fuzz_<name> is built as well. SEEDS names further seed
+# folders outside the repository (installed files); those that exist join
+# the replay and scripts/fuzz.sh. The header-only test helpers
+# (tests/support/include) are on the include path.
+#
+#   kulisse_add_fuzzer(<name> <source> [SEEDS <folders>...])
 function(kulisse_add_fuzzer name source)
+  cmake_parse_arguments(ARG "" "" "SEEDS" ${ARGN})
   get_property(libs GLOBAL PROPERTY KULISSE_LIBRARIES)
   set(corpus "${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}")
   set(regressions "${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name}")
+  set(helpers "${PROJECT_SOURCE_DIR}/tests/support/include")
+  set(seeds "")
+  foreach(folder IN LISTS ARG_SEEDS)
+    if(IS_DIRECTORY "${folder}")
+      list(APPEND seeds "${folder}")
+    endif()
+  endforeach()
   if(KULISSE_TESTS)
     add_executable(fuzz_replay_${name} "${source}" "${CMAKE_CURRENT_SOURCE_DIR}/support/ReplayMain.cpp")
     target_link_libraries(fuzz_replay_${name} PRIVATE ${libs} kulisse_flags)
-    add_test(NAME fuzz_replay.${name} COMMAND fuzz_replay_${name} "${corpus}" "${regressions}")
+    target_include_directories(fuzz_replay_${name} PRIVATE "${helpers}")
+    add_test(NAME fuzz_replay.${name} COMMAND fuzz_replay_${name} "${corpus}" "${regressions}" ${seeds})
     set_tests_properties(fuzz_replay.${name} PROPERTIES ENVIRONMENT "KULISSE_BACKEND=headless" TIMEOUT 300)
   endif()
   if(KULISSE_FUZZ)
     add_executable(fuzz_${name} "${source}")
     target_link_libraries(fuzz_${name} PRIVATE ${libs} kulisse_flags)
+    target_include_directories(fuzz_${name} PRIVATE "${helpers}")
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
-    set_property(GLOBAL APPEND PROPERTY KULISSE_FUZZERS "${name}|$<TARGET_FILE:fuzz_${name}>|${corpus}")
+    list(JOIN seeds ":" seed_field)
+    set_property(GLOBAL APPEND PROPERTY KULISSE_FUZZERS "${name}|$<TARGET_FILE:fuzz_${name}>|${corpus}|${seed_field}")
   endif()
 endfunction()

@@ -29,10 +29,14 @@ for ((start = 0; start < count; start += slots)); do
   pids=()
   names=()
   for ((i = start; i < start + slots && i < count; ++i)); do
-    IFS='|' read -r name binary corpus <<<"${targets[$i]}"
+    IFS='|' read -r name binary corpus extra <<<"${targets[$i]}"
     mkdir -p "$work/$name"
     seeds=()
     [ -d "$corpus" ] && seeds+=("$corpus")
+    IFS=':' read -r -a folders <<<"${extra:-}"
+    for folder in "${folders[@]}"; do
+      [ -d "$folder" ] && seeds+=("$folder")
+    done
     "$binary" "$work/$name" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
       >"$work/$name.log" 2>&1 &
