@@ -82,7 +82,7 @@ RRegion& RImageSprite::getCoverage()
         const MSPoint s = bitmapSize();
         coverage.set(MSRect(-handle.x, -handle.y, s.x - handle.x, s.y - handle.y));
     } else {
-        coverage.set(MSRect());
+        coverage.clear();
     }
     return coverage;
 }

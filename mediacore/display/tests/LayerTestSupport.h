@@ -57,13 +57,23 @@ inline std::vector<std::string> rects(const RRegion& region)
     return out;
 }
 
+// The walk record of a layer at the root, placed as a group places its
+// children.
+inline LayerCopyData rootWalk(RLayer& layer, RRegion* dirty, int32_t mode)
+{
+    LayerCopyData data;
+    data.dirty = dirty;
+    data.mode = mode;
+    data.offset = layer.getOffset();
+    data.lastOffset = layer.getLastOffset();
+    return data;
+}
+
 // What precopy collects for a layer at the root of a walk.
 inline RRegion collect(RLayer& layer, int32_t mode = kCollectChanges)
 {
     RRegion dirty;
-    LayerCopyData data;
-    data.dirty = &dirty;
-    data.mode = mode;
+    LayerCopyData data = rootWalk(layer, &dirty, mode);
     layer.precopy(&data);
     return dirty;
 }
@@ -71,6 +81,6 @@ inline RRegion collect(RLayer& layer, int32_t mode = kCollectChanges)
 // Remembers the frame as drawn.
 inline void finishFrame(RLayer& layer)
 {
-    LayerCopyData data;
+    LayerCopyData data = rootWalk(layer, nullptr, kCollectAll);
     layer.postcopy(&data);
 }
