@@ -399,9 +399,10 @@ bool RMultiLayer::hitTest(int32_t& result, MouseNotify* hit)
         return false;
     const int32_t x = hit->x;
     const int32_t y = hit->y;
-    const std::vector<PRBasic<RLayer>> layers = snapshot(*this);
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-        RLayer* child = *it;
+    // From the top down; each child is held while it is asked. A child taken
+    // out meanwhile has no neighbour left, which ends the walk.
+    PRBasic<RLayer> child(children.getLast());
+    for (; child; child = prevOf(child)) {
         const double zoom = child->getZoom();
         hit->x = roundToLong((x - child->getOffset().x) / zoom);
         hit->y = roundToLong((y - child->getOffset().y) / zoom);
