@@ -3,6 +3,7 @@
 #include "LayerTestSupport.h"
 
 #include <mediacore/FocusNotify.h>
+#include <testsupport/ExitStatus.h>
 
 #include <corelib/RCallback.h>
 
@@ -259,6 +260,22 @@ TEST(LayerGroup, RemovalDirtiesWhatTheChildCovered)
     finishFrame(*root);
     group->setPriority(4);
     EXPECT_EQ(rects(collect(*root)), std::vector<std::string>{"20,30-30,35"});
+}
+
+} // namespace
+
+namespace {
+
+TEST(LayerDeathTest, UnprovidedWalksAndLoadsEndTheProcessWithFailure)
+{
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    LayerCopyData data;
+    data.flags = kWalkFrontToBack;
+    EXPECT_EXIT(group->copy(&data), exitedWithFailure, "Not implemented yet:\ncopy fronttoback");
+    PRBasic<RImageSprite> sprite(new RImageSprite);
+    EXPECT_EXIT(sprite->loadBitmap("a.myp"), exitedWithFailure, "Not implemented yet:\nloadBitmap from Imagepool");
+    EXPECT_EXIT(sprite->loadBitmapFormat("a.myp", nullptr), exitedWithFailure,
+                "Not implemented yet:\nloadBitmapFormat from Imagepool");
 }
 
 } // namespace
