@@ -96,34 +96,32 @@ IFile* ClipboardElement::getInternalFile()
     return file;
 }
 
-ClipboardElement* ClipboardList::findExternalElement(int32_t format)
+template <class Match>
+ClipboardElement* ClipboardList::findFirst(Match match)
 {
     for (int32_t i = 0; i < elements.getSize(); ++i) {
         ClipboardElement* e = elements.getElemAt(i);
-        if (e && (e->kind == kClipOut || e->kind == kClipIn) && e->id == format)
+        if (e && match(*e))
             return e;
     }
     return nullptr;
+}
+
+ClipboardElement* ClipboardList::findExternalElement(int32_t format)
+{
+    return findFirst([&](const ClipboardElement& e) { return (e.kind == kClipOut || e.kind == kClipIn) && e.id == format; });
 }
 
 ClipboardElement* ClipboardList::findInternalElement(int32_t elementId)
 {
-    for (int32_t i = 0; i < elements.getSize(); ++i) {
-        ClipboardElement* e = elements.getElemAt(i);
-        if (e && e->kind == kClipInternal && e->id == elementId)
-            return e;
-    }
-    return nullptr;
+    return findFirst([&](const ClipboardElement& e) { return e.kind == kClipInternal && e.id == elementId; });
 }
 
 ClipboardElement* ClipboardList::findInternalElement(const MCString& elementName)
 {
-    for (int32_t i = 0; i < elements.getSize(); ++i) {
-        ClipboardElement* e = elements.getElemAt(i);
-        if (e && e->kind == kClipInternal && e->id == kIdNamed && strcmp(e->name, elementName) == 0)
-            return e;
-    }
-    return nullptr;
+    return findFirst([&](const ClipboardElement& e) {
+        return e.kind == kClipInternal && e.id == kIdNamed && strcmp(e.name, elementName) == 0;
+    });
 }
 
 void ClipboardList::debugOut()

@@ -27,6 +27,20 @@ bool answered(RLayer* layer, uint32_t id, RBasic* param)
     return createRootMessage(layer, id, param, result) && result != 0;
 }
 
+// Sends a request record and hands what the answer left in it to `copyOut`,
+// also when nobody answered (out-parameters then take the empty record's);
+// without a root nothing is sent and nothing copied.
+template <class Request, class CopyOut>
+bool ask(RLayer* layer, uint32_t id, Request* made, CopyOut copyOut)
+{
+    PRBasic<Request> request(made);
+    if (!layer || !layer->getRoot())
+        return false;
+    const bool handled = createRootMessage(layer, id, static_cast<Request*>(request));
+    copyOut(*request);
+    return handled;
+}
+
 } // namespace
 
 bool createMessageSetCapture(RLayer* layer, RLayer* capture)
@@ -56,12 +70,12 @@ bool createMessageHideTooltip(RLayer* layer)
 
 bool createMessageGetSize(RLayer* layer, MSPoint* size)
 {
-    PRBasic<DisplaySizeNotify> request(new DisplaySizeNotify);
+    auto* request = new DisplaySizeNotify;
     request->object = layer;
-    const bool handled = createRootMessage(layer, kMsgGetSize, static_cast<DisplaySizeNotify*>(request));
-    if (handled && size)
-        *size = request->oldSize;
-    return handled;
+    return ask(layer, kMsgGetSize, request, [&](const DisplaySizeNotify& answer) {
+        if (size)
+            *size = answer.oldSize;
+    });
 }
 
 bool createMessageShutdown(RLayer* layer, bool quit)
@@ -71,11 +85,10 @@ bool createMessageShutdown(RLayer* layer, bool quit)
 
 bool createMessageDoModalLoop(RLayer* layer, PRBasic<RBasic>* result)
 {
-    PRBasic<DisplayRequestNotify> request(new DisplayRequestNotify(layer));
-    const bool handled = createRootMessage(layer, kMsgDoModalLoop, static_cast<DisplayRequestNotify*>(request));
-    if (result)
-        *result = request->value;
-    return handled;
+    return ask(layer, kMsgDoModalLoop, new DisplayRequestNotify(layer), [&](const DisplayRequestNotify& answer) {
+        if (result)
+            *result = answer.value;
+    });
 }
 
 bool createMessageExitModalLoop(RLayer* layer, RBasic* value)
@@ -95,20 +108,18 @@ bool createMessageUpdateDisplay(RLayer* layer)
 
 bool createMessageScreenshot(RLayer* layer, PRBasic<RBitmap>* out)
 {
-    PRBasic<DisplayRequestNotify> request(new DisplayRequestNotify(layer));
-    const bool handled = createRootMessage(layer, kMsgScreenshot, static_cast<DisplayRequestNotify*>(request));
-    if (out)
-        *out = request->bitmap;
-    return handled;
+    return ask(layer, kMsgScreenshot, new DisplayRequestNotify(layer), [&](const DisplayRequestNotify& answer) {
+        if (out)
+            *out = answer.bitmap;
+    });
 }
 
 bool createMessageGetFullscreen(RLayer* layer, bool* out)
 {
-    PRBasic<DisplayRequestNotify> request(new DisplayRequestNotify(layer, 0));
-    const bool handled = createRootMessage(layer, kMsgGetFullscreen, static_cast<DisplayRequestNotify*>(request));
-    if (out)
-        *out = request->flag != 0;
-    return handled;
+    return ask(layer, kMsgGetFullscreen, new DisplayRequestNotify(layer, 0), [&](const DisplayRequestNotify& answer) {
+        if (out)
+            *out = answer.flag != 0;
+    });
 }
 
 bool createMessageSetFullscreen(RLayer* layer, bool fullscreen)
@@ -118,11 +129,10 @@ bool createMessageSetFullscreen(RLayer* layer, bool fullscreen)
 
 bool createMessageGetClipboard(RLayer* layer, PRBasic<ClipboardList>* out)
 {
-    PRBasic<ClipboardRequestNotify> request(new ClipboardRequestNotify(layer));
-    const bool handled = createRootMessage(layer, kMsgGetClipboard, static_cast<ClipboardRequestNotify*>(request));
-    if (out)
-        *out = request->list;
-    return handled;
+    return ask(layer, kMsgGetClipboard, new ClipboardRequestNotify(layer), [&](const ClipboardRequestNotify& answer) {
+        if (out)
+            *out = answer.list;
+    });
 }
 
 bool createMessageSetClipboard(RLayer* layer, ClipboardList* list)

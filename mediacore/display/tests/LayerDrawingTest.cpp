@@ -44,9 +44,30 @@ PRBasic<RBitmap> fullRedraw(RMultiLayer& root)
     return frame;
 }
 
-bool inRegion(const RRegion& region, int32_t x, int32_t y)
+// One incremental frame: what changed is collected into `dirty` and drawn.
+// `before` receives the frame as it was before drawing, when given.
+void drawFrame(RMultiLayer& root, RBitmap* frame, RRegion& dirty, RBitmap* before = nullptr)
 {
-    return region.containPoint(MSPoint(x, y));
+    dirty.clear();
+    dirty.setClippingRect(MSRect(0, 0, kW, kH));
+    LayerCopyData data;
+    data.target = frame;
+    data.dirty = &dirty;
+    data.mode = kCollectChanges;
+    root.precopy(&data);
+    if (before)
+        *before = *frame;
+    root.copy(&data);
+    root.postcopy(&data);
+}
+
+int mismatches(const RBitmap& a, const RBitmap& b)
+{
+    int count = 0;
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x)
+            count += word(a, x, y) != word(b, x, y);
+    return count;
 }
 
 TEST(LayerDrawing, IncrementalFramesEqualFullRedraws)
@@ -90,29 +111,17 @@ TEST(LayerDrawing, IncrementalFramesEqualFullRedraws)
     for (const auto& [name, change] : frames) {
         change();
         RRegion dirty;
-        dirty.setClippingRect(MSRect(0, 0, kW, kH));
-        LayerCopyData data;
-        data.target = frame;
-        data.dirty = &dirty;
-        data.mode = kCollectChanges;
-        root->precopy(&data);
+        RBitmap before;
+        drawFrame(*root, frame, dirty, &before);
         if (first) {
             EXPECT_EQ(rects(dirty), std::vector<std::string>{"0,0-96,64"});
         }
         first = false;
-        const RBitmap before(*frame);
-        root->copy(&data);
-        root->postcopy(&data);
-
-        const PRBasic<RBitmap> expected = fullRedraw(*root);
-        int mismatches = 0;
+        EXPECT_EQ(mismatches(*frame, *fullRedraw(*root)), 0) << name;
         int outsideChanges = 0;
         for (int32_t y = 0; y < kH; ++y)
-            for (int32_t x = 0; x < kW; ++x) {
-                mismatches += word(*frame, x, y) != word(*expected, x, y);
-                outsideChanges += !inRegion(dirty, x, y) && word(*frame, x, y) != word(before, x, y);
-            }
-        EXPECT_EQ(mismatches, 0) << name;
+            for (int32_t x = 0; x < kW; ++x)
+                outsideChanges += !dirty.containPoint(MSPoint(x, y)) && word(*frame, x, y) != word(before, x, y);
         EXPECT_EQ(outsideChanges, 0) << name;
     }
 }
@@ -146,31 +155,14 @@ TEST(LayerDrawing, BufferedGroupKeepsItsPictureUpToDate)
         for (const auto& change : changes) {
             change();
             RRegion dirty;
-            dirty.setClippingRect(MSRect(0, 0, kW, kH));
-            LayerCopyData data;
-            data.target = frame;
-            data.dirty = &dirty;
-            data.mode = kCollectChanges;
-            root->precopy(&data);
-            root->copy(&data);
-            root->postcopy(&data);
-            const PRBasic<RBitmap> expected = fullRedraw(*root);
-            int mismatches = 0;
-            for (int32_t y = 0; y < kH; ++y)
-                for (int32_t x = 0; x < kW; ++x)
-                    mismatches += word(*frame, x, y) != word(*expected, x, y);
-            EXPECT_EQ(mismatches, 0) << "autosize " << autosize << " step " << step;
+            drawFrame(*root, frame, dirty);
+            EXPECT_EQ(mismatches(*frame, *fullRedraw(*root)), 0) << "autosize " << autosize << " step " << step;
             ++step;
         }
         EXPECT_EQ(group->getBufferRect(), MSRect(0, 0, 40, 30));
         // Opaque, the buffer shows what the children show unbuffered.
         group->setUnbuffered();
-        const PRBasic<RBitmap> unbuffered = fullRedraw(*root);
-        int mismatches = 0;
-        for (int32_t y = 0; y < kH; ++y)
-            for (int32_t x = 0; x < kW; ++x)
-                mismatches += word(*frame, x, y) != word(*unbuffered, x, y);
-        EXPECT_EQ(mismatches, 0) << "autosize " << autosize;
+        EXPECT_EQ(mismatches(*frame, *fullRedraw(*root)), 0) << "autosize " << autosize;
     }
 }
 

@@ -54,6 +54,7 @@ TEST(RootMessages, ALayerWithoutRootGetsFalseEverywhere)
         EXPECT_FALSE(createRootMessage(layer, 0x12345678, nullptr));
     }
     EXPECT_EQ(size, MSPoint(7, 7));
+    EXPECT_TRUE(flag);
 }
 
 TEST(RootMessages, AnswersComeBackFromTheRoot)
@@ -70,6 +71,8 @@ TEST(RootMessages, AnswersComeBackFromTheRoot)
     EXPECT_FALSE(createMessageUpdateDisplay(layer));
     EXPECT_FALSE(createMessageGetFullscreen(layer, &fullscreen));
     EXPECT_FALSE(fullscreen);
+    EXPECT_FALSE(createMessageGetSize(layer, &size));
+    EXPECT_EQ(size, MSPoint(0, 0));
 
     // Capture answers by its result: handled with 0 is a refusal.
     RBasic* captured = nullptr;

@@ -65,5 +65,8 @@ public:
     void debugOut();
 
 private:
+    template <class Match>
+    ClipboardElement* findFirst(Match match);
+
     ZnArray<ClipboardElement> elements;
 };
