@@ -152,7 +152,7 @@ bool int_MyWin::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
 bool int_MyWin::onMouse(int32_t& result, uint32_t event, WPARAM wParam, LPARAM lParam)
 {
     return deliver(result, event,
-                   makeRecord<MouseNotify>(this, static_cast<uint32_t>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+                   makeRecord<MouseNotify>(this, 0, static_cast<int32_t>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
 }
 
 bool int_MyWin::onDoubleClick(int32_t& result, uint32_t doubleEvent, uint32_t singleEvent, WPARAM wParam, LPARAM lParam)

@@ -90,6 +90,33 @@ TEST_F(MyWinTest, MouseInputIsPostedToTheNextIdleStep)
                                  "2 mouse 30,40 keys 2", "3 mouse 30,40 keys 0"}));
 }
 
+TEST_F(MyWinTest, MouseRecordsNameTheWindowAndLeaveTheEventWordZero)
+{
+    myWin->enableImmediate(true);
+    RBasic* sender = nullptr;
+    int32_t eventWord = -1;
+    log.answer = [&](int32_t&, uint32_t id, RBasic* param) {
+        if (id == kMsgLButtonDown) {
+            sender = static_cast<MouseNotify*>(param)->sender;
+            eventWord = static_cast<MouseNotify*>(param)->event;
+        }
+        return false;
+    };
+    LRESULT result = -1;
+    myWin->OnWndMsg(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4), &result);
+    EXPECT_EQ(sender, static_cast<RBasic*>(myWin));
+    EXPECT_EQ(eventWord, 0);
+
+    // Layers send the same record in their own name, with the event word set.
+    PRBasic<MouseNotify> fromLayer(new MouseNotify(myWin, 0x01000000, MK_RBUTTON, -5, 7));
+    EXPECT_EQ(fromLayer->sender, static_cast<RBasic*>(myWin));
+    EXPECT_EQ(fromLayer->event, 0x01000000);
+    EXPECT_EQ(fromLayer->keys, static_cast<uint32_t>(MK_RBUTTON));
+    EXPECT_EQ(fromLayer->x, -5);
+    EXPECT_EQ(fromLayer->y, 7);
+    EXPECT_EQ(static_cast<RBasic*>(fromLayer->object), nullptr);
+}
+
 TEST_F(MyWinTest, DoubleClicksFollowTheSetting)
 {
     auto doubleClick = [&] {

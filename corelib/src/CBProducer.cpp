@@ -75,7 +75,8 @@ bool CBList::deliverSnapshot(int32_t& result, uint32_t message, RBasic* param)
     std::vector<PRBasic<RCallback>> copy(m_callbacks.data(), m_callbacks.data() + m_callbacks.count());
     bool handled = false;
     for (RCallback* callback : copy) {
-        if (wants(callback, handled))
+        // One taken out meanwhile is skipped: its owner may be gone.
+        if (callback->m_list == this && wants(callback, handled))
             handled |= callback->call(result, message, param);
         if (m_stop)
             break;

@@ -224,6 +224,25 @@ TEST(CBProducer, CallbackRemovingItselfDuringASnapshotSendStaysAliveAndOthersRun
     EXPECT_EQ(producer.getList()->getCallbackCount(), 3);
 }
 
+TEST(CBProducer, ACallbackTakenOutDuringASnapshotSendIsNotCalled)
+{
+    Log log;
+    CBProducer producer;
+    Listener owner(&log);
+    Listener remover(&log);
+    RCallback* later = nullptr;
+    remover.onCall = [&](int32_t&, uint32_t, RBasic*, const char*) {
+        later->remove();
+        return false;
+    };
+    remover.attach(producer, "remover", 0);
+    later = owner.attach(producer, "later", 1);
+    owner.attach(producer, "last", 2);
+    int32_t result = 0;
+    producer.sendCallbackEx(result, 4, nullptr, true);
+    EXPECT_EQ(log, (Log{"remover:4", "last:4"}));
+}
+
 TEST(CBProducer, ChangesDuringAPlainSendTakeEffectAtTheIndexReached)
 {
     Log log;

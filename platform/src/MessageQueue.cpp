@@ -4,6 +4,7 @@
 #include <platform/Clock.h>
 #include <platform/Thread.h>
 
+#include "ClipboardRelay.h"
 #include "FileDropRelay.h"
 #include "InputState.h"
 #include "ThreadQueue.h"
@@ -389,8 +390,12 @@ LRESULT SendMessageTimeout(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
 
 LRESULT DispatchMessage(const MSG* msg)
 {
-    if (msg == nullptr || msg->hwnd == nullptr)
+    if (msg == nullptr)
         return 0;
+    if (msg->hwnd == nullptr) {
+        takeClipboardLoss(*msg);
+        return 0;
+    }
     if (takeFileDrop(*msg))
         return 0;
     return deliver(msg->hwnd, msg->message, msg->wParam, msg->lParam);

@@ -7,6 +7,8 @@
 // a back-end that needs one thread for its screen calls moves them there.
 #pragma once
 
+#include "ClipboardRelay.h"
+
 #include <platform/WinTypes.h>
 
 #include <memory>
@@ -34,6 +36,14 @@ public:
     // The window shows this picture at its top-left corner (a start
     // dialog); a back-end without a screen has nothing to show.
     virtual void windowPicture(HWND, const DialogPicture&) {}
+
+    // The clipboard. The engine offers formats (the back-end keeps those it
+    // can carry, tells clipboardTakenByOther when another owner takes the
+    // clipboard) and reads what the clipboard holds now.
+    virtual void clipboardOffer(const ClipboardFormats& formats) = 0;
+    virtual ClipboardFormats clipboardRead() = 0;
+    // A simulated foreign owner takes the clipboard; false without one.
+    virtual bool clipboardTakeForeign(const ClipboardFormats&) { return false; }
 };
 
 WindowBackend& windowBackend();

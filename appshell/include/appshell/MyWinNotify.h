@@ -1,7 +1,8 @@
 // The records int_MyWin hands to its producer's callbacks with each event,
 // and the ids of those events. Each record is made for one event (count 0:
 // the delivery holds it, a callback that keeps it takes a reference) and
-// starts with the sending int_MyWin. All belong to the thread that runs the
+// starts with its sender: the int_MyWin for the records made here; layers
+// that send a MouseNotify name themselves. All belong to the thread that runs the
 // delivery.
 #pragma once
 
@@ -45,18 +46,18 @@ constexpr uint32_t kMsgCopyData = 0x06000009;  // CopyDataNotify: a second insta
 
 class MyWinRecord : public RBasic {
 public:
-    int_MyWin* sender = nullptr;
+    RBasic* sender = nullptr;
 
 protected:
     MyWinRecord() = default;
-    explicit MyWinRecord(int_MyWin* from) : sender(from) {}
+    explicit MyWinRecord(RBasic* from) : sender(from) {}
 };
 
 // The message's parameters are kept at full width: some are pointers.
 class WinNotify : public MyWinRecord {
 public:
     WinNotify() = default;
-    WinNotify(int_MyWin* from, UINT msg, WPARAM w, LPARAM l) : MyWinRecord(from), message(msg), wParam(w), lParam(l) {}
+    WinNotify(RBasic* from, UINT msg, WPARAM w, LPARAM l) : MyWinRecord(from), message(msg), wParam(w), lParam(l) {}
     UINT message = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
@@ -65,7 +66,7 @@ public:
 class ZnMessageNotify : public MyWinRecord {
 public:
     ZnMessageNotify() = default;
-    ZnMessageNotify(int_MyWin* from, WPARAM w, LPARAM l) : MyWinRecord(from), wParam(w), lParam(l) {}
+    ZnMessageNotify(RBasic* from, WPARAM w, LPARAM l) : MyWinRecord(from), wParam(w), lParam(l) {}
     WPARAM wParam = 0;
     LPARAM lParam = 0;
 };
@@ -74,14 +75,14 @@ public:
 class WCreateNotify : public MyWinRecord {
 public:
     WCreateNotify() = default;
-    WCreateNotify(int_MyWin* from, CREATESTRUCT* cs) : MyWinRecord(from), create(cs) {}
+    WCreateNotify(RBasic* from, CREATESTRUCT* cs) : MyWinRecord(from), create(cs) {}
     CREATESTRUCT* create = nullptr;
 };
 
 class WCommandNotify : public MyWinRecord {
 public:
     WCommandNotify() = default;
-    WCommandNotify(int_MyWin* from, uint16_t code, uint16_t id, HWND window)
+    WCommandNotify(RBasic* from, uint16_t code, uint16_t id, HWND window)
         : MyWinRecord(from), notifyCode(code), commandId(id), control(window)
     {
     }
@@ -93,7 +94,7 @@ public:
 class WNotifyNotify : public MyWinRecord {
 public:
     WNotifyNotify() = default;
-    WNotifyNotify(int_MyWin* from, int32_t notifyCode, NMHDR* nm) : MyWinRecord(from), code(notifyCode), header(nm) {}
+    WNotifyNotify(RBasic* from, int32_t notifyCode, NMHDR* nm) : MyWinRecord(from), code(notifyCode), header(nm) {}
     int32_t code = 0;
     NMHDR* header = nullptr;
 };
@@ -101,7 +102,7 @@ public:
 class WDragNotify : public MyWinRecord {
 public:
     WDragNotify() = default;
-    WDragNotify(int_MyWin* from, COleDataObject* data, uint32_t keys, int32_t effect, int32_t px, int32_t py)
+    WDragNotify(RBasic* from, COleDataObject* data, uint32_t keys, int32_t effect, int32_t px, int32_t py)
         : MyWinRecord(from), dataObject(data), keyState(keys), dropEffect(effect), x(px), y(py)
     {
     }
@@ -122,13 +123,15 @@ public:
 class MouseNotify : public MyWinRecord {
 public:
     MouseNotify() = default;
-    MouseNotify(int_MyWin* from, uint32_t keyFlags, int32_t px, int32_t py)
-        : MyWinRecord(from), keys(keyFlags), x(px), y(py)
+    MouseNotify(RBasic* from, int32_t eventWord, int32_t keyFlags, int32_t px, int32_t py)
+        : MyWinRecord(from), event(eventWord), keys(static_cast<uint32_t>(keyFlags)), x(px), y(py)
     {
     }
-    int32_t reserved = 0;  // always 0
+    // The event id as the root display layer delivers it; the window's
+    // translator writes 0.
+    int32_t event = 0;
     uint32_t keys = 0;     // the message's MK_* flags
-    int32_t x = 0;         // client coordinates
+    int32_t x = 0;         // client coordinates, or the receiving layer's
     int32_t y = 0;
     PRBasic<RBasic> object;  // empty when made here; for the receivers' use
 };
@@ -136,21 +139,21 @@ public:
 class WheelNotify : public MyWinRecord {
 public:
     WheelNotify() = default;
-    WheelNotify(int_MyWin* from, int32_t n) : MyWinRecord(from), notches(n) {}
+    WheelNotify(RBasic* from, int32_t n) : MyWinRecord(from), notches(n) {}
     int32_t notches = 0;  // whole notches of 120, signed
 };
 
 class KeyStateNotify : public MyWinRecord {
 public:
     KeyStateNotify() = default;
-    KeyStateNotify(int_MyWin* from, int32_t key) : MyWinRecord(from), virtualKey(key) {}
+    KeyStateNotify(RBasic* from, int32_t key) : MyWinRecord(from), virtualKey(key) {}
     int32_t virtualKey = 0;  // VK_SHIFT or VK_CONTROL
 };
 
 class KeyNotify : public MyWinRecord {
 public:
     KeyNotify() = default;
-    KeyNotify(int_MyWin* from, uint16_t keyCode, uint32_t tick, int32_t key, int32_t data)
+    KeyNotify(RBasic* from, uint16_t keyCode, uint32_t tick, int32_t key, int32_t data)
         : MyWinRecord(from), code(keyCode), time(tick), virtualKey(key), keyData(data)
     {
     }
@@ -165,7 +168,7 @@ public:
 class CopyDataNotify : public MyWinRecord {
 public:
     CopyDataNotify() = default;
-    explicit CopyDataNotify(int_MyWin* from) : MyWinRecord(from) {}
+    explicit CopyDataNotify(RBasic* from) : MyWinRecord(from) {}
     uint32_t tag = 0;
     MemBuffer buffer;
     MString text;

@@ -35,7 +35,8 @@ public:
 
     // Calls the callbacks in order and answers whether one returned true.
     // With `snapshot` the callbacks present at the start are called (each
-    // held meanwhile); without it changes made by callbacks count at once.
+    // held meanwhile) unless they were taken out before their turn; without
+    // it changes made by callbacks count at once.
     // The plain loop is inline: every send runs it.
     bool deliver(int32_t& result, uint32_t message, RBasic* param, bool snapshot)
     {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <platform/CObject.h>
+#include <platform/OleData.h>
 #include <platform/WinTypes.h>
 
 #include <string>
@@ -18,18 +19,6 @@ constexpr DROPEFFECT DROPEFFECT_NONE = 0;
 constexpr DROPEFFECT DROPEFFECT_COPY = 1;
 constexpr DROPEFFECT DROPEFFECT_MOVE = 2;
 constexpr DROPEFFECT DROPEFFECT_LINK = 4;
-
-class COleDataObject {
-public:
-    COleDataObject() = default;
-    explicit COleDataObject(std::vector<std::string> files) : m_files(std::move(files)) {}
-
-    // The dropped files in Windows form, Windows-1252.
-    const std::vector<std::string>& files() const { return m_files; }
-
-private:
-    std::vector<std::string> m_files;
-};
 
 class COleDropTarget : public CObject {
 public:

@@ -1,6 +1,10 @@
 // The headless back-end: windows exist only in the window table, so every
 // call here has nothing to mirror. Input comes from platform/ScriptedInput.h.
+// The clipboard is a store of every format, which a simulated foreign owner
+// can take.
 #include "../WindowBackend.h"
+
+#include <mutex>
 
 namespace platform::detail {
 
@@ -18,6 +22,28 @@ public:
     void windowRaised(HWND) override {}
     void cursorSet(HCURSOR) override {}
     void captureSet(HWND) override {}
+
+    void clipboardOffer(const ClipboardFormats& formats) override
+    {
+        std::lock_guard<std::mutex> guard(m_clipboardMutex);
+        m_clipboard = formats;
+    }
+    ClipboardFormats clipboardRead() override
+    {
+        std::lock_guard<std::mutex> guard(m_clipboardMutex);
+        return m_clipboard;
+    }
+    bool clipboardTakeForeign(const ClipboardFormats& formats) override
+    {
+        clipboardOffer(formats);
+        clipboardTakenByOther();
+        return true;
+    }
+
+private:
+    // Every format the engine or the simulated foreign owner put there.
+    std::mutex m_clipboardMutex;
+    ClipboardFormats m_clipboard;
 };
 
 } // namespace

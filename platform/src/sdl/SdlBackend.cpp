@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <unordered_map>
@@ -97,6 +98,33 @@ public:
         });
         m_messageSink = std::make_unique<SdlMessageSink>(m_thread, detail::currentMessageSink());
         setMessageSink(m_messageSink.get());
+    }
+
+    // Only CF_TEXT crosses: SDL's clipboard holds UTF-8 text and nothing else.
+    void clipboardOffer(const ClipboardFormats& formats) override
+    {
+        std::string text;
+        for (const ClipboardFormat& f : formats)
+            if (f.format == CF_TEXT && f.hasData)
+                text = cp1252ToUtf8(std::string_view(f.bytes.data(), std::strlen(f.bytes.c_str())));
+        m_thread.run([&] {
+            m_offered = text;
+            m_offering = true;
+            SDL_SetClipboardText(text.c_str());
+        });
+    }
+
+    ClipboardFormats clipboardRead() override
+    {
+        ClipboardFormats formats;
+        m_thread.run([&] {
+            if (!SDL_HasClipboardText())
+                return;
+            SdlTextPtr text(SDL_GetClipboardText());
+            if (text)
+                formats.push_back(ClipboardFormat{CF_TEXT, true, utf8ToCp1252(text.get()) + '\0'});
+        });
+        return formats;
     }
 
     bool started() const { return m_thread.started(); }
@@ -339,6 +367,9 @@ private:
         case SDL_DROPCOMPLETE:
             drop(event.drop);
             break;
+        case SDL_CLIPBOARDUPDATE:
+            clipboardUpdate();
+            break;
         default:
             break;
         }
@@ -457,7 +488,22 @@ private:
         return {x - left, y - top};
     }
 
+    // Another owner took the clipboard when its text is not the one offered.
+    void clipboardUpdate()
+    {
+        if (!m_offering)
+            return;
+        SdlTextPtr text(SDL_GetClipboardText());
+        if (text && m_offered == text.get())
+            return;
+        m_offering = false;
+        clipboardTakenByOther();
+    }
+
     SIZE m_screen{1024, 768};
+    // The text last put on the clipboard, while we own it (SDL thread only).
+    std::string m_offered;
+    bool m_offering = false;
     std::unique_ptr<SdlMessageSink> m_messageSink;
     // Used on the SDL thread only.
     std::unordered_map<HWND, SdlWindowPtr> m_windows;

@@ -6,6 +6,9 @@
 //   kulisse_x11_probe find <title>           prints the id of a viewable
 //                                            top-level window whose UTF-8
 //                                            title (_NET_WM_NAME) is <title>
+//   kulisse_x11_probe take-clipboard         takes the CLIPBOARD selection
+//                                            as another program does, then
+//                                            exits (leaving it without owner)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -86,6 +89,15 @@ int findWindow(Display* display, const char* title)
     return result;
 }
 
+int takeClipboard(Display* display)
+{
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    XSetSelectionOwner(display, clipboard, window, CurrentTime);
+    XSync(display, False);
+    return XGetSelectionOwner(display, clipboard) == window ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -94,11 +106,14 @@ int main(int argc, char** argv)
     unsigned long x = 0;
     unsigned long y = 0;
     const bool find = argc == 3 && std::strcmp(argv[1], "find") == 0;
+    const bool take = argc == 2 && std::strcmp(argv[1], "take-clipboard") == 0;
     const bool close = argc == 3 && std::strcmp(argv[1], "close") == 0;
     const bool pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0 && parseNumber(argv[3], x) &&
                        parseNumber(argv[4], y);
-    if (!find && ((!close && !pixel) || !parseNumber(argv[2], window) || window == 0)) {
-        std::fprintf(stderr, "usage: %s find <title> | close <window id> | pixel <window id> <x> <y>\n", argv[0]);
+    if (!find && !take && ((!close && !pixel) || !parseNumber(argv[2], window) || window == 0)) {
+        std::fprintf(stderr,
+                     "usage: %s find <title> | close <window id> | pixel <window id> <x> <y> | take-clipboard\n",
+                     argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -106,7 +121,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
-    const int result = find    ? findWindow(display, argv[2])
+    const int result = take    ? takeClipboard(display)
+                       : find  ? findWindow(display, argv[2])
                        : close ? closeWindow(display, window)
                                : printPixel(display, window, static_cast<int>(x), static_cast<int>(y));
     XCloseDisplay(display);

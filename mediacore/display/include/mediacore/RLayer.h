@@ -1,0 +1,174 @@
+// The base of everything drawn: sprites, groups, buttons, rooms. A layer has
+// a place in its group (offset, priority), an opacity, a zoom, a z offset and
+// a click threshold, its own event producer, and movement bindings that drive
+// its values on every time step. A frame walks the tree three times with a
+// LayerCopyData: precopy collects what changed, copy draws, postcopy
+// remembers what was drawn. Layers are made by the host and live by their
+// references (a group holds one on each child). A layer belongs to the thread
+// that owns the display.
+#pragma once
+
+#include <mediacore/RBitmap.h>
+
+#include <appshell/MyWinNotify.h>
+#include <corelib/CBProducer.h>
+#include <corelib/Link.h>
+#include <corelib/MSRect.h>
+#include <corelib/RDList.h>
+#include <corelib/RMovement.h>
+#include <corelib/RRegion.h>
+
+#include <cstdint>
+#include <vector>
+
+struct IDirectDrawSurface7;
+class RMultiLayer;
+
+constexpr uint32_t kMsgTime = 0x04000000;
+constexpr uint32_t kMsgHitTest = 0x02000000;
+
+// Value ids of getValue and setValue.
+constexpr int32_t kValueOffsetX = 1;
+constexpr int32_t kValueOffsetY = 2;
+constexpr int32_t kValueWidth = 3;
+constexpr int32_t kValueHeight = 4;
+constexpr int32_t kValueHandleX = 5;
+constexpr int32_t kValueHandleY = 6;
+constexpr int32_t kValueAlpha = 7;
+
+// Hints read by the sprites.
+constexpr int32_t kHintCopyWithoutBlend = 1;
+constexpr int32_t kHintNoPrecopy = 2;
+
+// Collect modes of a walk.
+constexpr int32_t kCollectAll = 0;      // a full redraw: nothing is collected
+constexpr int32_t kCollectChanges = 1;  // what changed since the last frame
+constexpr int32_t kCollectAlways = 2;   // every visible sprite adds its area
+
+// Walk flag bit 0: front-to-back drawing (not provided by groups).
+constexpr int32_t kWalkFrontToBack = 1;
+
+// The walk record at one point of the tree. Offsets and clips are in target
+// coordinates; alpha and zoom are the products of the groups above.
+struct LayerCopyData {
+    PRBasic<RBitmap> target;
+    // Added to target coordinates where a sprite writes into the target.
+    MSPoint targetShift;
+    // The surface behind the target on the DirectDraw display; null elsewhere.
+    IDirectDrawSurface7* surface = nullptr;
+    RRegion* dirty = nullptr;
+    int32_t mode = kCollectAll;
+    int32_t flags = 0;
+    MSPoint offset;
+    MSPoint lastOffset;
+    uint8_t alpha = 255;
+    uint8_t lastAlpha = 255;
+    float zOffset = 0.0f;
+    float lastZOffset = 0.0f;
+    float zoom = 1.0f;
+    float lastZoom = 1.0f;
+    bool clipOn = false;
+    MSRect clip;
+    bool lastClipOn = false;
+    MSRect lastClip;
+};
+
+// The hit test answers with the layer hit in the record's object and a
+// non-zero result; a refusal empties both.
+void setHitResult(int32_t& result, MouseNotify* hit, RBasic* layer);
+
+class RLayer : public RDListElem {
+public:
+    RLayer();
+    ~RLayer() override;
+
+    virtual void setOffset(const MSPoint& offset);
+    // Clamped to 0..255.
+    virtual void setAlpha(int32_t alpha);
+    virtual RRegion& getCoverage();
+    virtual RRegion& getDirtyRegion();
+    virtual RRegion& getSolidRegion();
+    virtual bool isVisible();
+    // True for groups.
+    virtual bool getBehaviourFlags();
+    virtual MSRect getBoundingRect();
+    virtual RMultiLayer* getMultiLayerPtr();
+    virtual int32_t getValue(int32_t id);
+    virtual void setValue(int32_t id, int32_t value);
+    virtual void precopy(LayerCopyData* data);
+    virtual void copy(LayerCopyData* data);
+    virtual void postcopy(LayerCopyData* data);
+
+    RMultiLayer* getParent() const { return parent; }
+    int32_t getPriority() const { return priority; }
+    const MSPoint& getOffset() const { return offset; }
+    uint8_t getAlpha() const { return alpha; }
+    float getZoom() const { return zoom; }
+    float getZBufferOffset() const { return zBufferOffset; }
+    int32_t getHints() const { return hints; }
+    int32_t getClickThreshold() const { return clickThreshold; }
+
+    // A new priority re-files the layer in its group.
+    void setPriority(int32_t value);
+    void setZBufferOffset(float value) { zBufferOffset = value; }
+    void setZoom(float value) { zoom = value; }
+    void setHints(int32_t value) { hints = value; }
+    // Clamped to 0..256: 0 is always hit, 256 never.
+    void setClickThreshold(int32_t value);
+
+    // The offset plus those of every group above.
+    MSPoint getAbsoluteOffset() const;
+    // The topmost group above; a group without parent answers itself.
+    RMultiLayer* getRoot();
+
+    // Binds, rebinds (movement set) or unbinds (movement null) the value id.
+    // End modes: 0 unbinds the finished movement, 1 to 3 keep it.
+    void bindMovement(int32_t valueId, RMovement* movement, int32_t channel, int32_t endMode, bool start);
+    RMovement* getMovement(int32_t valueId) const;
+
+    // Draws the rectangle of the layer (layer coordinates) into the bitmap
+    // with its top-left corner at pos.
+    void renderToBitmap(const MSRect& rect, RBitmap* bitmap, const MSPoint& pos, bool withPrecopy);
+
+    CBProducer& getProducer() { return producer; }
+    Linkable* getLinkable() { return &linkable; }
+
+    // The values drawn in the last frame.
+    uint8_t getLastAlpha() const { return lastAlpha; }
+    const MSPoint& getLastOffset() const { return lastOffset; }
+    int32_t getLastPriority() const { return lastPriority; }
+    float getLastZBufferOffset() const { return lastZBufferOffset; }
+    float getLastZoom() const { return lastZoom; }
+
+protected:
+    bool cbLayer(int32_t& result, uint32_t id, RBasic* param, void* user);
+
+private:
+    friend class RMultiLayer;
+
+    struct Binding {
+        int32_t valueId;
+        PRBasic<RMovement> movement;
+        int32_t channel;
+        int32_t endMode;
+    };
+
+    void timeStep(DWORD now);
+
+    Linkable linkable;
+    CBProducer producer;
+    RMultiLayer* parent = nullptr;
+    int32_t priority = 0;
+    MSPoint offset;
+    uint8_t alpha = 255;
+    float zBufferOffset = 0.0f;
+    float zoom = 1.0f;
+    int32_t clickThreshold = 128;
+    int32_t hints = 0;
+    uint8_t lastAlpha = 255;
+    MSPoint lastOffset;
+    int32_t lastPriority = 0;
+    float lastZBufferOffset = 0.0f;
+    float lastZoom = 1.0f;
+    std::vector<Binding> bindings;
+};

@@ -1,0 +1,97 @@
+// A layer that holds child layers: kept in ascending priority (the first is
+// drawn first, at the bottom), drawn with the accumulated offset, opacity,
+// zoom and clip, optionally through a buffer bitmap, sent the group's events
+// from the top down, and hit-tested from the top down. Each child holds a
+// reference from the list while it is in the group. Belongs to the thread
+// that owns the display.
+//
+// The buffer. A buffered group keeps an opaque picture of its children (over
+// black, in the buffer's format, which must be one the blit draws from and
+// into: 5-6-5) covering the buffer rectangle in group coordinates. precopy
+// brings it up to date: the children's changes are collected at the buffer's
+// origin, those areas are cleared and the children drawn into them; the
+// changed areas, placed like the group, go to the frame's dirty region, and
+// the whole buffer rectangle at its old and new place when the group itself
+// moved, faded, zoomed, changed priority or clip, or the buffer was remade.
+// With autosize the rectangle is the bounding rectangle of everything the
+// children show, found on each precopy; the buffer is remade (and redrawn
+// whole) when that rectangle changes. copy blits the buffer with the group's
+// accumulated opacity.
+#pragma once
+
+#include <mediacore/GfxFormat.h>
+#include <mediacore/RBitmap.h>
+#include <mediacore/RLayer.h>
+
+#include <corelib/RDList.h>
+#include <corelib/RRegion.h>
+
+class RMultiLayer : public RLayer {
+public:
+    RMultiLayer();
+    ~RMultiLayer() override;
+
+    RRegion& getCoverage() override { return coverage; }
+    bool getBehaviourFlags() override { return true; }
+    RMultiLayer* getMultiLayerPtr() override { return this; }
+    bool isMultiLayer() const { return true; }
+
+    // Moves the layer into this group (out of any other, whose area becomes
+    // dirty) before the first child of equal or greater priority.
+    void addLayer(RLayer* layer);
+    // Takes out a child, marking the area it covered dirty.
+    void removeLayer(RLayer* layer);
+    void removeAllLayers();
+    RLayer* getFirstLayer() const { return children.getFirst(); }
+    RLayer* getLastLayer() const { return children.getLast(); }
+    // The next child above (below) `layer`; null at the end.
+    RLayer* getNextLayer(RLayer* layer) const;
+    RLayer* getPrevLayer(RLayer* layer) const;
+
+    // A hit on any child answers with the group.
+    void setClaimHits(bool claim) { claimHits = claim; }
+    void setClipRect(const MSRect& rect);
+    void clearClipRect() { clipOn = false; }
+    // Group coordinates.
+    void addOddDirty(const MSRect& rect) { dirty.add(rect); }
+    RRegion& getDirtyRegion() override { return dirty; }
+
+    void setBufferAutosize(const GfxFormat& format);
+    void setBufferSized(const GfxFormat& format, const MSRect& rect);
+    void setUnbuffered();
+    bool isBuffered() const { return buffered; }
+    const MSRect& getBufferRect() const { return bufferRect; }
+
+    void precopy(LayerCopyData* data) override;
+    void copy(LayerCopyData* data) override;
+    void postcopy(LayerCopyData* data) override;
+
+protected:
+    bool cbThisPre(int32_t& result, uint32_t id, RBasic* param, void* user);
+    bool cbThisPost(int32_t& result, uint32_t id, RBasic* param, void* user);
+
+private:
+    // The walk record of a child, from the record at this group.
+    void childData(const LayerCopyData& caller, RLayer* child, LayerCopyData& out) const;
+    // What this group's own state changed since the last frame.
+    bool placeChanged() const;
+    bool hitTest(int32_t& result, MouseNotify* hit);
+    void precopyBuffer(LayerCopyData* data, bool changed);
+    // The children's walk at the buffer's origin.
+    LayerCopyData bufferData(RRegion* region, int32_t mode, RBitmap* target) const;
+
+    StRBasic<RDList<RLayer>> children;
+    RRegion coverage;
+    RRegion dirty;
+    bool claimHits = false;
+    bool clipOn = false;
+    MSRect clipRect;
+    bool lastClipOn = false;
+    MSRect lastClipRect;
+    bool buffered = false;
+    bool bufferAutosize = false;
+    GfxFormat bufferFormat;
+    MSRect bufferRect;
+    MSRect lastBufferRect;
+    PRBasic<RBitmap> buffer;
+};

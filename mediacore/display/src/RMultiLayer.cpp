@@ -1,0 +1,427 @@
+#include <mediacore/RMultiLayer.h>
+
+#include "LayerDraw.h"
+
+#include <corelib/RCallback.h>
+#include <corelib/Rounding.h>
+#include <platform/MessageBox.h>
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kMsgTooltipStep = 0x07000002;
+constexpr uint32_t kMsgFullscreenSwitched = 0x40100900;
+constexpr uint32_t kMsgKey = 0x03000000;
+
+RLayer* nextOf(const RDListElem* element)
+{
+    RDListElem* n = element->getNext();
+    return n && n->isLinked() ? static_cast<RLayer*>(n) : nullptr;
+}
+
+RLayer* prevOf(const RDListElem* element)
+{
+    RDListElem* p = element->getPrev();
+    return p && p->isLinked() ? static_cast<RLayer*>(p) : nullptr;
+}
+
+uint8_t product(uint8_t a, uint8_t b)
+{
+    return static_cast<uint8_t>(a * b / 255);
+}
+
+MSPoint scaled(const MSPoint& p, float zoom)
+{
+    if (zoom == 1.0f)
+        return p;
+    return MSPoint(roundToLong(static_cast<double>(p.x) * zoom), roundToLong(static_cast<double>(p.y) * zoom));
+}
+
+// A rectangle of group coordinates placed in the target.
+MSRect placed(const MSRect& r, const MSPoint& origin, float zoom)
+{
+    const MSPoint a = scaled(MSPoint(r.x1, r.y1), zoom);
+    const MSPoint b = scaled(MSPoint(r.x2, r.y2), zoom);
+    return MSRect(origin.x + a.x, origin.y + a.y, origin.x + b.x, origin.y + b.y);
+}
+
+// The clip of a child: the group's rectangle placed at the caller's offset,
+// cut by the caller's clip.
+void combineClip(bool groupOn, const MSRect& groupRect, const MSPoint& origin, bool callerOn,
+                 const MSRect& callerRect, bool& outOn, MSRect& outRect)
+{
+    outOn = groupOn || callerOn;
+    if (groupOn) {
+        MSRect moved = groupRect;
+        moved.move(origin);
+        if (callerOn)
+            outRect.overlapRect(moved, callerRect);
+        else
+            outRect = moved;
+    } else if (callerOn) {
+        outRect = callerRect;
+    }
+}
+
+// The children at the moment of the call, each held, so a delivery may
+// change the list.
+std::vector<PRBasic<RLayer>> snapshot(const RMultiLayer& group)
+{
+    std::vector<PRBasic<RLayer>> out;
+    for (RLayer* c = group.getFirstLayer(); c; c = group.getNextLayer(c))
+        out.emplace_back(c);
+    return out;
+}
+
+} // namespace
+
+RMultiLayer::RMultiLayer() : coverage(MSRect(-100000, -100000, 100000, 100000)), buffer(new RBitmap)
+{
+    getProducer().addCallback(RMemberCallback<RMultiLayer>::create(this, &RMultiLayer::cbThisPre, nullptr, -10, 0, -1));
+    getProducer().addCallback(RMemberCallback<RMultiLayer>::create(this, &RMultiLayer::cbThisPost, nullptr, 10, 0, -1));
+}
+
+RMultiLayer::~RMultiLayer()
+{
+    removeAllLayers();
+}
+
+RLayer* RMultiLayer::getNextLayer(RLayer* layer) const
+{
+    return layer && layer->parent == this ? nextOf(layer) : nullptr;
+}
+
+RLayer* RMultiLayer::getPrevLayer(RLayer* layer) const
+{
+    return layer && layer->parent == this ? prevOf(layer) : nullptr;
+}
+
+void RMultiLayer::addLayer(RLayer* layer)
+{
+    if (!layer)
+        return;
+    PRBasic<RLayer> hold(layer);
+    if (layer->parent)
+        layer->parent->removeLayer(layer);
+    RLayer* before = children.getFirst();
+    while (before && before->priority < layer->priority)
+        before = nextOf(before);
+    RDListIterator<RLayer> cursor(&children);
+    cursor.addTail(layer);
+    // The list has no insertion in the middle: the children from `before`
+    // on move behind the new one, keeping their order.
+    for (RLayer* c = before; c && c != layer;) {
+        RLayer* next = nextOf(c);
+        cursor.addTail(c);
+        c = next;
+    }
+    layer->parent = this;
+    layer->lastAlpha = 0;
+}
+
+void RMultiLayer::removeLayer(RLayer* layer)
+{
+    if (!layer || layer->parent != this)
+        return;
+    PRBasic<RLayer> hold(layer);
+    LayerCopyData vanish;
+    vanish.dirty = &dirty;
+    vanish.mode = kCollectChanges;
+    vanish.offset = layer->offset;
+    vanish.lastOffset = layer->lastOffset;
+    vanish.alpha = 0;
+    vanish.lastAlpha = 255;
+    layer->precopy(&vanish);
+    layer->parent = nullptr;
+    layer->unlink();
+}
+
+void RMultiLayer::removeAllLayers()
+{
+    while (RLayer* first = children.getFirst())
+        removeLayer(first);
+}
+
+void RMultiLayer::setClipRect(const MSRect& rect)
+{
+    clipRect = rect;
+    clipOn = true;
+}
+
+void RMultiLayer::setBufferAutosize(const GfxFormat& format)
+{
+    buffered = true;
+    bufferAutosize = true;
+    bufferFormat = format;
+    buffer->setFormat(format);
+}
+
+void RMultiLayer::setBufferSized(const GfxFormat& format, const MSRect& rect)
+{
+    buffered = true;
+    bufferAutosize = false;
+    bufferFormat = format;
+    bufferRect = rect;
+    buffer->setFormat(format);
+}
+
+void RMultiLayer::setUnbuffered()
+{
+    buffered = false;
+    bufferAutosize = false;
+    buffer->releaseMem();
+    buffer->setBaseSize(MSPoint(0, 0));
+}
+
+void RMultiLayer::childData(const LayerCopyData& caller, RLayer* child, LayerCopyData& out) const
+{
+    out.target = caller.target;
+    out.targetShift = caller.targetShift;
+    out.surface = caller.surface;
+    out.dirty = caller.dirty;
+    out.mode = caller.mode;
+    out.flags = caller.flags;
+    out.alpha = product(getAlpha(), caller.alpha);
+    out.lastAlpha = product(getLastAlpha(), caller.lastAlpha);
+    out.zoom = getZoom() * caller.zoom;
+    out.lastZoom = getLastZoom() * caller.lastZoom;
+    out.zOffset = child->getZBufferOffset() + caller.zOffset;
+    out.lastZOffset = child->getLastZBufferOffset() + caller.lastZOffset;
+    const MSPoint now = scaled(child->getOffset(), out.zoom);
+    const MSPoint last = scaled(child->getLastOffset(), out.lastZoom);
+    out.offset = MSPoint(caller.offset.x + now.x, caller.offset.y + now.y);
+    out.lastOffset = MSPoint(caller.lastOffset.x + last.x, caller.lastOffset.y + last.y);
+    combineClip(clipOn, clipRect, caller.offset, caller.clipOn, caller.clip, out.clipOn, out.clip);
+    combineClip(lastClipOn, lastClipRect, caller.lastOffset, caller.lastClipOn, caller.lastClip, out.lastClipOn,
+                out.lastClip);
+}
+
+bool RMultiLayer::placeChanged() const
+{
+    return getOffset() != getLastOffset() || getAlpha() != getLastAlpha() || getZoom() != getLastZoom()
+        || getPriority() != getLastPriority() || clipOn != lastClipOn || (clipOn && clipRect != lastClipRect);
+}
+
+void RMultiLayer::precopy(LayerCopyData* data)
+{
+    const bool changed = placeChanged();
+    if (buffered) {
+        precopyBuffer(data, changed);
+        return;
+    }
+    // A group that itself changed has every child report its area at the
+    // old and at the new place.
+    LayerCopyData walk = *data;
+    if (changed && walk.mode == kCollectChanges)
+        walk.mode = kCollectAlways;
+    for (const PRBasic<RLayer>& child : snapshot(*this)) {
+        LayerCopyData c;
+        childData(walk, child, c);
+        child->precopy(&c);
+    }
+    if (data->mode == kCollectAll || !data->dirty)
+        return;
+    const float zoom = getZoom() * data->zoom;
+    for (LONG i = 0; i < dirty.getSize(); ++i) {
+        MSRect r = placed(dirty[i], data->offset, zoom);
+        if (clipOn)
+            r = clippedTo(r, true, placed(clipRect, data->offset, zoom));
+        if (data->clipOn)
+            r = clippedTo(r, true, data->clip);
+        if (!r.isEmpty())
+            data->dirty->add(r);
+    }
+}
+
+LayerCopyData RMultiLayer::bufferData(RRegion* region, int32_t mode, RBitmap* target) const
+{
+    LayerCopyData walk;
+    walk.target = target;
+    walk.dirty = region;
+    walk.mode = mode;
+    walk.offset = MSPoint(-bufferRect.x1, -bufferRect.y1);
+    walk.lastOffset = MSPoint(-lastBufferRect.x1, -lastBufferRect.y1);
+    return walk;
+}
+
+void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
+{
+    const std::vector<PRBasic<RLayer>> layers = snapshot(*this);
+    if (bufferAutosize) {
+        // Everything the children show, in group coordinates.
+        RRegion shown;
+        LayerCopyData walk;
+        walk.dirty = &shown;
+        walk.mode = kCollectAlways;
+        for (const PRBasic<RLayer>& child : layers) {
+            LayerCopyData c;
+            childData(walk, child, c);
+            c.alpha = 255;
+            child->precopy(&c);
+        }
+        bufferRect = shown.getBoundingRect();
+    }
+    const MSPoint size(bufferRect.getW(), bufferRect.getH());
+    const bool remade = !buffer->isCreated() || buffer->getBaseSize() != size || bufferRect != lastBufferRect;
+    if (remade) {
+        buffer->releaseMem();
+        buffer->setFormat(bufferFormat);
+        buffer->setBaseSize(size);
+        buffer->createMem();
+    }
+    // The areas of the buffer to redraw, in buffer coordinates.
+    RRegion inner;
+    inner.setClippingRect(MSRect(0, 0, size.x, size.y));
+    if (remade) {
+        inner.set(MSRect(0, 0, size.x, size.y));
+    } else {
+        LayerCopyData walk = bufferData(&inner, kCollectChanges, nullptr);
+        for (const PRBasic<RLayer>& child : layers) {
+            LayerCopyData c;
+            childData(walk, child, c);
+            child->precopy(&c);
+        }
+        inner.add(dirty, MSPoint(-bufferRect.x1, -bufferRect.y1));
+    }
+    for (LONG i = 0; i < inner.getSize(); ++i)
+        buffer->clearArea(inner[i], 0, 0, 0.0f);
+    LayerCopyData draw = bufferData(&inner, kCollectAll, buffer);
+    for (const PRBasic<RLayer>& child : layers) {
+        LayerCopyData c;
+        childData(draw, child, c);
+        c.alpha = 255;
+        c.lastAlpha = 255;
+        child->copy(&c);
+    }
+    if (data->mode == kCollectAll || !data->dirty)
+        return;
+    const float zoom = getZoom() * data->zoom;
+    const float lastZoom = getLastZoom() * data->lastZoom;
+    auto addClipped = [&](MSRect r, bool groupClipOn, const MSRect& groupClip, const MSPoint& origin, float z,
+                          bool callerClipOn, const MSRect& callerClip) {
+        if (groupClipOn)
+            r = clippedTo(r, true, placed(groupClip, origin, z));
+        r = clippedTo(r, callerClipOn, callerClip);
+        if (!r.isEmpty())
+            data->dirty->add(r);
+    };
+    if (changed || remade) {
+        if (getLastAlpha() != 0)
+            addClipped(placed(lastBufferRect, data->lastOffset, lastZoom), lastClipOn, lastClipRect,
+                       data->lastOffset, lastZoom, data->lastClipOn, data->lastClip);
+        addClipped(placed(bufferRect, data->offset, zoom), clipOn, clipRect, data->offset, zoom, data->clipOn,
+                   data->clip);
+        return;
+    }
+    for (LONG i = 0; i < inner.getSize(); ++i) {
+        MSRect r = inner[i];
+        r.move(bufferRect.x1, bufferRect.y1);
+        addClipped(placed(r, data->offset, zoom), clipOn, clipRect, data->offset, zoom, data->clipOn, data->clip);
+    }
+}
+
+void RMultiLayer::copy(LayerCopyData* data)
+{
+    if (buffered) {
+        const float zoom = getZoom() * data->zoom;
+        const uint8_t alpha = product(getAlpha(), data->alpha);
+        if (alpha == 0)
+            return;
+        MSRect dest = placed(bufferRect, data->offset, zoom);
+        if (clipOn)
+            dest = clippedTo(dest, true, placed(clipRect, data->offset, zoom));
+        dest = clippedTo(dest, data->clipOn, data->clip);
+        drawPlaced(*data, buffer, MSPoint(-bufferRect.x1, -bufferRect.y1), zoom, dest, alpha, false);
+        return;
+    }
+    if (data->flags & kWalkFrontToBack)
+        platform::fatalExit("Not implemented yet:\ncopy fronttoback");
+    for (const PRBasic<RLayer>& child : snapshot(*this)) {
+        LayerCopyData c;
+        childData(*data, child, c);
+        child->copy(&c);
+    }
+}
+
+void RMultiLayer::postcopy(LayerCopyData* data)
+{
+    for (const PRBasic<RLayer>& child : snapshot(*this)) {
+        LayerCopyData c;
+        childData(*data, child, c);
+        child->postcopy(&c);
+    }
+    dirty.clear();
+    lastClipOn = clipOn;
+    lastClipRect = clipRect;
+    lastBufferRect = bufferRect;
+    RLayer::postcopy(data);
+}
+
+bool RMultiLayer::cbThisPre(int32_t& result, uint32_t id, RBasic* param, void*)
+{
+    switch (id) {
+    case kMsgTime:
+    case kMsgTooltipStep:
+    case kMsgFullscreenSwitched:
+    case kMsgKeyStateDown:
+    case kMsgKeyStateUp: {
+        const std::vector<PRBasic<RLayer>> layers = snapshot(*this);
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+            (*it)->getProducer().sendCallback(result, id, param);
+        return false;
+    }
+    case kMsgMouseWheel:
+    case kMsgKey:
+    case kMsgKeyUp:
+    case kMsgKeyDown: {
+        const std::vector<PRBasic<RLayer>> layers = snapshot(*this);
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+            if ((*it)->getProducer().sendCallback(result, id, param))
+                return true;
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool RMultiLayer::cbThisPost(int32_t& result, uint32_t id, RBasic* param, void*)
+{
+    if (id != kMsgHitTest || !param)
+        return false;
+    return hitTest(result, static_cast<MouseNotify*>(param));
+}
+
+bool RMultiLayer::hitTest(int32_t& result, MouseNotify* hit)
+{
+    if (clipOn && !clipRect.contain(MSPoint(hit->x, hit->y)))
+        return false;
+    const int32_t x = hit->x;
+    const int32_t y = hit->y;
+    // From the top down; each child is held while it is asked. A child taken
+    // out meanwhile has no neighbour left, which ends the walk.
+    PRBasic<RLayer> child(children.getLast());
+    for (; child; child = prevOf(child)) {
+        const double zoom = child->getZoom();
+        hit->x = roundToLong((x - child->getOffset().x) / zoom);
+        hit->y = roundToLong((y - child->getOffset().y) / zoom);
+        if (!child->getCoverage().containPoint(MSPoint(hit->x, hit->y)))
+            continue;
+        int32_t answer = 0;
+        child->getProducer().sendCallback(answer, kMsgHitTest, hit);
+        if (answer != 0) {
+            if (claimHits) {
+                hit->x = x;
+                hit->y = y;
+                setHitResult(result, hit, this);
+            } else {
+                result = answer;
+            }
+            return true;
+        }
+    }
+    hit->x = x;
+    hit->y = y;
+    return false;
+}

@@ -1,0 +1,169 @@
+// A small tree of image sprites drawn frame by frame with precopy, copy and
+// postcopy over only the collected dirty region: every frame must equal a
+// full redraw of the same scene, and no pixel outside the dirty region may
+// change.
+#include "LayerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+namespace {
+
+constexpr int32_t kW = 96;
+constexpr int32_t kH = 64;
+
+PRBasic<RBitmap> randomBitmap(uint16_t format, int32_t w, int32_t h, std::mt19937& rng)
+{
+    PRBasic<RBitmap> b(makeBitmap(format, w, h).release());
+    randomize(*b, rng);
+    return b;
+}
+
+PRBasic<RImageSprite> spriteOf(RBitmap* bitmap, const MSPoint& at, int32_t priority)
+{
+    PRBasic<RImageSprite> s(new RImageSprite);
+    s->setBitmap(bitmap);
+    s->setOffset(at);
+    s->setPriority(priority);
+    return s;
+}
+
+// Draws the whole scene into a fresh frame.
+PRBasic<RBitmap> fullRedraw(RMultiLayer& root)
+{
+    PRBasic<RBitmap> frame(makeBitmap(6, kW, kH).release());
+    RRegion all;
+    all.set(MSRect(0, 0, kW, kH));
+    LayerCopyData data;
+    data.target = frame;
+    data.dirty = &all;
+    data.mode = kCollectAll;
+    root.copy(&data);
+    return frame;
+}
+
+// One incremental frame: what changed is collected into `dirty` and drawn.
+// `before` receives the frame as it was before drawing, when given.
+void drawFrame(RMultiLayer& root, RBitmap* frame, RRegion& dirty, RBitmap* before = nullptr)
+{
+    dirty.clear();
+    dirty.setClippingRect(MSRect(0, 0, kW, kH));
+    LayerCopyData data;
+    data.target = frame;
+    data.dirty = &dirty;
+    data.mode = kCollectChanges;
+    root.precopy(&data);
+    if (before)
+        *before = *frame;
+    root.copy(&data);
+    root.postcopy(&data);
+}
+
+int mismatches(const RBitmap& a, const RBitmap& b)
+{
+    int count = 0;
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x)
+            count += word(a, x, y) != word(b, x, y);
+    return count;
+}
+
+TEST(LayerDrawing, IncrementalFramesEqualFullRedraws)
+{
+    std::mt19937 rng(15);
+    PRBasic<RMultiLayer> root(new RMultiLayer);
+    PRBasic<RImageSprite> background = spriteOf(randomBitmap(6, kW, kH, rng), MSPoint(0, 0), -100);
+    PRBasic<RImageSprite> soft = spriteOf(randomBitmap(7, 20, 14, rng), MSPoint(10, 8), 1);
+    PRBasic<RImageSprite> handled = spriteOf(randomBitmap(6, 16, 12, rng), MSPoint(50, 20), 2);
+    handled->setHandle(MSPoint(8, 6));
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    group->setOffset(MSPoint(30, 30));
+    group->setPriority(3);
+    PRBasic<RImageSprite> inner = spriteOf(randomBitmap(7, 12, 12, rng), MSPoint(4, 2), 0);
+    PRBasic<RImageSprite> innerTop = spriteOf(randomBitmap(6, 10, 6, rng), MSPoint(10, 8), 1);
+    PRBasic<RImageSprite> zoomed = spriteOf(randomBitmap(6, 6, 5, rng), MSPoint(80, 48), 0);
+    for (RLayer* l : {static_cast<RLayer*>(background), static_cast<RLayer*>(soft), static_cast<RLayer*>(handled),
+                      static_cast<RLayer*>(group), static_cast<RLayer*>(zoomed)})
+        root->addLayer(l);
+    group->addLayer(inner);
+    group->addLayer(innerTop);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> frames = {
+        {"first frame", [] {}},
+        {"nothing changed", [] {}},
+        {"sprite moves", [&] { soft->setOffset(MSPoint(14, 11)); }},
+        {"alpha changes", [&] { soft->setAlpha(140); }},
+        {"group moves and fades", [&] { group->setOffset(MSPoint(36, 26)); group->setAlpha(180); }},
+        {"inner sprite moves under the group", [&] { inner->setOffset(MSPoint(0, 0)); }},
+        {"handle moves", [&] { handled->setHandle(MSPoint(0, 0)); }},
+        {"sprite removed", [&] { root->removeLayer(handled); }},
+        {"inner sprite removed", [&] { group->removeLayer(innerTop); }},
+        {"zoom", [&] { zoomed->setZoom(2.0f); zoomed->setOffset(MSPoint(70, 40)); }},
+        {"order changes", [&] { soft->setPriority(10); soft->setOffset(MSPoint(32, 24)); }},
+        {"group hidden", [&] { group->setAlpha(0); }},
+        {"sprite returns", [&] { root->addLayer(handled); }},
+    };
+
+    PRBasic<RBitmap> frame(makeBitmap(6, kW, kH).release());
+    bool first = true;
+    for (const auto& [name, change] : frames) {
+        change();
+        RRegion dirty;
+        RBitmap before;
+        drawFrame(*root, frame, dirty, &before);
+        if (first) {
+            EXPECT_EQ(rects(dirty), std::vector<std::string>{"0,0-96,64"});
+        }
+        first = false;
+        EXPECT_EQ(mismatches(*frame, *fullRedraw(*root)), 0) << name;
+        int outsideChanges = 0;
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x)
+                outsideChanges += !dirty.containPoint(MSPoint(x, y)) && word(*frame, x, y) != word(before, x, y);
+        EXPECT_EQ(outsideChanges, 0) << name;
+    }
+}
+
+// A buffered group draws what the same group draws unbuffered, in its opaque
+// buffer.
+TEST(LayerDrawing, BufferedGroupKeepsItsPictureUpToDate)
+{
+    std::mt19937 rng(7);
+    for (bool autosize : {false, true}) {
+        PRBasic<RMultiLayer> root(new RMultiLayer);
+        PRBasic<RMultiLayer> group(new RMultiLayer);
+        group->setOffset(MSPoint(10, 10));
+        if (autosize)
+            group->setBufferAutosize(stdFormat(6));
+        else
+            group->setBufferSized(stdFormat(6), MSRect(0, 0, 40, 30));
+        PRBasic<RImageSprite> base = spriteOf(randomBitmap(6, 40, 30, rng), MSPoint(0, 0), 0);
+        PRBasic<RImageSprite> top = spriteOf(randomBitmap(7, 10, 10, rng), MSPoint(5, 5), 1);
+        group->addLayer(base);
+        group->addLayer(top);
+        root->addLayer(group);
+        root->addLayer(spriteOf(randomBitmap(6, kW, kH, rng), MSPoint(0, 0), -1));
+
+        PRBasic<RBitmap> frame(makeBitmap(6, kW, kH).release());
+        const std::vector<std::function<void()>> changes = {
+            [] {}, [&] { top->setOffset(MSPoint(20, 12)); }, [&] { group->setOffset(MSPoint(30, 20)); },
+            [&] { group->setAlpha(128); }, [&] { group->removeLayer(top); },
+            [&] { group->addLayer(top); group->setAlpha(255); }};
+        int step = 0;
+        for (const auto& change : changes) {
+            change();
+            RRegion dirty;
+            drawFrame(*root, frame, dirty);
+            EXPECT_EQ(mismatches(*frame, *fullRedraw(*root)), 0) << "autosize " << autosize << " step " << step;
+            ++step;
+        }
+        EXPECT_EQ(group->getBufferRect(), MSRect(0, 0, 40, 30));
+        // Opaque, the buffer shows what the children show unbuffered.
+        group->setUnbuffered();
+        EXPECT_EQ(mismatches(*frame, *fullRedraw(*root)), 0) << "autosize " << autosize;
+    }
+}
+
+} // namespace

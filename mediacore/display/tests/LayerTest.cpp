@@ -1,0 +1,281 @@
+// The layer base and the layer group: values, hit tests, order, movements,
+// event fan-out and what removal leaves dirty.
+#include "LayerTestSupport.h"
+
+#include <mediacore/FocusNotify.h>
+#include <testsupport/ExitStatus.h>
+
+#include <corelib/RCallback.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A layer that covers everything and logs the events it gets.
+class ProbeLayer : public RLayer {
+public:
+    ProbeLayer(std::vector<std::string>* sink, std::string tag, uint32_t handles = 0xFFFFFFFF)
+        : log(sink), name(std::move(tag)), handled(handles)
+    {
+        getProducer().addCallback(RMemberCallback<ProbeLayer>::create(this, &ProbeLayer::cb, nullptr, 5, 0, -1));
+        everywhere.set(MSRect(-1000, -1000, 1000, 1000));
+    }
+    RRegion& getCoverage() override { return everywhere; }
+
+private:
+    bool cb(int32_t& result, uint32_t id, RBasic* param, void*)
+    {
+        log->push_back(name);
+        if (id == kMsgHitTest) {
+            setHitResult(result, static_cast<MouseNotify*>(param), this);
+            return true;
+        }
+        return id == handled;
+    }
+    std::vector<std::string>* log;
+    std::string name;
+    uint32_t handled;
+    RRegion everywhere;
+};
+
+TEST(LayerRecords, DefaultsAreEmptyAndHoldersKeepTheirObjects)
+{
+    PRBasic<FocusNotify> focus(new FocusNotify);
+    EXPECT_EQ(focus->sender, nullptr);
+    EXPECT_EQ(focus->object, nullptr);
+    EXPECT_EQ(focus->value1, 0);
+    EXPECT_EQ(focus->getCID(), 3);
+
+    PRBasic<Drop2Notify> drop(new Drop2Notify);
+    EXPECT_EQ(drop->text.strLen(), 0);
+    EXPECT_EQ(static_cast<RBasic*>(drop->sender), nullptr);
+
+    PRBasic<RBitmap> image(new RBitmap);
+    {
+        PRBasic<ToolTipNotify> tip(new ToolTipNotify(nullptr, "", image, 0x101));
+        EXPECT_EQ(image->refCount(), 2);
+        EXPECT_EQ(tip->text.strLen(), 0);
+    }
+    EXPECT_EQ(image->refCount(), 1);
+
+    PRBasic<TimeNotify> step(new TimeNotify(nullptr, 10, 20));
+    EXPECT_EQ(step->time1, 10);
+    EXPECT_EQ(step->time2, 20);
+}
+
+TEST(LayerBase, ValuesAreClampedAndTheThresholdGatesTheHitTest)
+{
+    struct Case {
+        int32_t set;
+        int32_t stored;
+    };
+    constexpr Case kThresholds[] = {{-1, 0}, {0, 0}, {128, 128}, {256, 256}, {1000, 256}};
+    constexpr Case kAlphas[] = {{300, 255}, {-5, 0}, {127, 127}};
+    PRBasic<RLayer> layer(new RLayer);
+    for (const Case& c : kThresholds) {
+        layer->setClickThreshold(c.set);
+        EXPECT_EQ(layer->getClickThreshold(), c.stored) << c.set;
+    }
+    for (const Case& c : kAlphas) {
+        layer->setAlpha(c.set);
+        EXPECT_EQ(layer->getValue(kValueAlpha), c.stored) << c.set;
+    }
+
+    // Alpha below the threshold refuses (handled, no layer); at it the base
+    // lets the event pass on.
+    layer->setClickThreshold(128);
+    layer->setAlpha(127);
+    HitAnswer refused = hitAt(*layer, 0, 0);
+    EXPECT_TRUE(refused.handled);
+    EXPECT_EQ(refused.layer, nullptr);
+    layer->setAlpha(128);
+    EXPECT_FALSE(hitAt(*layer, 0, 0).handled);
+    layer->setAlpha(0);
+    layer->setClickThreshold(-1);
+    EXPECT_FALSE(hitAt(*layer, 0, 0).handled);
+}
+
+TEST(LayerBase, MovementsEndByTheirEndMode)
+{
+    struct Case {
+        int32_t endMode;
+        bool stays;
+    };
+    constexpr Case kCases[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, false}, {-1, false}};
+    for (const Case& c : kCases) {
+        PRBasic<RLayer> layer(new RLayer);
+        PRBasic<RMovement> ramp(new RMovement1DLinear(0, 100, 100));
+        layer->bindMovement(kValueOffsetX, ramp, 0, c.endMode, false);
+        ramp->start(1000);
+        int32_t result = 0;
+        layer->getProducer().sendCallback(result, kMsgTime, new TimeNotify(nullptr, 1050, 0));
+        EXPECT_EQ(layer->getOffset().x, 50);
+        EXPECT_EQ(layer->getMovement(kValueOffsetX), ramp);
+        EXPECT_FALSE(layer->getProducer().sendCallback(result, kMsgTime, new TimeNotify(nullptr, 1100, 0)));
+        EXPECT_EQ(layer->getOffset().x, 100) << c.endMode;
+        EXPECT_EQ(layer->getMovement(kValueOffsetX) != nullptr, c.stays) << c.endMode;
+    }
+
+    PRBasic<RLayer> layer(new RLayer);
+    layer->bindMovement(kValueAlpha, new RMovement1DLinear(0, 1, 10), 0, 1, false);
+    PRBasic<RMovement> second(new RMovement1DLinear(5, 6, 10));
+    layer->bindMovement(kValueAlpha, second, 0, 1, false);
+    EXPECT_EQ(layer->getMovement(kValueAlpha), second);
+    layer->bindMovement(kValueAlpha, nullptr, 0, 0, false);
+    EXPECT_EQ(layer->getMovement(kValueAlpha), nullptr);
+}
+
+TEST(LayerGroup, EqualPrioritiesPutTheNewestBelow)
+{
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    PRBasic<RLayer> first(new RLayer), second(new RLayer), third(new RLayer);
+    first->setPriority(5);
+    second->setPriority(3);
+    third->setPriority(5);
+    group->addLayer(first);
+    group->addLayer(second);
+    group->addLayer(third);
+    std::vector<RLayer*> order;
+    for (RLayer* c = group->getFirstLayer(); c; c = group->getNextLayer(c))
+        order.push_back(c);
+    EXPECT_EQ(order, (std::vector<RLayer*>{second, third, first}));
+
+    // A new priority re-files the layer; the same one does nothing.
+    second->setPriority(9);
+    EXPECT_EQ(group->getLastLayer(), second);
+    EXPECT_EQ(group->getFirstLayer(), third);
+    EXPECT_EQ(second->getParent(), group);
+    EXPECT_EQ(second->getRoot(), group);
+    EXPECT_EQ(group->getRoot(), group);
+    PRBasic<RLayer> alone(new RLayer);
+    EXPECT_EQ(alone->getRoot(), nullptr);
+}
+
+TEST(LayerGroup, HitTestDescendsWithOffsetZoomAndClip)
+{
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    PRBasic<RImageSprite> sprite(new RImageSprite);
+    sprite->setBitmap(solidBitmap(10, 10, 0xFFFF));
+    sprite->setOffset(MSPoint(10, 10));
+    sprite->setZoom(2.0f);
+    group->addLayer(sprite);
+    // (15 - 10) / 2 = 2.5 rounds up: the child is asked at (3, 3).
+    HitAnswer hit = hitAt(*group, 15, 15);
+    EXPECT_TRUE(hit.handled);
+    EXPECT_EQ(hit.layer, sprite);
+    EXPECT_EQ(hit.x, 3);
+    EXPECT_EQ(hit.y, 3);
+
+    group->setClaimHits(true);
+    hit = hitAt(*group, 15, 15);
+    EXPECT_EQ(hit.layer, group);
+    EXPECT_EQ(hit.x, 15);
+    group->setClaimHits(false);
+
+    group->setClipRect(MSRect(0, 0, 14, 14));
+    EXPECT_FALSE(hitAt(*group, 15, 15).handled);
+    EXPECT_TRUE(hitAt(*group, 12, 12).handled);
+    group->clearClipRect();
+
+    // Below its threshold the whole group is skipped.
+    group->setAlpha(100);
+    hit = hitAt(*group, 15, 15);
+    EXPECT_TRUE(hit.handled);
+    EXPECT_EQ(hit.layer, nullptr);
+}
+
+TEST(LayerGroup, PlainLayersAreNeverAskedAndTheTopmostAnswers)
+{
+    std::vector<std::string> log;
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    PRBasic<ProbeLayer> bottom(new ProbeLayer(&log, "bottom"));
+    PRBasic<ProbeLayer> top(new ProbeLayer(&log, "top"));
+    PRBasic<RLayer> plain(new RLayer);
+    top->setPriority(1);
+    plain->setPriority(2);
+    group->addLayer(bottom);
+    group->addLayer(top);
+    group->addLayer(plain);
+    EXPECT_EQ(hitAt(*group, 0, 0).layer, top);
+    EXPECT_EQ(log, std::vector<std::string>{"top"});
+
+    top->setAlpha(0);
+    log.clear();
+    EXPECT_EQ(hitAt(*group, 0, 0).layer, bottom);
+    EXPECT_EQ(log, std::vector<std::string>{"bottom"});
+}
+
+TEST(LayerGroup, EventsFanOutFromTheTopAndKeysStopAtTheFirstTaker)
+{
+    std::vector<std::string> log;
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    const char* names[] = {"a", "b", "c"};
+    std::vector<PRBasic<ProbeLayer>> layers;
+    for (int i = 0; i < 3; ++i) {
+        layers.emplace_back(new ProbeLayer(&log, names[i], i == 1 ? kMsgKeyDown : 0xFFFFFFFF));
+        layers.back()->setPriority(i);
+        group->addLayer(layers.back());
+    }
+    int32_t result = 0;
+    EXPECT_FALSE(group->getProducer().sendCallback(result, kMsgTime, new TimeNotify(nullptr, 1, 1)));
+    EXPECT_EQ(log, (std::vector<std::string>{"c", "b", "a"}));
+    log.clear();
+    EXPECT_TRUE(group->getProducer().sendCallback(result, kMsgKeyDown, nullptr));
+    EXPECT_EQ(log, (std::vector<std::string>{"c", "b"}));
+    log.clear();
+    EXPECT_FALSE(group->getProducer().sendCallback(result, kMsgKeyUp, nullptr));
+    EXPECT_EQ(log, (std::vector<std::string>{"c", "b", "a"}));
+    log.clear();
+    EXPECT_FALSE(group->getProducer().sendCallback(result, 0x05000000, nullptr));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(LayerGroup, RemovalDirtiesWhatTheChildCovered)
+{
+    PRBasic<RMultiLayer> root(new RMultiLayer);
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    group->setOffset(MSPoint(100, 0));
+    root->addLayer(group);
+    PRBasic<RImageSprite> sprite(new RImageSprite);
+    sprite->setBitmap(solidBitmap(10, 5, 0x1234));
+    sprite->setOffset(MSPoint(20, 30));
+    group->addLayer(sprite);
+    // New children report their whole area once.
+    EXPECT_EQ(rects(collect(*root)), std::vector<std::string>{"120,30-130,35"});
+    finishFrame(*root);
+    EXPECT_TRUE(collect(*root).isEmpty());
+
+    group->removeLayer(sprite);
+    EXPECT_EQ(sprite->getParent(), nullptr);
+    EXPECT_EQ(rects(group->getDirtyRegion()), std::vector<std::string>{"20,30-30,35"});
+    EXPECT_EQ(rects(collect(*root)), std::vector<std::string>{"120,30-130,35"});
+    finishFrame(*root);
+    EXPECT_TRUE(collect(*root).isEmpty());
+
+    // A group that moves has its children report the old and the new place.
+    group->addLayer(sprite);
+    finishFrame(*root);
+    group->setOffset(MSPoint(0, 0));
+    EXPECT_EQ(rects(collect(*root)), (std::vector<std::string>{"120,30-130,35", "20,30-30,35"}));
+    finishFrame(*root);
+    group->setPriority(4);
+    EXPECT_EQ(rects(collect(*root)), std::vector<std::string>{"20,30-30,35"});
+}
+
+} // namespace
+
+namespace {
+
+TEST(LayerDeathTest, UnprovidedWalksAndLoadsEndTheProcessWithFailure)
+{
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    LayerCopyData data;
+    data.flags = kWalkFrontToBack;
+    EXPECT_EXIT(group->copy(&data), exitedWithFailure, "Not implemented yet:\ncopy fronttoback");
+    PRBasic<RImageSprite> sprite(new RImageSprite);
+    EXPECT_EXIT(sprite->loadBitmap("a.myp"), exitedWithFailure, "Not implemented yet:\nloadBitmap from Imagepool");
+    EXPECT_EXIT(sprite->loadBitmapFormat("a.myp", nullptr), exitedWithFailure,
+                "Not implemented yet:\nloadBitmapFormat from Imagepool");
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// Helpers of the layer tests: solid bitmaps, hit tests sent as the root
+// display layer sends them, and one frame walk over a tree.
+#pragma once
+
+#include "bitmaps/tests/BitmapTestSupport.h"
+
+#include <mediacore/DisplayNotify.h>
+#include <mediacore/RImageSprite.h>
+#include <mediacore/RMultiLayer.h>
+
+#include <string>
+#include <vector>
+
+// A 5-6-5 bitmap of one colour; with `alpha` >= 0 the format with alpha lines
+// (std format 7) holding that alpha everywhere.
+inline PRBasic<RBitmap> solidBitmap(int32_t w, int32_t h, uint16_t colour, int alpha = -1)
+{
+    PRBasic<RBitmap> b(makeBitmap(alpha >= 0 ? 7 : 6, w, h).release());
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            setWord(*b, x, y, colour);
+            if (alpha >= 0)
+                *bytesAt(*b, x, y, kChannelAlpha) = static_cast<uint8_t>(alpha);
+        }
+    return b;
+}
+
+struct HitAnswer {
+    bool handled = false;
+    RBasic* layer = nullptr;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+inline HitAnswer hitAt(RLayer& layer, int32_t x, int32_t y)
+{
+    PRBasic<MouseNotify> hit(new MouseNotify(nullptr, static_cast<int32_t>(kMsgHitTest), 0, x, y));
+    int32_t result = 0;
+    HitAnswer answer;
+    answer.handled = layer.getProducer().sendCallback(result, kMsgHitTest, hit);
+    answer.layer = result != 0 ? static_cast<RBasic*>(hit->object) : nullptr;
+    answer.x = hit->x;
+    answer.y = hit->y;
+    return answer;
+}
+
+// The rectangles of a region as text, sorted, for comparisons.
+inline std::vector<std::string> rects(const RRegion& region)
+{
+    std::vector<std::string> out;
+    for (LONG i = 0; i < region.getSize(); ++i) {
+        const MSRect& r = region[i];
+        out.push_back(std::to_string(r.x1) + "," + std::to_string(r.y1) + "-" + std::to_string(r.x2) + ","
+                      + std::to_string(r.y2));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The walk record of a layer at the root, placed as a group places its
+// children.
+inline LayerCopyData rootWalk(RLayer& layer, RRegion* dirty, int32_t mode)
+{
+    LayerCopyData data;
+    data.dirty = dirty;
+    data.mode = mode;
+    data.offset = layer.getOffset();
+    data.lastOffset = layer.getLastOffset();
+    return data;
+}
+
+// What precopy collects for a layer at the root of a walk.
+inline RRegion collect(RLayer& layer, int32_t mode = kCollectChanges)
+{
+    RRegion dirty;
+    LayerCopyData data = rootWalk(layer, &dirty, mode);
+    layer.precopy(&data);
+    return dirty;
+}
+
+// Remembers the frame as drawn.
+inline void finishFrame(RLayer& layer)
+{
+    LayerCopyData data = rootWalk(layer, nullptr, kCollectAll);
+    layer.postcopy(&data);
+}
