@@ -1,7 +1,7 @@
 #include "SoundBuffers.h"
 
 #include <mediacore/GlobalSoundSystem.h>
-#include <mediacore/PlayNotify.h>
+#include <mediacore/DisplayNotify.h>
 #include <mediacore/SoundDecoder.h>
 #include <mediacore/SoundObj.h>
 

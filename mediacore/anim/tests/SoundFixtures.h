@@ -4,7 +4,7 @@
 #pragma once
 
 #include <mediacore/IPlayable.h>
-#include <mediacore/PlayNotify.h>
+#include <mediacore/DisplayNotify.h>
 
 #include <vaultfs/RMemFile.h>
 

@@ -21,6 +21,9 @@
 class RLayer;
 
 // Playback started (0x05000000) or stopped (0x05000001).
+constexpr uint32_t kMsgPlayStarted = 0x05000000;
+constexpr uint32_t kMsgPlayEnded = 0x05000001;
+
 class PlayNotify : public RBasic {
 public:
     PlayNotify() = default;
