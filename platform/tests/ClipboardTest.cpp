@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -120,6 +121,24 @@ TEST(Clipboard, AForeignOwnerDeletesTheSourceOnItsThread)
     EXPECT_FALSE(secondGone);
     COleDataSource::FlushClipboard();
     EXPECT_TRUE(secondGone);
+}
+
+TEST(Clipboard, ALossSeenOnAnotherThreadRunsOnTheSettingThread)
+{
+    class ThreadWatched : public COleDataSource {
+    public:
+        explicit ThreadWatched(std::thread::id* where) : endedOn(where) {}
+        ~ThreadWatched() override { *endedOn = std::this_thread::get_id(); }
+        std::thread::id* endedOn;
+    };
+    std::thread::id endedOn;
+    auto* source = new ThreadWatched(&endedOn);
+    source->SetClipboard();
+    std::thread other([] { platform::takeClipboardAsForeignOwner({{CF_TEXT, std::string("x") + '\0'}}); });
+    other.join();
+    EXPECT_EQ(endedOn, std::thread::id());
+    pump();
+    EXPECT_EQ(endedOn, std::this_thread::get_id());
 }
 
 } // namespace

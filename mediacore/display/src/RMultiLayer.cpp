@@ -404,6 +404,8 @@ bool RMultiLayer::hitTest(int32_t& result, MouseNotify* hit)
     PRBasic<RLayer> child(children.getLast());
     for (; child; child = prevOf(child)) {
         const double zoom = child->getZoom();
+        if (zoom == 0.0)
+            continue;  // a child shrunk to nothing covers no point
         hit->x = roundToLong((x - child->getOffset().x) / zoom);
         hit->y = roundToLong((y - child->getOffset().y) / zoom);
         if (!child->getCoverage().containPoint(MSPoint(hit->x, hit->y)))

@@ -166,4 +166,20 @@ TEST(LayerDrawing, BufferedGroupKeepsItsPictureUpToDate)
     }
 }
 
+TEST(LayerDrawing, RenderToBitmapDrawsARectangleOfTheTree)
+{
+    std::mt19937 rng(3);
+    PRBasic<RMultiLayer> root(new RMultiLayer);
+    PRBasic<RBitmap> image = randomBitmap(6, 8, 6, rng);
+    root->addLayer(spriteOf(image, MSPoint(20, 10), 0));
+    PRBasic<RBitmap> out(makeBitmap(6, 6, 4).release());
+    // Layer rectangle (22,11)-(28,15) lands at (0,0) of the bitmap.
+    root->renderToBitmap(MSRect(22, 11, 28, 15), out, MSPoint(0, 0), true);
+    int wrong = 0;
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 6; ++x)
+            wrong += word(*out, x, y) != word(*image, x + 2, y + 1);
+    EXPECT_EQ(wrong, 0);
+}
+
 } // namespace
