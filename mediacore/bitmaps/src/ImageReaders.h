@@ -21,10 +21,13 @@ bool loadMYPX(RBitmap& bitmap, IFile& file);
 bool loadBMP(RBitmap& bitmap, IFile& file);
 bool loadJPEG(RBitmap& bitmap, IFile& file);
 bool loadRLA(RBitmap& bitmap, IFile& file);
+// Types 9 and 10, Windows and enhanced metafiles.
+bool loadMetafile(RBitmap& bitmap, IFile& file);
 
 bool readMPICHeader(IFile& file, ImageHeader& header);
 bool readBMPHeader(IFile& file, ImageHeader& header);
 bool readJPEGHeader(IFile& file, ImageHeader& header);
+bool readMetafileHeader(IFile& file, ImageHeader& header);
 
 // Every line-table entry of the bitmap's owned block lies after the table
 // with its whole line inside the block: an unpacked line its length, a packed
