@@ -38,29 +38,33 @@ TEST(ImageSaving, WritersSaveOtherFormatsAsTheir24BitColoursAndLeaveTheBitmap)
     struct Case {
         const char* what;
         uint16_t format;
+        uint16_t globalPack;
         bool jpeg;
         int32_t tolerance;
     };
     const Case cases[] = {
-        {"5-6-5 as BMP", 6, false, 0},
-        {"palette as BMP", 2, false, 0},
-        {"5-6-5 as JPEG", 6, true, 12},
-        {"palette as JPEG", 2, true, 12},
+        {"5-6-5 as BMP", 6, 0, false, 0},
+        {"palette as BMP", 2, 0, false, 0},
+        {"globally packed 5-6-5 as BMP", 6, 3, false, 0},
+        {"5-6-5 as JPEG", 6, 0, true, 12},
+        {"palette as JPEG", 2, 0, true, 12},
+        {"globally packed palette as JPEG", 2, 5, true, 12},
     };
     for (const Case& c : cases) {
         auto b = picture(c.format);
+        // The colours the format conversion gives.
+        RBitmap expected = *b;
+        expected.convertFormat(stdFormat(4));
+        b->packData(c.globalPack);
         const RBitmap before = *b;
         PRBasic<RMemFile> file(new RMemFile);
         ASSERT_TRUE(c.jpeg ? b->saveImageAsJPeg(file, 0) : b->saveImageAsBMP(file)) << c.what;
         expectSameBitmap(before, *b);
 
-        // The colours the format conversion gives.
-        RBitmap expected = *b;
-        expected.convertFormat(stdFormat(4));
         RBitmap back;
         ASSERT_TRUE(loadBytes(back, bytesOf(*file), "Bild")) << c.what;
         EXPECT_EQ(back.getFormat().stdGfxFormat, 4) << c.what;
-        ASSERT_EQ(back.getBaseSize(), b->getBaseSize()) << c.what;
+        ASSERT_EQ(back.getBaseSize(), expected.getBaseSize()) << c.what;
         int32_t worst = 0;
         for (int32_t y = 0; y < 16; ++y)
             for (int32_t x = 0; x < 24; ++x)
