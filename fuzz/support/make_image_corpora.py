@@ -19,6 +19,9 @@ Image files (fuzz/corpus/image_load/ and fuzz/corpus/image_data/):
   jpeg_scan_cut      the RGB JPEG without its last 10 bytes (ends with a padded marker)
   rla_rgb_matte      a 3 x 2 RLA with colour, matte and a "Z" channel
   rla_16_bits        an RLA with 16-bit colour channels (refused)
+  emf_rectangle      a 40 x 30 enhanced metafile: null pen, a red brush, a rectangle
+  wmf_plain          a plain Windows metafile (rendered at 100 x 75): brush, null pen, rectangle
+  wmf_placeable      the same behind a placeable header whose box is one inch at 1440 units
 Chunks (fuzz/corpus/mpic_chunk/), led by the mode byte:
   chunks_565         the chunks of mpic_565_table after the form type
   chunks_packed      the chunks of mpic_packed
@@ -148,6 +151,36 @@ def rla(colour_bits=8):
     return bytes(header) + be32(first) + be32(first + len(line)) + line + line
 
 
+def emf_rectangle():
+    def record(kind, payload):
+        return struct.pack('<II', kind, 8 + len(payload)) + payload
+    body = record(37, struct.pack('<I', 0x80000008))              # select the stock null pen
+    body += record(39, struct.pack('<IIII', 1, 0, 0x0000FF, 0))   # a red brush in slot 1
+    body += record(37, struct.pack('<I', 1))
+    body += record(43, struct.pack('<iiii', 5, 5, 30, 20))         # rectangle
+    body += record(14, struct.pack('<III', 0, 0, 20))             # end of file
+    header = struct.pack('<II4i4iIIIIHHIII', 1, 88, 0, 0, 40, 30, 0, 0, 0, 0, 0x464D4520, 0x10000,
+                         88 + len(body), 6, 2, 0, 0, 0, 0)
+    return header + struct.pack('<4i', 1024, 768, 0, 0) + body
+
+
+def wmf_plain():
+    def record(function, params):
+        return struct.pack('<IH', 3 + len(params) // 2, function) + params
+    body = record(0x02FC, struct.pack('<HIH', 0, 0x0000FF, 0))     # a brush
+    body += record(0x012D, struct.pack('<H', 0))
+    body += record(0x02FA, struct.pack('<HhhI', 5, 0, 0, 0))       # a null pen
+    body += record(0x012D, struct.pack('<H', 1))
+    body += record(0x041B, struct.pack('<4h', 30, 50, 10, 10))     # rectangle (bottom, right, top, left)
+    body += record(0, b'')
+    return struct.pack('<HHHIHIH', 1, 9, 0x300, 9 + len(body) // 2, 2, 16, 0) + body
+
+
+def wmf_placeable():
+    key = struct.pack('<IHhhhhHI', 0x9AC6CDD7, 0, 0, 0, 1440, 1440, 1440, 0)
+    return key + struct.pack('<H', 0) + wmf_plain()
+
+
 def image_seeds():
     c, g, d = mpic_565()
     pc, pg, pd = mpic_packed()
@@ -174,6 +207,9 @@ def image_seeds():
         'jpeg_scan_cut': JPEG_RGB[:-10],
         'rla_rgb_matte': rla(),
         'rla_16_bits': rla(16),
+        'emf_rectangle': emf_rectangle(),
+        'wmf_plain': wmf_plain(),
+        'wmf_placeable': wmf_placeable(),
     }
     for folder in ('image_load', 'image_data'):
         for name, data in seeds.items():

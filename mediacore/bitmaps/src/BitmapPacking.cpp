@@ -9,8 +9,10 @@
 #include <corelib/Compressor.h>
 #include <platform/MessageBox.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -38,12 +40,7 @@ void RBitmap::packData(uint16_t globalPack)
             unpacker.forgetMem();
             attach(block, size, false);
         }
-        format.setPack(keep[0], keep[1], keep[2], 0);
-        const bool linePacked = keep[0] != 0 || keep[1] != 0 || keep[2] != 0;
-        // An unpacked block has exactly the layout's size; the line table of
-        // any block must stay inside it.
-        if (mem && ((!linePacked && memSize != layoutSize) || !lineTableFits()))
-            releaseMem();
+        setPackKeepingFit(keep, 0, true);
     }
     if (mem && (globalPack == 3 || globalPack == 5) && memSize <= uint32_t(std::numeric_limits<int32_t>::max())) {
         Compressor packer;
@@ -57,7 +54,25 @@ void RBitmap::packData(uint16_t globalPack)
         releaseMem();
         attach(block, size, false);
     }
-    format.setPack(keep[0], keep[1], keep[2], globalPack);
+    setPackKeepingFit(keep, globalPack, false);
+}
+
+void RBitmap::setPackKeepingFit(const uint16_t linePacks[3], uint16_t globalPack, bool newBlock)
+{
+    // The setter normalises the other fields, which can move the lines.
+    const uint16_t structFlags = format.getStruct();
+    ChannelLayout before[3];
+    std::copy(std::begin(layouts), std::end(layouts), before);
+    format.setPack(linePacks[0], linePacks[1], linePacks[2], globalPack);
+    computeLayout();
+    const bool moved = structFlags != format.getStruct() || std::memcmp(before, layouts, sizeof before) != 0;
+    if (!mem || globalPack != 0 || !(moved || newBlock))
+        return;
+    // An unpacked block has exactly the layout's size; the line table of any
+    // block must stay inside it.
+    const bool linePacked = format.getColorPack() != 0 || format.getAlphaPack() != 0 || format.getZBufferPack() != 0;
+    if ((!linePacked && memSize != layoutSize) || !lineTableFits())
+        releaseMem();
 }
 
 uint32_t RBitmap::packLine(RBitmap* target, uint32_t line, uint16_t channel, uint16_t plane, const uint8_t* source)

@@ -100,13 +100,6 @@ bool readPalette(IFile& file, const BmpInfo& info, GfxFormat& format)
 
 } // namespace
 
-bool hasRgb24Lines(const RBitmap& bitmap)
-{
-    const GfxFormat& f = bitmap.getFormat();
-    return bitmap.hasPixels() && f.getColorBits() == 24 && f.getColorPack() == 0
-        && bitmap.getLayout(kChannelColor).bitsPerPixel == 24 && bitmap.getLayout(kChannelColor).planes == 1;
-}
-
 bool loadBMP(RBitmap& bitmap, IFile& file)
 {
     BmpInfo info;
@@ -160,11 +153,15 @@ bool readBMPHeader(IFile& file, ImageHeader& header)
 
 bool RBitmap::saveImageAsBMP(IFile* file)
 {
-    if (!file || !hasRgb24Lines(*this)) {
-        EMSG("(RBitmap::saveImageAsBMP) needs a bitmap of 24-bit colour");
+    GfxFormat target;
+    target.setStdGfxFormat(4).setStruct(kInterleaveChunky, 0, 0, 0);
+    RBitmap converted;
+    const RBitmap* lines = file ? writerLines(*this, target, converted) : nullptr;
+    if (!lines) {
+        EMSG("(RBitmap::saveImageAsBMP) the bitmap has no pixels that convert to 24-bit colour");
         return false;
     }
-    const MSPoint size = getBitmapSize();
+    const MSPoint size = lines->getBitmapSize();
     const auto width = static_cast<uint32_t>(size.x);
     const auto height = static_cast<uint32_t>(size.y);
     const uint32_t lineBytes = (3 * width + 3) / 4 * 4;
@@ -188,7 +185,7 @@ bool RBitmap::saveImageAsBMP(IFile* file)
     // Each line leaves in blue, green, red order, padded with zeros.
     std::vector<uint8_t> line(lineBytes, 0);
     for (uint32_t y = height; y-- > 0;) {
-        const uint8_t* from = getLineAdr(y, kChannelColor, 0);
+        const uint8_t* from = lines->getLineAdr(y, kChannelColor, 0);
         for (uint32_t x = 0; x < 3 * width; x += 3) {
             line[x] = from[x + 2];
             line[x + 1] = from[x + 1];

@@ -91,10 +91,13 @@ struct Reader {
     bool (*header)(IFile& file, ImageHeader& header);
 };
 
-// The metafile types join this table with their reader.
 constexpr Reader kReaders[] = {
-    {ImageType::kMypx, loadMYPX, nullptr}, {ImageType::kBmp, loadBMP, readBMPHeader},
-    {ImageType::kMpic, loadMPIC, readMPICHeader}, {ImageType::kRla, loadRLA, nullptr},
+    {ImageType::kMypx, loadMYPX, nullptr},
+    {ImageType::kBmp, loadBMP, readBMPHeader},
+    {ImageType::kMpic, loadMPIC, readMPICHeader},
+    {ImageType::kRla, loadRLA, nullptr},
+    {ImageType::kWindowsMetafile, loadMetafile, readMetafileHeader},
+    {ImageType::kEnhancedMetafile, loadMetafile, readMetafileHeader},
     {ImageType::kJpeg, loadJPEG, readJPEGHeader},
 };
 

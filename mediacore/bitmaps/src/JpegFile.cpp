@@ -218,7 +218,7 @@ int libjpegQuality(int32_t quality)
     }
 }
 
-bool encode(Encoder& e, RBitmap& bitmap, IFile& file, int32_t quality)
+bool encode(Encoder& e, const RBitmap& bitmap, IFile& file, int32_t quality)
 {
     if (setjmp(e.errors.jump))
         return false;
@@ -262,11 +262,14 @@ bool readJPEGHeader(IFile& file, ImageHeader& header)
 
 bool RBitmap::saveImageAsJPeg(IFile* file, int32_t quality)
 {
-    const MSPoint size = getBitmapSize();
-    if (!file || !hasRgb24Lines(*this) || size.x <= 0 || size.y <= 0) {
-        EMSG("(RBitmap::saveImageAsJPeg) needs a non-empty bitmap of 24-bit colour");
+    GfxFormat target;
+    target.setStdGfxFormat(4);
+    RBitmap converted;
+    const RBitmap* lines = file ? writerLines(*this, target, converted) : nullptr;
+    if (!lines || lines->getBitmapSize().x <= 0 || lines->getBitmapSize().y <= 0) {
+        EMSG("(RBitmap::saveImageAsJPeg) needs a non-empty bitmap whose pixels convert to 24-bit colour");
         return false;
     }
     Encoder encoder;
-    return encode(encoder, *this, *file, quality);
+    return encode(encoder, *lines, *file, quality);
 }

@@ -9,8 +9,8 @@
 #include "ImageReaders.h"
 #include "RunLength.h"
 
-#include <vaultfs/RDiskFile.h>
 #include <vaultfs/RMemFile.h>
+#include <vaultfs/RSaveFile.h>
 #include <vaultfs/RiffFile.h>
 
 #include <cstring>
@@ -242,9 +242,10 @@ bool RBitmap::saveImage(IFile* file)
 
 bool RBitmap::saveImage(const MCString& path)
 {
-    PRBasicNew<RDiskFile> disk;
-    const bool saved = disk->open(path, RDiskFile::kModeCreate) && saveImage(disk);
-    return disk->close() && saved;
+    // The picture goes to a temporary file that replaces the old one only
+    // when it is whole; on failure the save removes it.
+    PRBasicNew<RSaveFile> save;
+    return save->open(path) && saveImage(save) && save->commit();
 }
 
 bool RBitmap::writeRIFF(RiffFile* file)

@@ -7,9 +7,11 @@
 #include <vaultfs/FileManager.h>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <testsupport/TempTree.h>
 
 #include <climits>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -232,7 +234,6 @@ TEST(BmpFile, OneByOneBitmapSavesAs58BytesAndLoadsBack)
     ASSERT_TRUE(loadBytes(back, bytesOf(*file)));
     for (int32_t y = 0; y < 3; ++y)
         EXPECT_EQ(std::memcmp(back.getLineAdr(y, kChannelColor, 0), big->getLineAdr(y, kChannelColor, 0), 15), 0);
-    EXPECT_FALSE(makeBitmap(6, 2, 2)->saveImageAsBMP(file)) << "needs 24-bit colour";
 }
 
 TEST(ImageSaving, FailedWritesAreReportedAsFailures)
@@ -364,6 +365,34 @@ TEST_F(ImagesOnDisk, SaveImageByPathWritesMpicWhateverTheName)
     ASSERT_TRUE(back.loadImage(path.c_str()));
     expectSameBitmap(*b, back);
     EXPECT_FALSE(b->saveImage(MCString(tree.windows("kein\\Ordner.myp").c_str())));
+}
+
+TEST_F(ImagesOnDisk, SaveImageByPathReplacesTheOldFileOnlyWhenTheNewOneIsWhole)
+{
+    tree.file("shot.myp", "alt");
+    const std::string path = tree.windows("shot.myp");
+    auto b = makeBitmap(6, 64, 64);
+
+    // A file size limit makes the writes fail half-way, as a full disk would.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool saved = b->saveImage(MCString(path.c_str()));
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previous), 0);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(tree.read("shot.myp"), "alt");
+    EXPECT_FALSE(tree.exists("shot.myp.tmp"));
+
+    ASSERT_TRUE(b->saveImage(MCString(path.c_str())));
+    EXPECT_FALSE(tree.exists("shot.myp.tmp"));
+    RBitmap back;
+    ASSERT_TRUE(back.loadImage(path.c_str()));
+    expectSameBitmap(*b, back);
 }
 
 TEST(ImageLoader, NoFileManagerLeavesTheBitmapUntouched)

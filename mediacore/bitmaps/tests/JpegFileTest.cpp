@@ -191,8 +191,6 @@ TEST(JpegFile, FailedWritesAnswerFalse)
         PRBasic<ShortFile> file(new ShortFile(room));
         EXPECT_FALSE(b->saveImageAsJPeg(file, 0)) << room;
     }
-    PRBasic<RMemFile> file(new RMemFile);
-    EXPECT_FALSE(makeBitmap(6, 4, 4)->saveImageAsJPeg(file, 0)) << "needs 24-bit colour";
 }
 
 } // namespace

@@ -26,16 +26,25 @@
 // - 8 RLA: colour, matte and lettered channels of at most 8 bits per byte
 //   plane (RlaImage.h); RGB with matte gives standard format 5, RGB alone 4.
 // - 2 PCX, 5 "MCLK", 6 "8BPS": recognised, no reader: false.
-// - 9, 10 metafiles: recognised; their reader joins the reader table of
-//   ImageLoader.cpp with the GDI surface it renders into. Until then false.
+// - 9 Windows metafile (placeable or plain), 10 enhanced metafile: played
+//   by the platform's metafile player onto a white 16-bit GDI surface of the
+//   render size, then standard format 6 (5-6-5). The render size: the
+//   placeable box (x 72 / units per inch when its right and bottom are not
+//   negative and the units are not 0), the enhanced header's bounds, 100 x 75
+//   for a plain Windows metafile. Sizes of 0 or less or above 8192 a side,
+//   and files above 64 MiB, are refused. getImageData reports that size
+//   with depth 15 and extra 0.
 //
-// The writers need 24-bit colour (the standard formats 4 and the same layout
-// with other structure flags) and answer false for other formats, so a
-// caller converts first; they read the bitmap and leave it unchanged.
-// saveImageAsBMP writes a bottom-up 24-bit file, saveImageAsJPeg a baseline
-// JPEG (quality 20 gives libjpeg quality 70, 30 gives 30, every other value
-// 100); a failed write answers false. saveImage(path) always writes "MPIC"
-// into a disk file it creates (mode 3) under the path as given.
+// The writers take 24-bit colour lines as they are; a bitmap of another
+// format is written from a copy converted to standard format 4 (convertFormat,
+// keeping the zoom), so the caller's bitmap is never changed. A bitmap
+// without memory or of a format without a conversion to 24-bit colour
+// answers false. saveImageAsBMP writes a bottom-up 24-bit file,
+// saveImageAsJPeg a baseline JPEG (quality 20 gives libjpeg quality 70, 30
+// gives 30, every other value 100); a failed write answers false.
+// saveImage(path) always writes "MPIC", through an RSaveFile on the path as
+// given: the old file is replaced only by a whole new one, and a failed save
+// leaves the old file and no temporary file.
 #pragma once
 
 #include <cstdint>

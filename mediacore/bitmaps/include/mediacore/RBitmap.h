@@ -279,6 +279,10 @@ private:
     void copyLinesFrom(const RBitmap& other);
     void writeLineTable();
     bool lineTableFits() const;
+    // Sets the format's packs and recomputes the layout. An unpacked block
+    // that is new (just unpacked) or whose lines the normalised fields moved
+    // is released unless it matches the layout.
+    void setPackKeepingFit(const uint16_t linePacks[3], uint16_t globalPack, bool newBlock);
     uint32_t tableIndex(uint32_t line, uint16_t channel, uint16_t plane) const;
     void attach(uint8_t* block, uint32_t bytes, bool external);
     // Takes the format, base size and block of other, which is left with this
