@@ -80,57 +80,45 @@ void TextLine_YardstickCairo(benchmark::State& state)
     }
 }
 
-void rectFillKulisse(benchmark::State& state, bool alpha)
+// A filled square of the benchmark's side, drawn by a GdiBitmap shape call.
+void shapeFillKulisse(benchmark::State& state, bool alpha, void (GdiBitmap::*shape)(LONG, LONG, LONG, LONG))
 {
     auto g = canvas(alpha);
     const LONG side = static_cast<LONG>(state.range(0));
     for (auto _ : state) {
-        g->rect(20, 20, 20 + side, 20 + side);
+        (g.get()->*shape)(20, 20, 20 + side, 20 + side);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * side * side);
 }
-void RectFill_Kulisse(benchmark::State& state) { rectFillKulisse(state, false); }
-void RectFill_KulisseAlpha(benchmark::State& state) { rectFillKulisse(state, true); }
+void RectFill_Kulisse(benchmark::State& state) { shapeFillKulisse(state, false, &GdiBitmap::rect); }
+void RectFill_KulisseAlpha(benchmark::State& state) { shapeFillKulisse(state, true, &GdiBitmap::rect); }
+void EllipseFill_Kulisse(benchmark::State& state) { shapeFillKulisse(state, false, &GdiBitmap::ellipse); }
+void EllipseFill_KulisseAlpha(benchmark::State& state) { shapeFillKulisse(state, true, &GdiBitmap::ellipse); }
 
-void RectFill_YardstickCairo(benchmark::State& state)
-{
-    CairoCanvas c;
-    const double side = static_cast<double>(state.range(0));
-    for (auto _ : state) {
-        cairo_rectangle(c.get(), 20, 20, side, side);
-        cairo_fill(c.get());
-        c.flush();
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
-}
-
-void ellipseFillKulisse(benchmark::State& state, bool alpha)
-{
-    auto g = canvas(alpha);
-    const LONG side = static_cast<LONG>(state.range(0));
-    for (auto _ : state) {
-        g->ellipse(20, 20, 20 + side, 20 + side);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * side * side);
-}
-void EllipseFill_Kulisse(benchmark::State& state) { ellipseFillKulisse(state, false); }
-void EllipseFill_KulisseAlpha(benchmark::State& state) { ellipseFillKulisse(state, true); }
-
-void EllipseFill_YardstickCairo(benchmark::State& state)
+// The same square filled by cairo, its path made by `path`.
+void shapeFillCairo(benchmark::State& state, void (*path)(cairo_t*, double side))
 {
     CairoCanvas c;
     const double side = static_cast<double>(state.range(0));
     for (auto _ : state) {
         cairo_new_path(c.get());
-        cairo_arc(c.get(), 20 + side / 2, 20 + side / 2, side / 2, 0, 6.283185307179586);
+        path(c.get(), side);
         cairo_fill(c.get());
         c.flush();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+void RectFill_YardstickCairo(benchmark::State& state)
+{
+    shapeFillCairo(state, [](cairo_t* cr, double side) { cairo_rectangle(cr, 20, 20, side, side); });
+}
+void EllipseFill_YardstickCairo(benchmark::State& state)
+{
+    shapeFillCairo(state, [](cairo_t* cr, double side) {
+        cairo_arc(cr, 20 + side / 2, 20 + side / 2, side / 2, 0, 6.283185307179586);
+    });
 }
 
 } // namespace

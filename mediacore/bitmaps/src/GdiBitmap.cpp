@@ -287,29 +287,21 @@ std::vector<POINT> gdiPoints(const MSPoint* points, LONG n)
 
 } // namespace
 
-void GdiBitmap::poly(const MSPoint* points, LONG n)
+void GdiBitmap::filledPolygon(const MSPoint* points, LONG n, bool outlineInLineColour)
 {
     const std::vector<POINT> p = gdiPoints(points, n);
     if (p.empty())
         return;
     paint([&](Frame& f, const Words& w) {
         f.brush(w.fill);
-        f.pen(0, w.fill);
+        f.pen(0, outlineInLineColour ? w.line : w.fill);
         f.dc.Polygon(p.data(), static_cast<int>(p.size()));
     });
 }
 
-void GdiBitmap::polyLineFilled(const MSPoint* points, LONG n)
-{
-    const std::vector<POINT> p = gdiPoints(points, n);
-    if (p.empty())
-        return;
-    paint([&](Frame& f, const Words& w) {
-        f.brush(w.fill);
-        f.pen(0, w.line);
-        f.dc.Polygon(p.data(), static_cast<int>(p.size()));
-    });
-}
+void GdiBitmap::poly(const MSPoint* points, LONG n) { filledPolygon(points, n, false); }
+
+void GdiBitmap::polyLineFilled(const MSPoint* points, LONG n) { filledPolygon(points, n, true); }
 
 void GdiBitmap::polyline(const MSPoint* points, LONG n)
 {

@@ -135,6 +135,7 @@ private:
     // Runs draw(frame, words) on the colour DC and, with alpha, on the alpha DC.
     template <class Draw>
     void paint(Draw&& draw);
+    void filledPolygon(const MSPoint* points, LONG n, bool outlineInLineColour);
     void textOnBoth(LONG x, LONG y, const MCString& s, COLORREF colour, COLORREF alpha);
     void shrinkFontToFit(const MCString& s, LONG maxWidth);
     static FieldLook framedField(uint32_t textActive);
