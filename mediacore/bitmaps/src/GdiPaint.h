@@ -66,11 +66,11 @@ void GdiBitmap::paint(Draw&& draw)
     GdiSharedDcs& dcs = gdiSharedDcs();
     {
         Frame frame(dcs.colour, colourDib);
-        draw(frame, Words{lineColour, fillColour, bkColour, true});
+        draw(frame, Words{lineColour, fillColour, true});
     }
     if (hasAlpha) {
         Frame frame(dcs.alpha, alphaDib);
-        draw(frame, Words{lineAlpha, fillAlpha, bkAlpha, false});
+        draw(frame, Words{lineAlpha, fillAlpha, false});
     }
     image->setChanged(true);
 }

@@ -119,11 +119,10 @@ public:
     void markText(bool active, const MCString& s);
 
 private:
-    // The colour words one DC draws with.
+    // The colour words one DC draws with; text passes its own.
     struct Words {
         COLORREF line;
         COLORREF fill;
-        COLORREF bk;
         bool colourDc;
     };
     class Frame;
