@@ -101,6 +101,7 @@ public:
 
     bool started() const { return m_thread.started(); }
     void stopThread() { m_thread.stop(); }
+    SdlThread& thread() { return m_thread; }
 
     const char* name() const override { return "sdl"; }
     SIZE screenSize() const override { return m_screen; }
@@ -490,6 +491,12 @@ Uint32 sdlWindowId(HWND hWnd)
 {
     windowBackend();
     return theSdlBackend != nullptr ? theSdlBackend->sdlWindowId(hWnd) : 0;
+}
+
+SdlThread* sdlThread()
+{
+    windowBackend();
+    return theSdlBackend != nullptr ? &theSdlBackend->thread() : nullptr;
 }
 
 } // namespace platform::detail

@@ -11,4 +11,8 @@ namespace platform::detail {
 // use or the window has no SDL window (yet).
 Uint32 sdlWindowId(HWND hWnd);
 
+class SdlThread;
+// The SDL thread of the SDL back-end; null when another back-end is in use.
+SdlThread* sdlThread();
+
 } // namespace platform::detail

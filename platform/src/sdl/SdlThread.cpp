@@ -127,6 +127,8 @@ void SdlThread::main()
         else
             m_handler(event);
     }
+    for (auto work = m_atStop.rbegin(); work != m_atStop.rend(); ++work)
+        (*work)();
     SDL_Quit();
 }
 

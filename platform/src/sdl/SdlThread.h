@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace platform::detail {
 
@@ -39,6 +40,10 @@ public:
 
     bool onThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
+    // On the SDL thread: `work` runs there when the thread stops, before
+    // SDL_Quit, the latest first (an audio device closes there).
+    void atStop(std::function<void()> work) { m_atStop.push_back(std::move(work)); }
+
 private:
     void main();
     void runPosted();
@@ -52,6 +57,7 @@ private:
     bool m_stopping = false;
     bool m_ended = false;
     std::deque<std::function<void()>> m_work;
+    std::vector<std::function<void()>> m_atStop;  // SDL thread only
     std::thread m_thread;
 };
 

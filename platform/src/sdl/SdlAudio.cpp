@@ -1,0 +1,64 @@
+// The SDL2 audio device: opened on the SDL thread (16-bit stereo at the
+// device's own rate, 1024-frame buffers) and closed there before SDL_Quit.
+// SDL's audio thread calls the callback, which touches only the mixer, under
+// its lock, and posts nothing.
+#include "../audio/AudioDevice.h"
+#include "SdlBackend.h"
+#include "SdlThread.h"
+
+#include <SDL.h>
+
+namespace platform::detail {
+
+namespace {
+
+class SdlAudioDevice final : public AudioDevice {
+public:
+    explicit SdlAudioDevice(uint32_t rate) : AudioDevice(rate) {}
+};
+
+// What the callback mixes for: set while the device is still paused.
+struct CallbackTarget {
+    AudioDevice* device = nullptr;
+};
+
+void SDLCALL fillStream(void* user, Uint8* stream, int length)
+{
+    AudioDevice* device = static_cast<CallbackTarget*>(user)->device;
+    const std::lock_guard lock(device->mixer().mutex());
+    device->mixer().mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(length) / 4);
+}
+
+} // namespace
+
+AudioDevice* openSdlAudioDevice()
+{
+    SdlThread* thread = sdlThread();
+    if (thread == nullptr)
+        return nullptr;
+    static CallbackTarget target;
+    thread->run([thread] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return;
+        SDL_AudioSpec wanted{};
+        wanted.freq = 44100;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 2;
+        wanted.samples = 1024;
+        wanted.callback = fillStream;
+        wanted.userdata = &target;
+        SDL_AudioSpec obtained{};
+        const SDL_AudioDeviceID id =
+            SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (id == 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        target.device = new SdlAudioDevice(static_cast<uint32_t>(obtained.freq));
+        thread->atStop([id] { SDL_CloseAudioDevice(id); });
+        SDL_PauseAudioDevice(id, 0);
+    });
+    return target.device;
+}
+
+} // namespace platform::detail
