@@ -8,7 +8,9 @@
 #include "ThreadQueue.h"
 #include "WindowBackend.h"
 #include "WindowCreation.h"
+#include "WindowState.h"
 #include "WindowTable.h"
+#include "ddraw/ScreenImages.h"
 #include "ipc/WindowDirectory.h"
 
 #include <algorithm>
@@ -189,6 +191,7 @@ BOOL DestroyWindow(HWND hWnd)
     SendMessage(hWnd, WM_NCDESTROY, 0, 0);
     discardMessagesOf(hWnd);
     WindowTable::instance().remove(hWnd);
+    ScreenImages::instance().forget(hWnd);
     windowBackend().windowDestroyed(hWnd);
     return TRUE;
 }
@@ -233,10 +236,14 @@ BOOL ShowWindow(HWND hWnd, int command)
             w.needsPaint = true;
     });
     windowBackend().windowShown(hWnd, visible, iconic);
-    if (iconic != window->iconic) {
+    const bool restoring = command == SW_RESTORE || command == SW_SHOWNORMAL;
+    if (command == SW_SHOWMAXIMIZED || (window->maximized && !window->iconic && restoring))
+        maximizeWindow(hWnd, command == SW_SHOWMAXIMIZED);
+    else if (iconic != window->iconic) {
         const LONG width = window->rect.right - window->rect.left;
         const LONG height = window->rect.bottom - window->rect.top;
-        SendMessage(hWnd, WM_SIZE, iconic ? SIZE_MINIMIZED : SIZE_RESTORED,
+        const WPARAM shown = window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        SendMessage(hWnd, WM_SIZE, iconic ? SIZE_MINIMIZED : shown,
                     iconic ? 0 : MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
     }
     wakeQueues();

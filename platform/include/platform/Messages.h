@@ -94,6 +94,7 @@ constexpr short WHEEL_DELTA = 120;
 constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SIZE_MINIMIZED = 1;
 constexpr WPARAM SIZE_MAXIMIZED = 2;
+constexpr WPARAM SIZE_MAXSHOW = 3;
 
 // WM_ACTIVATE low word of wParam.
 constexpr WORD WA_INACTIVE = 0;

@@ -1,6 +1,7 @@
 // The headless back-end: windows exist only in the window table, so every
 // call here has nothing to mirror. Input comes from platform/ScriptedInput.h.
 #include "../WindowBackend.h"
+#include "HeadlessScreen.h"
 
 namespace platform::detail {
 
@@ -9,7 +10,7 @@ namespace {
 class HeadlessBackend final : public WindowBackend {
 public:
     const char* name() const override { return "headless"; }
-    SIZE screenSize() const override { return {1024, 768}; }
+    SIZE screenSize() const override { return headlessDesktopSize(); }
     void windowCreated(HWND, const RECT&, const std::string&, DWORD) override {}
     void windowDestroyed(HWND) override {}
     void windowShown(HWND, bool, bool) override {}
@@ -18,6 +19,18 @@ public:
     void windowRaised(HWND) override {}
     void cursorSet(HCURSOR) override {}
     void captureSet(HWND) override {}
+
+    // Frames are recorded, display modes granted by the settable rules of
+    // platform/VirtualScreen.h.
+    void framePresented(HWND hWnd, const std::vector<RECT>& rects, bool flip) override
+    {
+        recordPresentation(hWnd, rects, flip);
+    }
+    HRESULT setDisplayMode(HWND, DWORD width, DWORD height, DWORD bits, DWORD refreshRate) override
+    {
+        return grantDisplayMode(width, height, bits, refreshRate);
+    }
+    int32_t screenBits() const override { return headlessDesktopBits(); }
 };
 
 } // namespace
