@@ -213,6 +213,8 @@ void RDisplayDDraw::restart()
         broken = true;
         return;
     }
+    // A start that succeeds ends an earlier failure.
+    broken = false;
     if (initDisplay())
         return;
     if (fullscreen) {
