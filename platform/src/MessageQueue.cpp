@@ -5,6 +5,7 @@
 #include <platform/Thread.h>
 
 #include "FileDropRelay.h"
+#include "SizingRelay.h"
 #include "InputState.h"
 #include "ThreadQueue.h"
 #include "WaitHub.h"
@@ -391,7 +392,7 @@ LRESULT DispatchMessage(const MSG* msg)
 {
     if (msg == nullptr || msg->hwnd == nullptr)
         return 0;
-    if (takeFileDrop(*msg))
+    if (takeFileDrop(*msg) || takeSizing(*msg))
         return 0;
     return deliver(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
