@@ -5,16 +5,13 @@
 #include <platform/VirtualScreen.h>
 #include <platform/Window.h>
 
+#include "DirectDrawSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
-
-DDPIXELFORMAT rgb565()
-{
-    return DDPIXELFORMAT{sizeof(DDPIXELFORMAT), DDPF_RGB, 0, 16, 0xF800, 0x07E0, 0x001F, 0};
-}
 
 class DirectDraw : public ::testing::Test {
 protected:
@@ -27,12 +24,8 @@ protected:
         RegisterClass(&wc);
         hWnd = CreateWindowEx(0, "DirectDrawTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 32, nullptr, nullptr,
                               nullptr, nullptr);
-        IDirectDraw* object = nullptr;
-        ASSERT_EQ(DirectDrawCreate(nullptr, &object, nullptr), DD_OK);
-        void* seven = nullptr;
-        ASSERT_EQ(object->QueryInterface(IID_IDirectDraw7, &seven), DD_OK);
-        object->Release();
-        directDraw.attach(static_cast<IDirectDraw7*>(seven));
+        directDraw = openDirectDraw();
+        ASSERT_TRUE(directDraw);
         platform::clearRecordedPresentations();
     }
     void TearDown() override
@@ -43,38 +36,11 @@ protected:
 
     PCom<IDirectDrawSurface7> make(DWORD caps, DWORD width = 0, DWORD height = 0, DWORD backBuffers = 0)
     {
-        DDSURFACEDESC2 desc{};
-        desc.dwSize = sizeof desc;
-        desc.dwFlags = DDSD_CAPS;
-        desc.ddsCaps.dwCaps = caps;
-        if (width != 0) {
-            desc.dwFlags |= DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-            desc.dwWidth = width;
-            desc.dwHeight = height;
-        }
-        if (backBuffers != 0) {
-            desc.dwFlags |= DDSD_BACKBUFFERCOUNT | DDSD_PIXELFORMAT;
-            desc.dwBackBufferCount = backBuffers;
-        }
-        desc.ddpfPixelFormat = rgb565();
-        IDirectDrawSurface7* made = nullptr;
-        PCom<IDirectDrawSurface7> surface;
-        if (directDraw->CreateSurface(&desc, &made, nullptr) == DD_OK)
-            surface.attach(made);
-        return surface;
+        return makeSurface(directDraw, caps, width, height, backBuffers);
     }
-
     static void fill(IDirectDrawSurface7* surface, uint16_t value)
     {
-        DDSURFACEDESC2 desc{};
-        desc.dwSize = sizeof desc;
-        ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_SURFACEMEMORYPTR, nullptr), DD_OK);
-        for (DWORD y = 0; y < desc.dwHeight; ++y) {
-            auto* line = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch);
-            for (DWORD x = 0; x < desc.dwWidth; ++x)
-                line[x] = value;
-        }
-        surface->Unlock(nullptr);
+        drawSurface(surface, [=](int, int) { return value; });
     }
 
     uint16_t shown(int x, int y) const
@@ -151,11 +117,8 @@ TEST_F(DirectDraw, FlipExchangesTheScreenImageWithTheBackBuffer)
     ASSERT_EQ(directDraw->SetDisplayMode(64, 32, 16, 0, 0), DD_OK);
     PCom<IDirectDrawSurface7> primary = make(DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX, 0, 0, 1);
     ASSERT_TRUE(primary);
-    DDSCAPS2 caps{DDSCAPS_BACKBUFFER, 0, 0, 0};
-    IDirectDrawSurface7* made = nullptr;
-    ASSERT_EQ(primary->GetAttachedSurface(&caps, &made), DD_OK);
-    PCom<IDirectDrawSurface7> back;
-    back.attach(made);
+    PCom<IDirectDrawSurface7> back = backBufferOf(primary);
+    ASSERT_TRUE(back);
     fill(back, 0x0F0F);
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
     EXPECT_EQ(shown(10, 10), 0x0F0F);

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 
 namespace {
 
@@ -255,6 +257,10 @@ TEST_F(DisplayTest, MinimisedWindowGetsNoFrameUntilRestored)
     EXPECT_NE(display->getWindowState() & RDisplayDDraw::kMinimized, 0);
     EXPECT_EQ(display->getBitmap(), nullptr);
     EXPECT_EQ(display->getSurface(), nullptr);
+    // The null answer kept no lock: another thread gets in.
+    auto other = std::async(std::launch::async, [this] { return display->getBitmap(); });
+    ASSERT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(other.get(), nullptr);
     ShowWindow(hwnd(), SW_RESTORE);
     dispatchQueuedMessages();
     EXPECT_EQ(display->getWindowState() & RDisplayDDraw::kMinimized, 0);

@@ -8,6 +8,7 @@
 #include <platform/Window.h>
 
 #include "XvfbSupport.h"
+#include "tests/DirectDrawSupport.h"
 
 #include <cstring>
 #include <string>
@@ -36,20 +37,6 @@ uint16_t to565(uint32_t rgb)
     return static_cast<uint16_t>(((rgb >> 19) & 31) << 11 | ((rgb >> 10) & 63) << 5 | ((rgb >> 3) & 31));
 }
 
-// Draws the pattern into a locked surface.
-void drawPattern(IDirectDrawSurface7* surface)
-{
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_SURFACEMEMORYPTR, nullptr), DD_OK);
-    for (DWORD y = 0; y < desc.dwHeight; ++y) {
-        auto* line = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch);
-        for (DWORD x = 0; x < desc.dwWidth; ++x)
-            line[x] = patternPixel(static_cast<int>(x), static_cast<int>(y));
-    }
-    surface->Unlock(nullptr);
-}
-
 void pump()
 {
     MSG msg{};
@@ -73,15 +60,13 @@ protected:
         ASSERT_NE(hWnd, nullptr);
         xWindow = waitForTitledWindow(kTitle);
         ASSERT_FALSE(xWindow.empty());
-        IDirectDraw* object = nullptr;
-        ASSERT_EQ(DirectDrawCreate(nullptr, &object, nullptr), DD_OK);
-        void* seven = nullptr;
-        ASSERT_EQ(object->QueryInterface(IID_IDirectDraw7, &seven), DD_OK);
-        object->Release();
-        directDraw.attach(static_cast<IDirectDraw7*>(seven));
+        directDraw = openDirectDraw();
+        ASSERT_TRUE(directDraw);
     }
     void TearDown() override
     {
+        working = nullptr;
+        primary = nullptr;
         directDraw = nullptr;
         if (hWnd != nullptr)
             DestroyWindow(hWnd);
@@ -112,9 +97,23 @@ protected:
         return false;
     }
 
+    // Shows a frame of these pixels in the window, as the display does in
+    // window mode.
+    void showInWindow(uint16_t (*pixel)(int, int))
+    {
+        ASSERT_EQ(directDraw->SetCooperativeLevel(hWnd, DDSCL_NORMAL), DD_OK);
+        primary = makeSurface(directDraw, DDSCAPS_PRIMARYSURFACE);
+        working = makeSurface(directDraw, DDSCAPS_OFFSCREENPLAIN, kFrameW, kFrameH);
+        ASSERT_TRUE(primary && working);
+        drawSurface(working, pixel);
+        ASSERT_EQ(primary->Blt(nullptr, working, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    }
+
     HWND hWnd = nullptr;
     std::string xWindow;
     PCom<IDirectDraw7> directDraw;
+    PCom<IDirectDrawSurface7> primary;
+    PCom<IDirectDrawSurface7> working;
     std::vector<uint32_t> captured;
 };
 
@@ -122,25 +121,7 @@ TEST_F(Frames, WindowShowsTheScreenImageOneToOne)
 {
     if (IsSkipped())
         return;
-    ASSERT_EQ(directDraw->SetCooperativeLevel(hWnd, DDSCL_NORMAL), DD_OK);
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    IDirectDrawSurface7* made = nullptr;
-    ASSERT_EQ(directDraw->CreateSurface(&desc, &made, nullptr), DD_OK);
-    PCom<IDirectDrawSurface7> primary;
-    primary.attach(made);
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    desc.dwWidth = kFrameW;
-    desc.dwHeight = kFrameH;
-    desc.ddpfPixelFormat = DDPIXELFORMAT{sizeof(DDPIXELFORMAT), DDPF_RGB, 0, 16, 0xF800, 0x07E0, 0x001F, 0};
-    ASSERT_EQ(directDraw->CreateSurface(&desc, &made, nullptr), DD_OK);
-    PCom<IDirectDrawSurface7> working;
-    working.attach(made);
-    drawPattern(working);
-    ASSERT_EQ(primary->Blt(nullptr, working, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    showInWindow(patternPixel);
 
     platform::ScreenImage image;
     ASSERT_TRUE(platform::readScreenImage(hWnd, image));
@@ -181,20 +162,11 @@ TEST_F(Frames, FullScreenIsGrantedOnlyWhenTheWindowReallyCoversTheScreen)
         return;
     }
     SetWindowPos(hWnd, HWND_TOPMOST, 0, 0, kFrameW, kFrameH, SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    desc.dwBackBufferCount = 1;
-    IDirectDrawSurface7* made = nullptr;
-    ASSERT_EQ(directDraw->CreateSurface(&desc, &made, nullptr), DD_OK);
-    PCom<IDirectDrawSurface7> primary;
-    primary.attach(made);
-    DDSCAPS2 caps{DDSCAPS_BACKBUFFER, 0, 0, 0};
-    ASSERT_EQ(primary->GetAttachedSurface(&caps, &made), DD_OK);
-    PCom<IDirectDrawSurface7> back;
-    back.attach(made);
-    drawPattern(back);
+    primary = makeSurface(directDraw, DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX, 0, 0, 1);
+    ASSERT_TRUE(primary);
+    PCom<IDirectDrawSurface7> back = backBufferOf(primary);
+    ASSERT_TRUE(back);
+    drawSurface(back, patternPixel);
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
     // Each captured pixel shows the frame pixel its centre maps to; pixels
     // whose centre lies near a block edge are left out (rounding).
@@ -222,28 +194,7 @@ TEST_F(Frames, ClickOnTheFrameArrivesInFrameCoordinates)
 {
     if (IsSkipped())
         return;
-    ASSERT_EQ(directDraw->SetCooperativeLevel(hWnd, DDSCL_NORMAL), DD_OK);
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    IDirectDrawSurface7* made = nullptr;
-    ASSERT_EQ(directDraw->CreateSurface(&desc, &made, nullptr), DD_OK);
-    PCom<IDirectDrawSurface7> primary;
-    primary.attach(made);
-    DDBLTFX fx{sizeof(DDBLTFX), 0xFFFF};
-    RECT all{0, 0, kFrameW, kFrameH};
-    // The fill has no format yet to fill in: a frame gives the image one.
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    desc.dwWidth = kFrameW;
-    desc.dwHeight = kFrameH;
-    desc.ddpfPixelFormat = DDPIXELFORMAT{sizeof(DDPIXELFORMAT), DDPF_RGB, 0, 16, 0xF800, 0x07E0, 0x001F, 0};
-    ASSERT_EQ(directDraw->CreateSurface(&desc, &made, nullptr), DD_OK);
-    PCom<IDirectDrawSurface7> working;
-    working.attach(made);
-    ASSERT_EQ(primary->Blt(&all, working, &all, DDBLT_WAIT, nullptr), DD_OK);
-    ASSERT_EQ(primary->Blt(&all, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+    showInWindow([](int, int) -> uint16_t { return 0xFFFF; });
     ASSERT_TRUE(waitForCapture(kFrameW, kFrameH, [&] { return to565(captured[0]) == 0xFFFF; }));
     ASSERT_EQ(runProgram({"xdotool", "mousemove", "140", "80", "click", "1"}), 0);
     MSG msg{};
