@@ -279,11 +279,13 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint)
     return TRUE;
 }
 
-BOOL SetWindowPos(HWND hWnd, HWND, int x, int y, int cx, int cy, UINT flags)
+BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     const auto window = WindowTable::instance().find(hWnd);
     if (!window)
         return unknownWindow();
+    if (insertAfter == HWND_TOPMOST && (window->exStyle & WS_EX_TOPMOST) == 0)
+        SetWindowLongA(hWnd, GWL_EXSTYLE, static_cast<LONG>(window->exStyle | WS_EX_TOPMOST));
     RECT rect = window->rect;
     if ((flags & SWP_NOMOVE) == 0) {
         rect.right += x - rect.left;

@@ -10,6 +10,8 @@
 #include <corelib/RRegion.h>
 
 #include <platform/CWnd.h>
+#include <platform/MessageQueue.h>
+#include <platform/ScriptedInput.h>
 #include <platform/VirtualScreen.h>
 #include <platform/Window.h>
 
@@ -329,6 +331,40 @@ TEST_F(DisplayTest, PaintFillsWhatLiesOutsideTheFrameWithBlack)
     EXPECT_EQ(pixel565(image, 50, 100), 0);       // below it
     EXPECT_EQ(display->getPendingRedraw(), 3);
     EXPECT_EQ(redraws, 1);
+}
+
+TEST_F(DisplayTest, TopTimerPutsTheWindowBackOnTop)
+{
+    join();
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "Anderes", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
+                               nullptr));
+    other.SetForegroundWindow();
+    PostMessage(hwnd(), WM_TIMER, 999999, 0);
+    PostMessage(hwnd(), WM_TIMER, 5, 0);
+    dispatchQueuedMessages();
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(hwnd(), GWL_EXSTYLE)) & WS_EX_TOPMOST, WS_EX_TOPMOST);
+}
+
+TEST_F(DisplayTest, WindowInputIsForwardedToTheDisplay)
+{
+    join();
+    std::vector<uint32_t> ids;
+    struct Listener : public Linkable {
+        std::vector<uint32_t>* ids;
+        bool onEvent(int32_t&, uint32_t id, RBasic*, void*)
+        {
+            ids->push_back(id);
+            return false;
+        }
+    } listener;
+    listener.ids = &ids;
+    display->producer.addCallback(RMemberCallback<Listener>::create(&listener, &Listener::onEvent));
+    platform::inputMouseMove(hwnd(), 5, 6);
+    platform::inputMouseButton(hwnd(), platform::MouseButton::Left, true, 5, 6);
+    platform::inputMouseButton(hwnd(), platform::MouseButton::Left, false, 5, 6);
+    dispatchQueuedMessages();
+    EXPECT_EQ(ids, (std::vector<uint32_t>{kMsgMouseMove, kMsgLButtonDown, kMsgLButtonUp}));
 }
 
 TEST(DisplayErrorTest, TextsForOurCodesAndTheUnknown)

@@ -139,8 +139,9 @@ BOOL ShowWindow(HWND hWnd, int command);
 BOOL SetForegroundWindow(HWND hWnd);
 HWND GetForegroundWindow();
 BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint);
-// Sends WM_MOVE and WM_SIZE for what changed. The insert-after window is
-// accepted and ignored: the platform keeps no z-order.
+// Sends WM_MOVE and WM_SIZE for what changed. The platform keeps no
+// z-order: the insert-after window is ignored, except that HWND_TOPMOST
+// sets WS_EX_TOPMOST.
 BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL GetWindowRect(HWND hWnd, RECT* rect);
 BOOL GetClientRect(HWND hWnd, RECT* rect);
