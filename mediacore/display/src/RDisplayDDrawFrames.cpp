@@ -32,6 +32,8 @@ RBitmap* RDisplayDDraw::getBitmap()
         lock.unlock();
         return nullptr;
     }
+    // The flag tells of restores since the last frame only.
+    restored = false;
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
     HRESULT hr = surface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_SURFACEMEMORYPTR, nullptr);

@@ -249,6 +249,9 @@ TEST_F(DisplayTest, LostSurfaceIsRestoredAndRedrawnWhole)
     // What the surface held is gone.
     EXPECT_EQ(*reinterpret_cast<uint16_t*>(bitmap->getLineAdr(0, 0, 0)), 0);
     display->releaseBitmap();
+    ASSERT_NE(display->getBitmap(), nullptr);
+    EXPECT_FALSE(display->wasRestored());
+    display->releaseBitmap();
 }
 
 TEST_F(DisplayTest, MinimisedWindowGetsNoFrameUntilRestored)
