@@ -6,6 +6,7 @@
 
 #include "ClipboardRelay.h"
 #include "FileDropRelay.h"
+#include "SizingRelay.h"
 #include "InputState.h"
 #include "ThreadQueue.h"
 #include "WaitHub.h"
@@ -396,7 +397,7 @@ LRESULT DispatchMessage(const MSG* msg)
         takeClipboardLoss(*msg);
         return 0;
     }
-    if (takeFileDrop(*msg))
+    if (takeFileDrop(*msg) || takeSizing(*msg))
         return 0;
     return deliver(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }

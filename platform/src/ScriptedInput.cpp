@@ -8,6 +8,7 @@
 
 #include "InputState.h"
 #include "KeyboardInternal.h"
+#include "SizingRelay.h"
 #include "ThreadQueue.h"
 #include "WindowTable.h"
 
@@ -199,14 +200,30 @@ void inputKey(HWND hWnd, UINT scanCode, bool down, WORD repeatCount)
 
 void inputWindowResized(HWND hWnd, int width, int height)
 {
+    const auto window = WindowTable::instance().find(hWnd);
+    if (!window)
+        return;
+    const RECT& at = window->rect;
+    inputWindowSizing(hWnd, WMSZ_BOTTOMRIGHT,
+                      RECT{at.left, at.top, at.left + std::max(width, 0), at.top + std::max(height, 0)});
+}
+
+void inputWindowSizing(HWND hWnd, WPARAM edge, const RECT& proposed)
+{
+    postSizing(hWnd, edge, proposed);
+}
+
+void inputWindowMaximized(HWND hWnd, bool maximized)
+{
+    RECT rect{};
     const bool known = WindowTable::instance().update(hWnd, [&](WindowRecord& w) {
-        w.rect.right = w.rect.left + std::max(width, 0);
-        w.rect.bottom = w.rect.top + std::max(height, 0);
+        w.maximized = maximized;
         w.needsPaint = true;
+        rect = w.rect;
     });
     if (known) {
-        postToWindow(hWnd, WM_SIZE, SIZE_RESTORED,
-                     MAKELPARAM(static_cast<WORD>(std::max(width, 0)), static_cast<WORD>(std::max(height, 0))),
+        postToWindow(hWnd, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                     MAKELPARAM(static_cast<WORD>(rect.right - rect.left), static_cast<WORD>(rect.bottom - rect.top)),
                      false);
     }
 }

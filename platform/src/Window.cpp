@@ -8,7 +8,9 @@
 #include "ThreadQueue.h"
 #include "WindowBackend.h"
 #include "WindowCreation.h"
+#include "WindowState.h"
 #include "WindowTable.h"
+#include "ddraw/ScreenImages.h"
 #include "ipc/WindowDirectory.h"
 
 #include <algorithm>
@@ -189,6 +191,7 @@ BOOL DestroyWindow(HWND hWnd)
     SendMessage(hWnd, WM_NCDESTROY, 0, 0);
     discardMessagesOf(hWnd);
     WindowTable::instance().remove(hWnd);
+    ScreenImages::instance().forget(hWnd);
     windowBackend().windowDestroyed(hWnd);
     return TRUE;
 }
@@ -233,10 +236,14 @@ BOOL ShowWindow(HWND hWnd, int command)
             w.needsPaint = true;
     });
     windowBackend().windowShown(hWnd, visible, iconic);
-    if (iconic != window->iconic) {
+    const bool restoring = command == SW_RESTORE || command == SW_SHOWNORMAL;
+    if (command == SW_SHOWMAXIMIZED || (window->maximized && !window->iconic && restoring))
+        maximizeWindow(hWnd, command == SW_SHOWMAXIMIZED);
+    else if (iconic != window->iconic) {
         const LONG width = window->rect.right - window->rect.left;
         const LONG height = window->rect.bottom - window->rect.top;
-        SendMessage(hWnd, WM_SIZE, iconic ? SIZE_MINIMIZED : SIZE_RESTORED,
+        const WPARAM shown = window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        SendMessage(hWnd, WM_SIZE, iconic ? SIZE_MINIMIZED : shown,
                     iconic ? 0 : MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
     }
     wakeQueues();
@@ -272,11 +279,13 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint)
     return TRUE;
 }
 
-BOOL SetWindowPos(HWND hWnd, HWND, int x, int y, int cx, int cy, UINT flags)
+BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     const auto window = WindowTable::instance().find(hWnd);
     if (!window)
         return unknownWindow();
+    if (insertAfter == HWND_TOPMOST && (window->exStyle & WS_EX_TOPMOST) == 0)
+        SetWindowLongA(hWnd, GWL_EXSTYLE, static_cast<LONG>(window->exStyle | WS_EX_TOPMOST));
     RECT rect = window->rect;
     if ((flags & SWP_NOMOVE) == 0) {
         rect.right += x - rect.left;

@@ -8,11 +8,13 @@
 #pragma once
 
 #include "ClipboardRelay.h"
+#include <platform/DirectDraw.h>
 
 #include <platform/WinTypes.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::detail {
 
@@ -44,6 +46,24 @@ public:
     virtual ClipboardFormats clipboardRead() = 0;
     // A simulated foreign owner takes the clipboard; false without one.
     virtual bool clipboardTakeForeign(const ClipboardFormats&) { return false; }
+
+    // Frames of the DirectDraw-shaped display (platform/src/ddraw/). The
+    // defaults are those of a back-end that shows no frames: it grants no
+    // full-screen mode, so the display stays in a window.
+    //
+    // These rectangles of the window's screen image changed, by a blit or a
+    // flip.
+    virtual void framePresented(HWND, const std::vector<RECT>&, bool) {}
+    // Shows the window full screen in this mode, or answers why not.
+    virtual HRESULT setDisplayMode(HWND, DWORD, DWORD, DWORD, DWORD) { return DDERR_UNSUPPORTEDMODE; }
+    virtual void restoreDisplayMode(HWND) {}
+    // The 256 entries that an 8-bit screen image is shown through.
+    virtual void paletteChanged(HWND, const PALETTEENTRY*) {}
+    virtual void windowStyled(HWND, DWORD, DWORD) {}
+    // Win32's display counter fell below 0 (hidden) or came back.
+    virtual void cursorVisible(bool) {}
+    // The desktop's bits per pixel.
+    virtual int32_t screenBits() const { return 32; }
 };
 
 WindowBackend& windowBackend();

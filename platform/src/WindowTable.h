@@ -40,6 +40,8 @@ struct WindowRecord {
     std::string title;
     bool visible = false;
     bool iconic = false;
+    bool maximized = false;
+    RECT normalRect{};  // the place to restore a maximised window to
     bool needsPaint = false;
     bool destroying = false;
 };

@@ -287,10 +287,13 @@ TEST_F(ScriptedInput, WindowEventsChangeTheWindowAndPostTheirMessages)
     platform::inputWindowMinimized(hWnd, true);
     platform::inputWindowCloseRequested(hWnd);
     std::vector<MSG> got = drain();
-    EXPECT_EQ(numbers(got), (std::vector<UINT>{WM_SIZE, WM_MOVE, WM_ACTIVATE, WM_SETFOCUS, WM_SIZE, WM_CLOSE}));
-    EXPECT_EQ(got[0].lParam, MAKELPARAM(320, 240));
-    EXPECT_EQ(got[2].wParam, static_cast<WPARAM>(WA_ACTIVE));
-    EXPECT_EQ(got[4].wParam, SIZE_MINIMIZED);
+    // The resize is a size-move that runs when its message is dispatched,
+    // keeping the place the window has by then.
+    EXPECT_EQ(numbers(got),
+              (std::vector<UINT>{WM_MOVE, WM_ACTIVATE, WM_SETFOCUS, WM_SIZE, WM_ENTERSIZEMOVE, WM_CLOSE}));
+    EXPECT_EQ(got[1].wParam, static_cast<WPARAM>(WA_ACTIVE));
+    EXPECT_EQ(got[3].wParam, SIZE_MINIMIZED);
+    DispatchMessage(&got[4]);
     RECT rect{};
     GetWindowRect(hWnd, &rect);
     EXPECT_EQ(rect.left, 30);
@@ -301,4 +304,60 @@ TEST_F(ScriptedInput, WindowEventsChangeTheWindowAndPostTheirMessages)
     EXPECT_EQ(msg.message, WM_PAINT);  // the resize asked for it
     DispatchMessage(&got[5]);           // the default procedure destroys the window
     EXPECT_FALSE(IsWindow(hWnd));
+}
+
+namespace {
+
+// Answers WM_SIZING by moving the edges the drag names onto a 50-pixel grid
+// and logs the size-move messages.
+std::vector<std::pair<UINT, WPARAM>> sizingLog;
+
+LRESULT snappingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ENTERSIZEMOVE || message == WM_SIZING || message == WM_SIZE || message == WM_EXITSIZEMOVE)
+        sizingLog.emplace_back(message, wParam);
+    if (message == WM_SIZING) {
+        auto* rect = reinterpret_cast<RECT*>(lParam);
+        rect->right = rect->left + (rect->right - rect->left) / 50 * 50;
+        rect->bottom = rect->top + (rect->bottom - rect->top) / 50 * 50;
+        return TRUE;
+    }
+    return DefWindowProc(hWnd, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(ScriptedInput, ResizeRunsTheSizeMoveSequenceWithTheAnsweredRectangle)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = snappingProc;
+    wc.lpszClassName = "Snapping";
+    RegisterClass(&wc);
+    const HWND hWnd = CreateWindowEx(0, "Snapping", "", WS_OVERLAPPED, 5, 6, 200, 100, nullptr, nullptr, nullptr,
+                                     nullptr);
+    struct Case {
+        WPARAM edge;
+        RECT proposed;
+        RECT placed;
+    };
+    const Case kCases[] = {
+        {WMSZ_BOTTOMRIGHT, {5, 6, 5 + 333, 6 + 177}, {5, 6, 5 + 300, 6 + 150}},
+        {WMSZ_TOPLEFT, {0, 0, 120, 260}, {0, 0, 100, 250}},
+    };
+    for (const Case& c : kCases) {
+        sizingLog.clear();
+        platform::inputWindowSizing(hWnd, c.edge, c.proposed);
+        MSG msg{};
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        const std::vector<std::pair<UINT, WPARAM>> expected{
+            {WM_ENTERSIZEMOVE, 0}, {WM_SIZING, c.edge}, {WM_SIZE, SIZE_RESTORED}, {WM_EXITSIZEMOVE, 0}};
+        EXPECT_EQ(sizingLog, expected) << c.edge;
+        RECT rect{};
+        GetWindowRect(hWnd, &rect);
+        EXPECT_EQ(rect.left, c.placed.left) << c.edge;
+        EXPECT_EQ(rect.right, c.placed.right) << c.edge;
+        EXPECT_EQ(rect.bottom, c.placed.bottom) << c.edge;
+    }
+    DestroyWindow(hWnd);
 }

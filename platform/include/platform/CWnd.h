@@ -33,6 +33,9 @@ public:
     BOOL ShowWindow(int command);
     BOOL IsIconic() const;
     BOOL IsWindowVisible() const;
+    // Removes, then adds style bits; with flags also SetWindowPos with them
+    // (no move, size or z-order change). False when nothing changed.
+    BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
     BOOL SetForegroundWindow();
     // Centres the window on the alternate owner, else on the desktop.
     void CenterWindow(CWnd* alternateOwner = nullptr);

@@ -33,7 +33,17 @@ void inputKey(HWND hWnd, UINT scanCode, bool down, WORD repeatCount = 1);
 // The window was resized or moved by the user (client size, screen
 // position), activated or deactivated, minimised or restored, asked to
 // close, or needs painting.
+//
+// A resize is the whole size-move of Win32, run on the window's thread when
+// it dispatches its messages: WM_ENTERSIZEMOVE; WM_SIZING with the edge and
+// the proposed window rectangle; the rectangle the handler answered placed
+// with SetWindowPos (which sends WM_SIZE when the size changed); then
+// WM_EXITSIZEMOVE. inputWindowResized drags the bottom-right corner.
 void inputWindowResized(HWND hWnd, int width, int height);
+void inputWindowSizing(HWND hWnd, WPARAM edge, const RECT& proposed);
+// Maximised or back (WM_SIZE with SIZE_MAXIMIZED or SIZE_RESTORED and the
+// window's size).
+void inputWindowMaximized(HWND hWnd, bool maximized);
 void inputWindowMoved(HWND hWnd, int x, int y);
 void inputWindowActivated(HWND hWnd, bool active);
 void inputWindowMinimized(HWND hWnd, bool minimized);

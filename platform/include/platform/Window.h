@@ -36,14 +36,36 @@ constexpr int SW_SHOWMINIMIZED = 2;
 constexpr int SW_SHOWMAXIMIZED = 3;
 constexpr int SW_SHOW = 5;
 constexpr int SW_MINIMIZE = 6;
+constexpr int SW_SHOWNA = 8;
 constexpr int SW_RESTORE = 9;
 
 constexpr UINT SWP_NOSIZE = 0x0001;
 constexpr UINT SWP_NOMOVE = 0x0002;
 constexpr UINT SWP_NOZORDER = 0x0004;
 constexpr UINT SWP_NOACTIVATE = 0x0010;
+constexpr UINT SWP_FRAMECHANGED = 0x0020;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
+constexpr UINT SWP_NOCOPYBITS = 0x0100;
+
+inline HWND const HWND_TOPMOST = reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
+
+constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_EXSTYLE = -20;
+
+constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
+
+struct tagWINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+};
+using WINDOWPLACEMENT = tagWINDOWPLACEMENT;
 
 constexpr int GCLP_HCURSOR = -12;
 constexpr int GCL_HCURSOR = GCLP_HCURSOR;
@@ -92,14 +114,34 @@ BOOL DestroyWindow(HWND hWnd);
 BOOL IsWindow(HWND hWnd);
 BOOL IsWindowVisible(HWND hWnd);
 BOOL IsIconic(HWND hWnd);
+// Maximised by SW_SHOWMAXIMIZED: the window covers the screen until
+// SW_RESTORE or SW_SHOWNORMAL; minimising keeps it maximised underneath.
+BOOL IsZoomed(HWND hWnd);
+// The normal rectangle is where a maximised or minimised window goes back
+// to; WPF_RESTORETOMAXIMIZED marks a minimised window that was maximised.
+// Setting places the window at the normal rectangle, then shows it with the
+// show command.
+BOOL GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* placement);
+BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* placement);
+// GWL_STYLE (with WS_VISIBLE from the window's visibility) and GWL_EXSTYLE;
+// setting answers the old value and does not change the visibility. The
+// back-end mirrors frame, size box and WS_EX_TOPMOST.
+LONG GetWindowLongA(HWND hWnd, int index);
+LONG SetWindowLongA(HWND hWnd, int index, LONG value);
+// Our windows have no frame of their own: the rectangle stays as it is.
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
+// Win32's display counter of the process: the cursor is hidden below 0.
+// Answers the new count.
+int ShowCursor(BOOL show);
 // Sends WM_SHOWWINDOW when the visibility changes and WM_SIZE when the
 // window is minimised or restored. Answers whether it was visible before.
 BOOL ShowWindow(HWND hWnd, int command);
 BOOL SetForegroundWindow(HWND hWnd);
 HWND GetForegroundWindow();
 BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint);
-// Sends WM_MOVE and WM_SIZE for what changed. The insert-after window is
-// accepted and ignored: the platform keeps no z-order.
+// Sends WM_MOVE and WM_SIZE for what changed. The platform keeps no
+// z-order: the insert-after window is ignored, except that HWND_TOPMOST
+// sets WS_EX_TOPMOST.
 BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL GetWindowRect(HWND hWnd, RECT* rect);
 BOOL GetClientRect(HWND hWnd, RECT* rect);

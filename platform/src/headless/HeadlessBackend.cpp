@@ -3,6 +3,7 @@
 // The clipboard is a store of every format, which a simulated foreign owner
 // can take.
 #include "../WindowBackend.h"
+#include "HeadlessScreen.h"
 
 #include <mutex>
 
@@ -13,7 +14,7 @@ namespace {
 class HeadlessBackend final : public WindowBackend {
 public:
     const char* name() const override { return "headless"; }
-    SIZE screenSize() const override { return {1024, 768}; }
+    SIZE screenSize() const override { return headlessDesktopSize(); }
     void windowCreated(HWND, const RECT&, const std::string&, DWORD) override {}
     void windowDestroyed(HWND) override {}
     void windowShown(HWND, bool, bool) override {}
@@ -23,6 +24,17 @@ public:
     void cursorSet(HCURSOR) override {}
     void captureSet(HWND) override {}
 
+    // Frames are recorded, display modes granted by the settable rules of
+    // platform/VirtualScreen.h.
+    void framePresented(HWND hWnd, const std::vector<RECT>& rects, bool flip) override
+    {
+        recordPresentation(hWnd, rects, flip);
+    }
+    HRESULT setDisplayMode(HWND, DWORD width, DWORD height, DWORD bits, DWORD refreshRate) override
+    {
+        return grantDisplayMode(width, height, bits, refreshRate);
+    }
+    int32_t screenBits() const override { return headlessDesktopBits(); }
     void clipboardOffer(const ClipboardFormats& formats) override
     {
         std::lock_guard<std::mutex> guard(m_clipboardMutex);

@@ -8,6 +8,7 @@
 #include "../WindowTable.h"
 #include "ScanCodes.h"
 #include "SdlBackend.h"
+#include "SdlFrames.h"
 #include "SdlHandles.h"
 #include "SdlMessageSink.h"
 
@@ -15,6 +16,7 @@
 #include "../MessageSinks.h"
 #include "SdlThread.h"
 
+#include <platform/Clock.h>
 #include <platform/Cursor.h>
 #include <platform/Keyboard.h>
 #include <platform/MessageBox.h>
@@ -23,11 +25,15 @@
 #include <platform/WinPath.h>
 #include <platform/Window.h>
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <mutex>
+#include <unordered_set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -64,6 +70,23 @@ SDL_SystemCursor sdlCursorOf(HCURSOR cursor)
     return SDL_SYSTEM_CURSOR_ARROW;
 }
 
+// The size the window really has on the screen: the X server's, where SDL
+// runs on X11, else SDL's.
+void shownSize(SDL_Window* window, int& width, int& height)
+{
+    SDL_GetWindowSize(window, &width, &height);
+#ifdef KULISSE_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    XWindowAttributes attributes;
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
+        XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0) {
+        width = attributes.width;
+        height = attributes.height;
+    }
+#endif
+}
+
 Uint32 windowFlags(DWORD style)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -93,8 +116,10 @@ public:
             return;
         m_thread.run([this] {
             SDL_DisplayMode mode;
-            if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+            if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
                 m_screen = {mode.w, mode.h};
+                m_screenBits = SDL_BYTESPERPIXEL(mode.format) * 8;
+            }
         });
         m_messageSink = std::make_unique<SdlMessageSink>(m_thread, detail::currentMessageSink());
         setMessageSink(m_messageSink.get());
@@ -159,6 +184,8 @@ public:
             const auto found = m_windows.find(hWnd);
             if (found == m_windows.end())
                 return;
+            m_frames.forget(hWnd);
+            m_fullscreen.erase(hWnd);
             m_byId.erase(SDL_GetWindowID(found->second.get()));
             m_drops.erase(hWnd);
             m_pictures.erase(hWnd);
@@ -186,6 +213,9 @@ public:
     void windowPlaced(HWND hWnd, const RECT& rect) override
     {
         onWindow(hWnd, [=, this](SDL_Window* window) {
+            // Full screen covers the desktop whatever the frame's size.
+            if (m_fullscreen.contains(hWnd))
+                return;
             // Only a change comes back as an event.
             int x = 0;
             int y = 0;
@@ -248,6 +278,110 @@ public:
         });
     }
 
+    // Frames of the DirectDraw-shaped display, shown by SdlFrames.
+    void framePresented(HWND hWnd, const std::vector<RECT>& rects, bool) override
+    {
+        // A presentation that finds the previous one still waiting only adds
+        // its rectangles, so a slow screen never queues frames.
+        bool first = false;
+        {
+            const std::lock_guard lock(m_waitingMutex);
+            std::vector<RECT>& waiting = m_waitingFrames[hWnd];
+            first = waiting.empty();
+            waiting.insert(waiting.end(), rects.begin(), rects.end());
+        }
+        if (!first)
+            return;
+        m_thread.post([=, this] {
+            std::vector<RECT> changed;
+            {
+                const std::lock_guard lock(m_waitingMutex);
+                changed.swap(m_waitingFrames[hWnd]);
+            }
+            // A dialog keeps its window surface: SDL allows no renderer beside it.
+            const auto found = m_windows.find(hWnd);
+            if (found != m_windows.end() && !m_pictures.contains(hWnd))
+                m_frames.present(hWnd, found->second.get(), changed);
+        });
+    }
+
+    // Full screen covers the desktop without changing the monitor's mode:
+    // a mode is granted when its size fits the desktop and its refresh rate
+    // is 0 or the desktop's, and once SDL reports the desktop size within
+    // 2 s; the frame is shown scaled.
+    HRESULT setDisplayMode(HWND hWnd, DWORD width, DWORD height, DWORD, DWORD refreshRate) override
+    {
+        HRESULT result = DDERR_UNSUPPORTEDMODE;
+        m_thread.run([&] {
+            const auto found = m_windows.find(hWnd);
+            SDL_DisplayMode desktop;
+            if (found == m_windows.end() || SDL_GetDesktopDisplayMode(0, &desktop) != 0)
+                return;
+            if (width > static_cast<DWORD>(desktop.w) || height > static_cast<DWORD>(desktop.h) ||
+                (refreshRate != 0 && refreshRate != static_cast<DWORD>(desktop.refresh_rate)))
+                return;
+            SDL_Window* window = found->second.get();
+            SDL_Rect windowed{};
+            SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+            SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+            if (m_pictures.contains(hWnd) || !m_frames.attach(hWnd, window) ||
+                SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+                return;
+            m_fullscreen.insert(hWnd);
+            const Uint32 until = SDL_GetTicks() + 2000;
+            do {
+                SDL_PumpEvents();
+                int w = 0;
+                int h = 0;
+                shownSize(window, w, h);
+                if (w == desktop.w && h == desktop.h) {
+                    result = DD_OK;
+                    return;
+                }
+                SDL_Delay(10);
+            } while (!SDL_TICKS_PASSED(SDL_GetTicks(), until));
+            // SDL leaves the window at the desktop's size: put it back.
+            SDL_SetWindowFullscreen(window, 0);
+            m_fullscreen.erase(hWnd);
+            SDL_SetWindowSize(window, windowed.w, windowed.h);
+            SDL_SetWindowPosition(window, windowed.x, windowed.y);
+        });
+        return result;
+    }
+
+    void restoreDisplayMode(HWND hWnd) override
+    {
+        m_thread.run([&] {
+            const auto found = m_windows.find(hWnd);
+            if (found != m_windows.end() && m_fullscreen.erase(hWnd) != 0)
+                SDL_SetWindowFullscreen(found->second.get(), 0);
+        });
+    }
+
+    void paletteChanged(HWND hWnd, const PALETTEENTRY*) override
+    {
+        onWindow(hWnd, [=, this](SDL_Window* window) {
+            if (m_frames.showsFrames(hWnd))
+                m_frames.redraw(hWnd, window);
+        });
+    }
+
+    void windowStyled(HWND hWnd, DWORD style, DWORD exStyle) override
+    {
+        onWindow(hWnd, [=](SDL_Window* window) {
+            SDL_SetWindowBordered(window, (style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
+            SDL_SetWindowResizable(window, (style & WS_THICKFRAME) != 0 ? SDL_TRUE : SDL_FALSE);
+            SDL_SetWindowAlwaysOnTop(window, (exStyle & WS_EX_TOPMOST) != 0 ? SDL_TRUE : SDL_FALSE);
+        });
+    }
+
+    void cursorVisible(bool visible) override
+    {
+        m_thread.post([=] { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); });
+    }
+
+    int32_t screenBits() const override { return m_screenBits; }
+
     Uint32 sdlWindowId(HWND hWnd)
     {
         Uint32 id = 0;
@@ -271,25 +405,38 @@ private:
     }
 
     // The positions and sizes the platform asked SDL for whose events have
-    // not come yet: their events are no news, however late they come.
+    // not come yet: their events are no news, however late they come. SDL
+    // sends no event for a request that changes nothing, so a request
+    // expires after 1 s (or when a later one is echoed): a genuine move back
+    // to that place later is news again.
+    struct Request {
+        int first;
+        int second;
+        DWORD asked;  // GetTickCount
+    };
     struct Placements {
-        std::deque<std::pair<int, int>> positions;
-        std::deque<std::pair<int, int>> sizes;
+        std::deque<Request> positions;
+        std::deque<Request> sizes;
     };
     static constexpr size_t kRememberedPlacements = 8;
+    static constexpr DWORD kRequestLifetime = 1000;
 
-    static void remember(std::deque<std::pair<int, int>>& asked, int first, int second)
+    static void remember(std::deque<Request>& asked, int first, int second)
     {
         if (asked.size() == kRememberedPlacements)
             asked.pop_front();
-        asked.emplace_back(first, second);
+        asked.push_back(Request{first, second, GetTickCount()});
     }
 
     // Whether an event reports what the platform asked for; forgets that
     // request and the ones before it.
-    static bool isEcho(std::deque<std::pair<int, int>>& asked, int first, int second)
+    static bool isEcho(std::deque<Request>& asked, int first, int second)
     {
-        const auto found = std::find(asked.begin(), asked.end(), std::pair{first, second});
+        const DWORD now = GetTickCount();
+        while (!asked.empty() && now - asked.front().asked > kRequestLifetime)
+            asked.pop_front();
+        const auto found = std::find_if(asked.begin(), asked.end(),
+                                        [&](const Request& r) { return r.first == first && r.second == second; });
         if (found == asked.end())
             return false;
         asked.erase(asked.begin(), found + 1);
@@ -414,6 +561,12 @@ private:
             return;
         switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // Full screen keeps the frame's size: only the scaling changes.
+            if (m_fullscreen.contains(hWnd)) {
+                if (const auto found = m_windows.find(hWnd); found != m_windows.end())
+                    m_frames.redraw(hWnd, found->second.get());
+                break;
+            }
             if (!isEcho(m_placements[hWnd].sizes, event.data1, event.data2)) {
                 if (const auto window = WindowTable::instance().find(hWnd);
                     window && (window->rect.right - window->rect.left != event.data1 ||
@@ -422,6 +575,8 @@ private:
             }
             break;
         case SDL_WINDOWEVENT_MOVED:
+            if (m_fullscreen.contains(hWnd))
+                break;
             if (!isEcho(m_placements[hWnd].positions, event.data1, event.data2)) {
                 if (const auto window = WindowTable::instance().find(hWnd);
                     window && (window->rect.left != event.data1 || window->rect.top != event.data2))
@@ -437,14 +592,22 @@ private:
         case SDL_WINDOWEVENT_MINIMIZED:
             inputWindowMinimized(hWnd, true);
             break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            inputWindowMaximized(hWnd, true);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
             if (IsIconic(hWnd))
                 inputWindowMinimized(hWnd, false);
+            else if (IsZoomed(hWnd))
+                inputWindowMaximized(hWnd, false);
             break;
         case SDL_WINDOWEVENT_CLOSE:
             inputWindowCloseRequested(hWnd);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+            // Frames are drawn again without the engine.
+            if (const auto found = m_windows.find(hWnd); found != m_windows.end() && m_frames.showsFrames(hWnd))
+                m_frames.redraw(hWnd, found->second.get());
             drawPicture(hWnd);
             inputWindowExposed(hWnd);
             break;
@@ -512,6 +675,12 @@ private:
     std::unordered_map<int, SdlCursorPtr> m_cursors;
     std::unordered_map<HWND, DialogPicture> m_pictures;
     std::unordered_map<HWND, Placements> m_placements;
+    SdlFrames m_frames;
+    std::unordered_set<HWND> m_fullscreen;
+    int32_t m_screenBits = 32;
+    // Rectangles presented and not yet shown, from the engine's threads.
+    std::mutex m_waitingMutex;
+    std::unordered_map<HWND, std::vector<RECT>> m_waitingFrames;
     // Last: made once the tables exist, stopped before they go.
     SdlThread m_thread;
 };

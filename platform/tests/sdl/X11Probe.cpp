@@ -3,6 +3,9 @@
 //   kulisse_x11_probe close <window id>      asks it to close as a window
 //                                            manager does (WM_DELETE_WINDOW)
 //   kulisse_x11_probe pixel <window id> x y  prints the colour at (x, y) as RRGGBB
+//   kulisse_x11_probe capture <window id>    prints the window's width and
+//                                            height, then every pixel of it
+//                                            as RRGGBB, row by row
 //   kulisse_x11_probe find <title>           prints the id of a viewable
 //                                            top-level window whose UTF-8
 //                                            title (_NET_WM_NAME) is <title>
@@ -45,6 +48,25 @@ int printPixel(Display* display, Window window, int x, int y)
     if (image == nullptr)
         return 1;
     std::printf("%06lX\n", XGetPixel(image, 0, 0) & 0xFFFFFFul);
+    XDestroyImage(image);
+    return 0;
+}
+
+int capture(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0)
+        return 1;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 1;
+    std::printf("%d %d\n", attributes.width, attributes.height);
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x)
+            std::printf("%06lX", XGetPixel(image, x, y) & 0xFFFFFFul);
+        std::printf("\n");
+    }
     XDestroyImage(image);
     return 0;
 }
@@ -108,11 +130,13 @@ int main(int argc, char** argv)
     const bool find = argc == 3 && std::strcmp(argv[1], "find") == 0;
     const bool take = argc == 2 && std::strcmp(argv[1], "take-clipboard") == 0;
     const bool close = argc == 3 && std::strcmp(argv[1], "close") == 0;
+    const bool grab = argc == 3 && std::strcmp(argv[1], "capture") == 0;
     const bool pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0 && parseNumber(argv[3], x) &&
                        parseNumber(argv[4], y);
-    if (!find && !take && ((!close && !pixel) || !parseNumber(argv[2], window) || window == 0)) {
+    if (!find && !take && ((!close && !pixel && !grab) || !parseNumber(argv[2], window) || window == 0)) {
         std::fprintf(stderr,
-                     "usage: %s find <title> | close <window id> | pixel <window id> <x> <y> | take-clipboard\n",
+                     "usage: %s find <title> | close <window id> | pixel <window id> <x> <y> | capture <window id> | "
+                     "take-clipboard\n",
                      argv[0]);
         return 2;
     }
@@ -124,6 +148,7 @@ int main(int argc, char** argv)
     const int result = take    ? takeClipboard(display)
                        : find  ? findWindow(display, argv[2])
                        : close ? closeWindow(display, window)
+                       : grab  ? capture(display, window)
                                : printPixel(display, window, static_cast<int>(x), static_cast<int>(y));
     XCloseDisplay(display);
     return result;

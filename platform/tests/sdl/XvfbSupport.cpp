@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <thread>
 
 #include <sys/mman.h>
@@ -76,6 +77,23 @@ std::string pixelAt(const std::string& xWindow, int x, int y)
     if (runProgram({KULISSE_X11_PROBE, "pixel", xWindow, std::to_string(x), std::to_string(y)}, &colour) != 0)
         return {};
     return colour.substr(0, colour.find('\n'));
+}
+
+bool captureWindow(const std::string& xWindow, int& width, int& height, std::vector<uint32_t>& pixels)
+{
+    std::string text;
+    if (runProgram({KULISSE_X11_PROBE, "capture", xWindow}, &text) != 0)
+        return false;
+    std::istringstream in(text);
+    std::string row;
+    if (!(in >> width >> height) || width <= 0 || height <= 0)
+        return false;
+    pixels.clear();
+    while (in >> row) {
+        for (size_t i = 0; i + 6 <= row.size(); i += 6)
+            pixels.push_back(static_cast<uint32_t>(std::stoul(row.substr(i, 6), nullptr, 16)));
+    }
+    return pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height);
 }
 
 std::string waitForTitledWindow(const std::string& title)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ std::string findVisibleWindow(const std::string& title);
 // The X window id of a viewable top-level window whose UTF-8 title is
 // `title`, waiting until there is one (at most kPatience); empty if none came.
 std::string waitForTitledWindow(const std::string& title);
+
+// Every pixel of an X window (0xRRGGBB, row by row); false when it cannot
+// be read.
+bool captureWindow(const std::string& xWindow, int& width, int& height, std::vector<uint32_t>& pixels);
 
 // The colour (RRGGBB) at a point of an X window; empty when it cannot be read.
 std::string pixelAt(const std::string& xWindow, int x, int y);

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <vector>
 
-struct IDirectDrawSurface7;
+class IDirectDrawSurface7;
 class RMultiLayer;
 
 constexpr uint32_t kMsgTime = 0x04000000;

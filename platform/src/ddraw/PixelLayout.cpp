@@ -1,0 +1,135 @@
+#include "PixelLayout.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::detail {
+
+namespace {
+
+struct FormatMasks {
+    ScreenFormat format;
+    DWORD flags;
+    DWORD bits;
+    DWORD red;
+    DWORD green;
+    DWORD blue;
+};
+
+constexpr FormatMasks kFormats[] = {
+    {ScreenFormat::Rgb565, DDPF_RGB, 16, 0xF800, 0x07E0, 0x001F},
+    {ScreenFormat::Rgb555, DDPF_RGB, 16, 0x7C00, 0x03E0, 0x001F},
+    {ScreenFormat::Rgb24, DDPF_RGB, 24, 0x0000FF, 0x00FF00, 0xFF0000},
+    {ScreenFormat::Palette8, DDPF_RGB | DDPF_PALETTEINDEXED8, 8, 0, 0, 0},
+};
+
+} // namespace
+
+int32_t bytesPerPixel(ScreenFormat format)
+{
+    switch (format) {
+    case ScreenFormat::Rgb565:
+    case ScreenFormat::Rgb555:
+        return 2;
+    case ScreenFormat::Rgb24:
+        return 3;
+    case ScreenFormat::Palette8:
+        return 1;
+    case ScreenFormat::None:
+        break;
+    }
+    return 0;
+}
+
+ScreenFormat formatOf(const DDPIXELFORMAT& pf)
+{
+    for (const FormatMasks& f : kFormats) {
+        if (pf.dwRGBBitCount != f.bits || (pf.dwFlags & DDPF_PALETTEINDEXED8) != (f.flags & DDPF_PALETTEINDEXED8))
+            continue;
+        if (f.format == ScreenFormat::Palette8 ||
+            (pf.dwRBitMask == f.red && pf.dwGBitMask == f.green && pf.dwBBitMask == f.blue))
+            return f.format;
+    }
+    return ScreenFormat::None;
+}
+
+DDPIXELFORMAT pixelFormatOf(ScreenFormat format)
+{
+    DDPIXELFORMAT pf{};
+    pf.dwSize = sizeof pf;
+    for (const FormatMasks& f : kFormats) {
+        if (f.format == format) {
+            pf.dwFlags = f.flags;
+            pf.dwRGBBitCount = f.bits;
+            pf.dwRBitMask = f.red;
+            pf.dwGBitMask = f.green;
+            pf.dwBBitMask = f.blue;
+        }
+    }
+    return pf;
+}
+
+ScreenFormat formatOfDepth(DWORD bitsPerPixel)
+{
+    switch (bitsPerPixel) {
+    case 8:
+        return ScreenFormat::Palette8;
+    case 16:
+        return ScreenFormat::Rgb565;
+    case 24:
+        return ScreenFormat::Rgb24;
+    default:
+        return ScreenFormat::None;
+    }
+}
+
+int32_t pitchFor(int32_t width, ScreenFormat format)
+{
+    return (width * bytesPerPixel(format) + 31) / 32 * 32;
+}
+
+bool clipToView(const PixelView& view, RECT& rect)
+{
+    rect.left = std::max<LONG>(rect.left, 0);
+    rect.top = std::max<LONG>(rect.top, 0);
+    rect.right = std::min<LONG>(rect.right, view.width);
+    rect.bottom = std::min<LONG>(rect.bottom, view.height);
+    return rect.left < rect.right && rect.top < rect.bottom;
+}
+
+void copyPixels(const PixelView& target, POINT to, const PixelView& source, const RECT& from)
+{
+    const int32_t bpp = bytesPerPixel(source.format);
+    const size_t rowBytes = static_cast<size_t>(from.right - from.left) * bpp;
+    for (LONG y = from.top; y < from.bottom; ++y) {
+        const uint8_t* in = source.pixels + static_cast<ptrdiff_t>(y) * source.pitch + from.left * bpp;
+        uint8_t* out = target.pixels + static_cast<ptrdiff_t>(to.y + y - from.top) * target.pitch + to.x * bpp;
+        std::memmove(out, in, rowBytes);
+    }
+}
+
+void swapPixels(const PixelView& a, const PixelView& b, const RECT& rect)
+{
+    const int32_t bpp = bytesPerPixel(a.format);
+    const size_t rowBytes = static_cast<size_t>(rect.right - rect.left) * bpp;
+    for (LONG y = rect.top; y < rect.bottom; ++y) {
+        uint8_t* rowA = a.pixels + static_cast<ptrdiff_t>(y) * a.pitch + rect.left * bpp;
+        uint8_t* rowB = b.pixels + static_cast<ptrdiff_t>(y) * b.pitch + rect.left * bpp;
+        std::swap_ranges(rowA, rowA + rowBytes, rowB);
+    }
+}
+
+void fillPixels(const PixelView& target, const RECT& rect, DWORD value)
+{
+    const int32_t bpp = bytesPerPixel(target.format);
+    uint8_t pixel[4];
+    for (int32_t i = 0; i < bpp; ++i)
+        pixel[i] = static_cast<uint8_t>(value >> (8 * i));
+    for (LONG y = rect.top; y < rect.bottom; ++y) {
+        uint8_t* out = target.pixels + static_cast<ptrdiff_t>(y) * target.pitch + rect.left * bpp;
+        for (LONG x = rect.left; x < rect.right; ++x, out += bpp)
+            std::memcpy(out, pixel, static_cast<size_t>(bpp));
+    }
+}
+
+} // namespace platform::detail

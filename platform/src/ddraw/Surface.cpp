@@ -1,0 +1,265 @@
+#include "DirectDrawObjects.h"
+
+#include "../WindowBackend.h"
+#include "ScreenImages.h"
+
+#include <platform/Window.h>
+
+#include <algorithm>
+
+namespace platform::detail {
+
+std::atomic<uint32_t>& surfaceLosses()
+{
+    static std::atomic<uint32_t> losses{0};
+    return losses;
+}
+
+Surface::Surface(DirectDrawObject* owner, int32_t width, int32_t height, ScreenFormat format, DWORD caps)
+    : m_owner(owner), m_width(width), m_height(height), m_format(format), m_caps(caps),
+      m_pitch(pitchFor(width, format)),
+      m_pixels(static_cast<size_t>(m_pitch) * static_cast<size_t>(height), 0), m_restoredAt(surfaceLosses().load())
+{
+}
+
+Surface::Surface(DirectDrawObject* owner, HWND window, PCom<Surface> backBuffer)
+    : m_owner(owner), m_window(window), m_backBuffer(backBuffer),
+      m_caps(DDSCAPS_PRIMARYSURFACE | (backBuffer ? DDSCAPS_FLIP | DDSCAPS_COMPLEX : 0)),
+      m_restoredAt(surfaceLosses().load())
+{
+}
+
+Surface::~Surface() = default;
+
+PixelView Surface::ramView()
+{
+    return PixelView{m_pixels.data(), m_pitch, m_width, m_height, m_format};
+}
+
+void Surface::withView(ScreenFormat format, const std::function<void(PixelView&)>& use)
+{
+    if (!isPrimary()) {
+        PixelView view = ramView();
+        use(view);
+        return;
+    }
+    ScreenImages::instance().withImage(m_window, format, [&](ScreenImage& image) {
+        if (image.format == ScreenFormat::Palette8 && m_palette)
+            image.palette = m_palette->entries();
+        PixelView view{image.pixels.data(), image.pitch, image.width, image.height, image.format};
+        use(view);
+    });
+}
+
+HRESULT Surface::present(std::vector<RECT> rects, bool flip)
+{
+    if (isPrimary() && !rects.empty())
+        windowBackend().framePresented(m_window, rects, flip);
+    return DD_OK;
+}
+
+HRESULT Surface::Blt(RECT* target, IDirectDrawSurface7* source, RECT* sourceRect, DWORD flags, DDBLTFX* fx)
+{
+    if (lost())
+        return DDERR_SURFACELOST;
+    if (m_locked)
+        return DDERR_SURFACEBUSY;
+    if ((flags & DDBLT_COLORFILL) != 0) {
+        if (fx == nullptr)
+            return DDERR_INVALIDPARAMS;
+        std::vector<RECT> changed;
+        withView(ScreenFormat::None, [&](PixelView& view) {
+            RECT rect = target != nullptr ? *target : RECT{0, 0, view.width, view.height};
+            if (view.format != ScreenFormat::None && clipToView(view, rect)) {
+                fillPixels(view, rect, fx->dwFillColor);
+                changed.push_back(rect);
+            }
+        });
+        return present(changed, false);
+    }
+    auto* from = dynamic_cast<Surface*>(source);
+    if (from == nullptr || from == this || (from->isPrimary() && isPrimary()))
+        return DDERR_INVALIDPARAMS;
+    if (from->lost())
+        return DDERR_SURFACELOST;
+    if (from->m_locked)
+        return DDERR_SURFACEBUSY;
+    HRESULT result = DD_OK;
+    std::vector<RECT> changed;
+    // A primary target takes the format of what is drawn into it.
+    const ScreenFormat format = isPrimary() ? from->m_format : m_format;
+    from->withView(ScreenFormat::None, [&](PixelView& in) {
+        withView(format, [&](PixelView& out) {
+            if (in.format != out.format) {
+                result = DDERR_INVALIDPIXELFORMAT;
+                return;
+            }
+            RECT src = sourceRect != nullptr ? *sourceRect : RECT{0, 0, in.width, in.height};
+            const POINT at = target != nullptr ? POINT{target->left, target->top} : POINT{0, 0};
+            if (target != nullptr &&
+                (target->right - target->left != src.right - src.left ||
+                 target->bottom - target->top != src.bottom - src.top)) {
+                result = DDERR_UNSUPPORTED;  // no stretching
+                return;
+            }
+            // Clip the source to both views, the target through the offset.
+            const LONG dx = at.x - src.left;
+            const LONG dy = at.y - src.top;
+            RECT dst{src.left + dx, src.top + dy, src.right + dx, src.bottom + dy};
+            if (!clipToView(out, dst))
+                return;
+            src = RECT{dst.left - dx, dst.top - dy, dst.right - dx, dst.bottom - dy};
+            if (!clipToView(in, src))
+                return;
+            dst = RECT{src.left + dx, src.top + dy, src.right + dx, src.bottom + dy};
+            copyPixels(out, POINT{dst.left, dst.top}, in, src);
+            changed.push_back(dst);
+        });
+    });
+    if (FAILED(result))
+        return result;
+    return present(changed, false);
+}
+
+HRESULT Surface::Flip(IDirectDrawSurface7*, DWORD)
+{
+    if (!isPrimary() || !m_backBuffer)
+        return DDERR_NOTFLIPPABLE;
+    if (lost() || m_backBuffer->lost())
+        return DDERR_SURFACELOST;
+    if (m_backBuffer->m_locked)
+        return DDERR_SURFACEBUSY;
+    std::vector<RECT> changed;
+    PixelView back = m_backBuffer->ramView();
+    withView(back.format, [&](PixelView& front) {
+        RECT rect{0, 0, std::min(front.width, back.width), std::min(front.height, back.height)};
+        if (rect.right > 0 && rect.bottom > 0) {
+            swapPixels(front, back, rect);
+            changed.push_back(rect);
+        }
+    });
+    if (changed.empty())
+        return DD_OK;
+    windowBackend().framePresented(m_window, changed, true);
+    return DD_OK;
+}
+
+HRESULT Surface::GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurface7** surface)
+{
+    if (caps == nullptr || surface == nullptr)
+        return DDERR_INVALIDPARAMS;
+    *surface = nullptr;
+    if ((caps->dwCaps & DDSCAPS_BACKBUFFER) == 0 || !m_backBuffer)
+        return DDERR_INVALIDPARAMS;
+    m_backBuffer->AddRef();
+    *surface = m_backBuffer.get();
+    return DD_OK;
+}
+
+void Surface::describe(DDSURFACEDESC2& desc) const
+{
+    desc = DDSURFACEDESC2{};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
+    desc.ddsCaps.dwCaps = m_caps;
+    ScreenFormat format = m_format;
+    int32_t width = m_width;
+    int32_t height = m_height;
+    if (isPrimary()) {
+        RECT client{};
+        GetClientRect(m_window, &client);
+        width = client.right;
+        height = client.bottom;
+        ScreenImages::instance().read(m_window, [&](const ScreenImage& image) { format = image.format; });
+        if (m_backBuffer) {
+            format = m_backBuffer->m_format;
+            desc.dwFlags |= DDSD_BACKBUFFERCOUNT;
+            desc.dwBackBufferCount = 1;
+        }
+    }
+    desc.dwWidth = static_cast<DWORD>(width);
+    desc.dwHeight = static_cast<DWORD>(height);
+    desc.lPitch = pitchFor(width, format);
+    desc.ddpfPixelFormat = pixelFormatOf(format);
+}
+
+HRESULT Surface::GetSurfaceDesc(DDSURFACEDESC2* desc)
+{
+    if (desc == nullptr)
+        return DDERR_INVALIDPARAMS;
+    describe(*desc);
+    return DD_OK;
+}
+
+HRESULT Surface::IsLost()
+{
+    return lost() ? DDERR_SURFACELOST : DD_OK;
+}
+
+HRESULT Surface::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD, HANDLE)
+{
+    if (desc == nullptr || rect != nullptr)
+        return DDERR_INVALIDPARAMS;
+    if (isPrimary())
+        return DDERR_UNSUPPORTED;  // the screen image changes through Blt and Flip only
+    if (lost())
+        return DDERR_SURFACELOST;
+    if (m_locked)
+        return DDERR_SURFACEBUSY;
+    describe(*desc);
+    desc->dwFlags |= DDSD_LPSURFACE;
+    desc->lpSurface = m_pixels.data();
+    m_locked = true;
+    return DD_OK;
+}
+
+HRESULT Surface::Restore()
+{
+    if (!lost())
+        return DD_OK;
+    // What a lost surface held is gone: the owner draws it again.
+    std::fill(m_pixels.begin(), m_pixels.end(), uint8_t{0});
+    m_locked = false;
+    m_restoredAt = surfaceLosses().load();
+    if (m_backBuffer)
+        m_backBuffer->Restore();
+    return DD_OK;
+}
+
+HRESULT Surface::SetClipper(IDirectDrawClipper* clipper)
+{
+    auto* ours = dynamic_cast<Clipper*>(clipper);
+    if (clipper != nullptr && ours == nullptr)
+        return DDERR_INVALIDPARAMS;
+    m_clipper = ours;
+    return DD_OK;
+}
+
+HRESULT Surface::SetPalette(IDirectDrawPalette* palette)
+{
+    auto* ours = dynamic_cast<Palette*>(palette);
+    if (palette != nullptr && ours == nullptr)
+        return DDERR_INVALIDPARAMS;
+    m_palette = ours;
+    if (isPrimary() && ours != nullptr) {
+        ScreenImages::instance().withImage(m_window, ScreenFormat::None,
+                                           [&](ScreenImage& image) { image.palette = ours->entries(); });
+        windowBackend().paletteChanged(m_window, ours->entries().data());
+    }
+    return DD_OK;
+}
+
+HRESULT Surface::Unlock(RECT*)
+{
+    if (!m_locked)
+        return DDERR_NOTLOCKED;
+    m_locked = false;
+    return DD_OK;
+}
+
+} // namespace platform::detail
+
+void platform::loseSurfaces()
+{
+    ++detail::surfaceLosses();
+}

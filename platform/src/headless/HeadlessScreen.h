@@ -1,0 +1,15 @@
+// What the headless back-end keeps of frames: the presentations it was told
+// of, the desktop and the display modes it grants (settable through
+// platform/VirtualScreen.h). Any thread may call in.
+#pragma once
+
+#include <platform/VirtualScreen.h>
+
+namespace platform::detail {
+
+void recordPresentation(HWND hWnd, const std::vector<RECT>& rects, bool flip);
+HRESULT grantDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD refreshRate);
+SIZE headlessDesktopSize();
+int32_t headlessDesktopBits();
+
+} // namespace platform::detail
