@@ -1,5 +1,7 @@
 #include "AudioDevice.h"
 
+#include "../ComCounted.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -16,21 +18,12 @@ bool acceptedFormat(const WAVEFORMATEX& f)
     return f.wFormatTag == WAVE_FORMAT_PCM && bits && channels && rate;
 }
 
-class SoundBuffer final : public IDirectSoundBuffer {
+class SoundBuffer final : public ComCounted<IDirectSoundBuffer> {
 public:
     SoundBuffer(AudioDevice& device, Voice voice) : m_device(device), m_voice(std::move(voice))
     {
         const auto lock = m_device.enter();
         m_device.mixer().add(&m_voice);
-    }
-
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     HRESULT GetCurrentPosition(DWORD* playCursor, DWORD* writeCursor) override
@@ -138,7 +131,6 @@ private:
 
     AudioDevice& m_device;
     Voice m_voice;
-    ULONG m_references = 1;
     std::vector<uint8_t> m_staging;
     DWORD m_lockOffset = 0;
 };
