@@ -1,6 +1,7 @@
 #include <mediacore/ClickSprite.h>
 
 #include "PixelAlpha.h"
+#include "SpriteSupport.h"
 
 #include <corelib/RCallback.h>
 
@@ -42,12 +43,8 @@ void ClickSprite::setHandle(const MSPoint& point)
 
 void ClickSprite::rebuildCoverage()
 {
-    if (!mask) {
-        coverage.set(MSRect(0, 0, 0, 0));
-        return;
-    }
-    const MSPoint s = mask->getBitmapSize();
-    coverage.set(MSRect(-handle.x, -handle.y, s.x - handle.x, s.y - handle.y));
+    const MSPoint s = mask ? mask->getBitmapSize() : MSPoint(0, 0);
+    setCoverageRect(coverage, mask ? MSRect(-handle.x, -handle.y, s.x - handle.x, s.y - handle.y) : MSRect());
 }
 
 int32_t ClickSprite::getValue(int32_t id)

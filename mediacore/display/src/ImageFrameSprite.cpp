@@ -2,7 +2,7 @@
 
 #include "LayerDraw.h"
 #include "PixelAlpha.h"
-#include "SpriteAlpha.h"
+#include "SpriteSupport.h"
 
 #include <corelib/RBasic.h>
 #include <corelib/RCallback.h>
@@ -87,7 +87,7 @@ void ImageFrameSprite::setBorders(int32_t l, int32_t t, int32_t r, int32_t b)
 
 RRegion& ImageFrameSprite::getCoverage()
 {
-    coverage.set(bitmap ? MSRect(0, 0, size.x, size.y) : MSRect(0, 0, 0, 0));
+    setCoverageRect(coverage, bitmap ? MSRect(0, 0, size.x, size.y) : MSRect());
     return coverage;
 }
 

@@ -1,7 +1,7 @@
 #include <mediacore/RColorSprite.h>
 
 #include "LayerDraw.h"
-#include "SpriteAlpha.h"
+#include "SpriteSupport.h"
 
 #include <corelib/RCallback.h>
 
@@ -15,7 +15,7 @@ RColorSprite::RColorSprite()
 void RColorSprite::setSize(const MSPoint& value)
 {
     size = value;
-    coverage.set(MSRect(0, 0, size.x, size.y));
+    setCoverageRect(coverage, MSRect(0, 0, size.x, size.y));
 }
 
 int32_t RColorSprite::getValue(int32_t id)
