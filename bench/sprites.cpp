@@ -56,14 +56,8 @@ void ImageFrame_Kulisse(benchmark::State& state)
     sprite->setBorders(kBorder, kBorder, kBorder, kBorder);
     sprite->setSize(w, h);
     root->addLayer(sprite);
-    RRegion all;
-    all.set(MSRect(0, 0, w, h));
-    LayerCopyData data;
-    data.target = frame;
-    data.dirty = &all;
-    data.mode = kCollectAll;
     for (auto _ : state) {
-        root->copy(&data);
+        root->renderToBitmap(MSRect(0, 0, w, h), frame, MSPoint(0, 0), false);
         benchmark::DoNotOptimize(frame->getMemPtr());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * w * h);

@@ -11,13 +11,7 @@
 inline PRBasic<RBitmap> drawWhole(RLayer& root, const MSPoint& size, uint16_t format = 6)
 {
     PRBasic<RBitmap> frame(makeBitmap(format, size.x, size.y).release());
-    RRegion all;
-    all.set(MSRect(0, 0, size.x, size.y));
-    LayerCopyData data;
-    data.target = frame;
-    data.dirty = &all;
-    data.mode = kCollectAll;
-    root.copy(&data);
+    root.renderToBitmap(MSRect(0, 0, size.x, size.y), frame, MSPoint(0, 0), false);
     return frame;
 }
 
