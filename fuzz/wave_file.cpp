@@ -74,10 +74,10 @@ void openAndPlay(IFile* file)
 
 } // namespace
 
-// libvorbisfile itself loses a few bytes on some damaged streams (inside
-// ov_open_callbacks, which cleans up after itself otherwise); those leaks are
-// not ours to find.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
+// libvorbisfile and libvorbis themselves lose memory on some damaged streams
+// (inside ov_open_callbacks, which cleans up after itself otherwise, and the
+// codebooks it unpacks through libvorbis); those leaks are not ours to find.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\nleak:libvorbis.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
