@@ -283,3 +283,30 @@ TEST(LineEdit, NothingIsDrawnWithoutSizeOrFont)
     EXPECT_EQ(edit->getCaret()->getBitmap(), nullptr);
     EXPECT_EQ(inkedColumns(*edit->getTextSprite()->getBitmap()).first, -1);
 }
+
+TEST(LineEdit, FrameShowsTheTextAndTheShownCaret)
+{
+    PRBasic<LineEditSprite> edit(new LineEditSprite);
+    makeField(*edit, "abc", false);
+    edit->setAlignRight(true);
+    edit->setTextColor(0x00FFFFFF, 255);
+    PRBasic<TimeNotify> step(new TimeNotify(nullptr, 0, 100));
+    int32_t result = 0;
+    edit->getProducer().sendCallback(result, kMsgTime, step);
+
+    PRBasic<RBitmap> frame(makeBitmap(6, 110, 20).release());
+    edit->renderToBitmap(MSRect(0, 0, 110, 20), frame, MSPoint(), true);
+    const int32_t caretY = edit->getCaret()->getOffset().y;
+    // The caret bar in its red (0xA0 in 5-6-5), two pixels wide at caret x.
+    EXPECT_EQ(word(*frame, 98, caretY + 1), 0xA000);
+    EXPECT_EQ(word(*frame, 99, caretY + 1), 0xA000);
+    EXPECT_EQ(word(*frame, 100, caretY + 1), 0x0000);
+    // White text left of the caret, nothing of it at the left edge.
+    int32_t white = 0;
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 98; ++x)
+            white += word(*frame, x, y) == 0xFFFF;
+    EXPECT_GT(white, 0);
+    for (int32_t y = 0; y < 20; ++y)
+        EXPECT_EQ(word(*frame, 0, y), 0x0000) << y;
+}

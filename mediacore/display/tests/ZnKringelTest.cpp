@@ -110,8 +110,12 @@ TEST_F(Kringel, RingIsDrawnOverItsDurationThenPostsItsEnd)
     EXPECT_NE(alphaAt(*group, 30, 50), 0);
     EXPECT_EQ(alphaAt(*group, 30, 30), 0);
     EXPECT_GT(opaquePixels(surface), half + half / 2);
-    // The colour word 5-5-5 of opaque red.
+    // The colour word 5-5-5 of opaque red, and in a frame at the sprite's place.
     EXPECT_EQ(word(surface, 30, 50), 0x7C00);
+    PRBasic<RBitmap> frame(makeBitmap(6, 80, 80).release());
+    group->renderToBitmap(MSRect(0, 0, 80, 80), frame, MSPoint(), true);
+    EXPECT_EQ(word(*frame, 35, 55), 0xF800);
+    EXPECT_EQ(word(*frame, 35, 35), 0x0000);
 
     EXPECT_TRUE(listener.ids.empty()) << "the end is posted, not sent";
     deliverPosted();
