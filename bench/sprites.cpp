@@ -18,7 +18,6 @@ constexpr int kFieldWidth = 240;
 constexpr int kFieldHeight = 24;
 constexpr int kFontPixels = 14;
 constexpr const char* kStartText = "Hallo Welt, ein Name";
-constexpr uint16_t kKeyBackspace = 0x101;
 
 void LineEditKey_Kulisse(benchmark::State& state)
 {
@@ -30,7 +29,7 @@ void LineEditKey_Kulisse(benchmark::State& state)
     edit->setActive(true);
     bool type = true;
     for (auto _ : state) {
-        PRBasic<KeyNotify> key(new KeyNotify(nullptr, type ? uint16_t('x') : kKeyBackspace, 0, 0, 0));
+        PRBasic<KeyNotify> key(new KeyNotify(nullptr, type ? uint16_t('x') : kLineEditKeyBackspace, 0, 0, 0));
         int32_t result = 0;
         edit->getProducer().sendCallback(result, kMsgKeyDown, key);
         type = !type;

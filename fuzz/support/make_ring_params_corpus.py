@@ -11,10 +11,9 @@
   separators.txt       separators only
   spaces.txt           numbers with spaces and a leading "+"
 
-    fuzz/support/make_ring_params_corpus.py [folder]   (default fuzz/corpus/ring_params)
+    fuzz/support/make_ring_params_corpus.py   (writes fuzz/corpus/ring_params)
 """
-import os
-import sys
+import corpus
 
 SEEDS = {
     'full.txt': b'320,240;60,40;#FF8000,200;90,450;2000;4;#000000,128;3,3',
@@ -29,9 +28,4 @@ SEEDS = {
     'spaces.txt': b' 7 ,+8; 3 , 3 ;#FF0000 ; -90.5 ,1e2; 10 ; 1 ',
 }
 
-here = os.path.dirname(os.path.abspath(__file__))
-folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', 'corpus', 'ring_params')
-os.makedirs(folder, exist_ok=True)
-for name, text in SEEDS.items():
-    with open(os.path.join(folder, name), 'wb') as f:
-        f.write(text)
+corpus.write_all('ring_params', SEEDS)

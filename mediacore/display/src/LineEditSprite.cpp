@@ -9,14 +9,6 @@ namespace {
 constexpr uint32_t kCaretColour = 0x020000A0;
 constexpr uint32_t kColourBits = 0x00FFFFFF;
 
-constexpr uint16_t kSpecialKey = 0x0100;
-constexpr uint16_t kKeyCodeMask = 0x0FFF;
-constexpr uint16_t kKeyBackspace = 0x101;
-constexpr uint16_t kKeyDelete = 0x102;
-constexpr uint16_t kKeyLeft = 0x103;
-constexpr uint16_t kKeyRight = 0x104;
-constexpr uint16_t kKeyEnter = 0x107;
-
 constexpr int32_t kVirtualKeyDecimal = 0x6E;
 constexpr uint16_t kKeyComma = 0x002C;
 
@@ -223,25 +215,25 @@ bool LineEditSprite::processSpecialKey(uint16_t code)
 {
     const int32_t length = text.strLen();
     switch (code) {
-    case kKeyLeft:
+    case kLineEditKeyLeft:
         if (!fullEdit || caretPosition <= 0)
             return false;
         --caretPosition;
         update();
         return true;
-    case kKeyRight:
+    case kLineEditKeyRight:
         if (!fullEdit || caretPosition >= length)
             return false;
         ++caretPosition;
         update();
         return true;
-    case kKeyDelete:
+    case kLineEditKeyDelete:
         if (!fullEdit || caretPosition >= length)
             return false;
         text = spliced(text, caretPosition, MCString(), caretPosition + 1);
         update();
         return true;
-    case kKeyBackspace:
+    case kLineEditKeyBackspace:
         if (length == 0)
             return true;
         if (fullEdit && caretPosition < length) {
@@ -254,7 +246,7 @@ bool LineEditSprite::processSpecialKey(uint16_t code)
         --caretPosition;
         update();
         return true;
-    case kKeyEnter: {
+    case kLineEditKeyEnter: {
         int32_t ignored = 0;
         getProducer().sendCallback(ignored, kMsgLineEditEnter, nullptr);
         return true;
@@ -266,9 +258,9 @@ bool LineEditSprite::processSpecialKey(uint16_t code)
 
 bool LineEditSprite::processKey(uint16_t key)
 {
-    if ((key & kSpecialKey) == 0)
+    if ((key & kLineEditSpecialKey) == 0)
         return typeCharacter(static_cast<char>(key & 0xFF));
-    return processSpecialKey(key & kKeyCodeMask);
+    return processSpecialKey(key & kLineEditKeyCodeMask);
 }
 
 bool LineEditSprite::keyDown(int32_t& result, KeyNotify* key)

@@ -15,12 +15,6 @@
 
 namespace {
 
-constexpr uint16_t kBackspace = 0x101;
-constexpr uint16_t kDelete = 0x102;
-constexpr uint16_t kLeft = 0x103;
-constexpr uint16_t kRight = 0x104;
-constexpr uint16_t kEnter = 0x107;
-
 RFont* testFont()
 {
     return globalFonts.newFont("DejaVu Sans", 12, 0, 0.0);
@@ -88,14 +82,14 @@ TEST(LineEdit, FullEditWorksAtTheCaret)
 {
     PRBasic<LineEditSprite> edit(new LineEditSprite);
     makeField(*edit, "abcd", true);
-    press(*edit, kLeft);
-    press(*edit, kLeft);
+    press(*edit, kLineEditKeyLeft);
+    press(*edit, kLineEditKeyLeft);
     ASSERT_EQ(edit->getCaretPosition(), 2);
 
-    EXPECT_TRUE(press(*edit, kBackspace).handled);
+    EXPECT_TRUE(press(*edit, kLineEditKeyBackspace).handled);
     EXPECT_STREQ(edit->getText().getStr(), "acd");
     EXPECT_EQ(edit->getCaretPosition(), 1);
-    EXPECT_TRUE(press(*edit, kDelete).handled);
+    EXPECT_TRUE(press(*edit, kLineEditKeyDelete).handled);
     EXPECT_STREQ(edit->getText().getStr(), "ad");
     EXPECT_EQ(edit->getCaretPosition(), 1);
     EXPECT_TRUE(press(*edit, 'x').handled);
@@ -122,20 +116,20 @@ TEST(LineEdit, KeysTakenOrRefusedByTheRules)
     };
     constexpr Case kCases[] = {
         {"append", "ab", false, 0, 10000, -1, 'c', true, "abc", 3},
-        {"left without full edit", "ab", false, 0, 10000, -1, kLeft, false, "ab", 2},
-        {"right without full edit", "ab", false, 0, 10000, -1, kRight, false, "ab", 2},
-        {"delete without full edit", "ab", false, 0, 10000, -1, kDelete, false, "ab", 2},
-        {"backspace ignores the caret without full edit", "abc", false, 0, 10000, -1, kBackspace, true, "ab", 2},
-        {"backspace on empty text", "", true, 0, 10000, -1, kBackspace, true, "", 0},
-        {"backspace at caret 0", "ab", true, 2, 10000, -1, kBackspace, true, "ab", 0},
-        {"left at caret 0", "ab", true, 2, 10000, -1, kLeft, false, "ab", 0},
-        {"right at the end", "ab", true, 0, 10000, -1, kRight, false, "ab", 2},
-        {"delete at the end", "ab", true, 0, 10000, -1, kDelete, false, "ab", 2},
+        {"left without full edit", "ab", false, 0, 10000, -1, kLineEditKeyLeft, false, "ab", 2},
+        {"right without full edit", "ab", false, 0, 10000, -1, kLineEditKeyRight, false, "ab", 2},
+        {"delete without full edit", "ab", false, 0, 10000, -1, kLineEditKeyDelete, false, "ab", 2},
+        {"backspace ignores the caret without full edit", "abc", false, 0, 10000, -1, kLineEditKeyBackspace, true, "ab", 2},
+        {"backspace on empty text", "", true, 0, 10000, -1, kLineEditKeyBackspace, true, "", 0},
+        {"backspace at caret 0", "ab", true, 2, 10000, -1, kLineEditKeyBackspace, true, "ab", 0},
+        {"left at caret 0", "ab", true, 2, 10000, -1, kLineEditKeyLeft, false, "ab", 0},
+        {"right at the end", "ab", true, 0, 10000, -1, kLineEditKeyRight, false, "ab", 2},
+        {"delete at the end", "ab", true, 0, 10000, -1, kLineEditKeyDelete, false, "ab", 2},
         {"limit reached", "abc", false, 0, 3, -1, 'd', true, "abc", 3},
         {"max width 0", "", false, 0, 10000, 0, 'a', false, "", 0},
         {"outside the charset", "ab", false, 0, 10000, -1, 0x07, true, "ab", 2},
         {"other special key", "ab", false, 0, 10000, -1, 0x105, false, "ab", 2},
-        {"modifiers on a special key", "abc", false, 0, 10000, -1, 0x8000 | kBackspace, true, "ab", 2},
+        {"modifiers on a special key", "abc", false, 0, 10000, -1, 0x8000 | kLineEditKeyBackspace, true, "ab", 2},
     };
     for (const Case& c : kCases) {
         PRBasic<LineEditSprite> edit(new LineEditSprite);
@@ -143,7 +137,7 @@ TEST(LineEdit, KeysTakenOrRefusedByTheRules)
         edit->setLimit(c.limit);
         edit->setMaxTextWidth(c.maxWidth);
         for (int i = 0; i < c.lefts; ++i)
-            press(*edit, kLeft);
+            press(*edit, kLineEditKeyLeft);
         EXPECT_EQ(press(*edit, c.key).handled, c.taken) << c.name;
         EXPECT_STREQ(edit->getText().getStr(), c.after) << c.name;
         EXPECT_EQ(edit->getCaretPosition(), c.caret) << c.name;
@@ -162,9 +156,9 @@ TEST(LineEdit, InactiveFieldPassesKeysOnAndActiveOneReportsThem)
 
     edit->setActive(true);
     EXPECT_TRUE(press(*edit, 'a').handled);
-    EXPECT_TRUE(press(*edit, kEnter).handled);
+    EXPECT_TRUE(press(*edit, kLineEditKeyEnter).handled);
     // A refused key is asked about but not reported as taken.
-    EXPECT_FALSE(press(*edit, kLeft).handled);
+    EXPECT_FALSE(press(*edit, kLineEditKeyLeft).handled);
     EXPECT_STREQ(edit->getText().getStr(), "a");
     const std::vector<uint32_t> expected = {kMsgLineEditKeyAsk, kMsgLineEditKeyTaken, kMsgLineEditKeyAsk,
                                             kMsgLineEditEnter,  kMsgLineEditKeyTaken, kMsgLineEditKeyAsk};
@@ -177,7 +171,7 @@ TEST(LineEdit, VetoBlocksEveryKeyIncludingEnter)
     makeField(*edit, "ab", false);
     Listener listener(*edit);
     listener.veto = true;
-    for (uint16_t key : {uint16_t('c'), kBackspace, kEnter})
+    for (uint16_t key : {uint16_t('c'), kLineEditKeyBackspace, kLineEditKeyEnter})
         EXPECT_TRUE(press(*edit, key).handled) << key;
     EXPECT_STREQ(edit->getText().getStr(), "ab");
     EXPECT_EQ(listener.ids, std::vector<uint32_t>(3, kMsgLineEditKeyAsk));
@@ -244,7 +238,7 @@ TEST(LineEdit, PasswordModeShowsStars)
     PRBasic<LineEditSprite> edit(new LineEditSprite);
     edit->setPasswordMode(true);
     makeField(*edit, "abc", true);
-    press(*edit, kLeft);
+    press(*edit, kLineEditKeyLeft);
     const int32_t x = (100 - font->getWidth("***")) / 2;
     EXPECT_EQ(edit->getCaretX(), x + font->getWidth("**"));
 

@@ -24,6 +24,16 @@ constexpr uint32_t kMsgLineEditEnter = 0x40103B00;  // null parameter
 constexpr uint32_t kMsgLineEditKeyAsk = 0x40103B01; // a non-zero result vetoes the key
 constexpr uint32_t kMsgLineEditKeyTaken = 0x40103B02;
 
+// Engine key words (appshell/KeyConvert.h): bit 0x0100 marks a special key,
+// the code is the word AND 0x0FFF; the special keys the field edits with.
+constexpr uint16_t kLineEditSpecialKey = 0x0100;
+constexpr uint16_t kLineEditKeyCodeMask = 0x0FFF;
+constexpr uint16_t kLineEditKeyBackspace = 0x101;
+constexpr uint16_t kLineEditKeyDelete = 0x102;
+constexpr uint16_t kLineEditKeyLeft = 0x103;
+constexpr uint16_t kLineEditKeyRight = 0x104;
+constexpr uint16_t kLineEditKeyEnter = 0x107;
+
 class LineEditSprite : public RMultiLayer {
 public:
     LineEditSprite();
