@@ -10,6 +10,7 @@
   bad_colours.txt      a colour without "#", a short one, a bad alpha
   separators.txt       separators only
   spaces.txt           numbers with spaces and a leading "+"
+  heaviest.txt         the largest ring the bounds allow: every segment, the widest pen, a shadow
 
     fuzz/support/make_ring_params_corpus.py   (writes fuzz/corpus/ring_params)
 """
@@ -26,6 +27,7 @@ SEEDS = {
     'bad_colours.txt': b'1,1;1,1;FF0000,300;0,1;0;1;#12,;0,0',
     'separators.txt': b',;,;,;,;,;,;,;,;,;',
     'spaces.txt': b' 7 ,+8; 3 , 3 ;#FF0000 ; -90.5 ,1e2; 10 ; 1 ',
+    'heaviest.txt': b'32,24;16384,16384;#FF0000;-3600,3600;0;255;#00FF00,255;1,1',
 }
 
 corpus.write_all('ring_params', SEEDS)
