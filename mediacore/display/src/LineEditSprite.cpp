@@ -44,8 +44,8 @@ LineEditSprite::LineEditSprite()
     textSprite->setPriority(0);
     addLayer(textSprite);
 
-    caretSurface = new GdiBitmap;
-    caret = new RImageSprite;
+    caret = new RColorSprite;
+    caret->setColor(kCaretColour);
     caret->setPriority(2);
     caret->setClickThreshold(256);
     caret->setAlpha(0);
@@ -54,7 +54,7 @@ LineEditSprite::LineEditSprite()
     getProducer().addCallback(RMemberCallback<LineEditSprite>::create(this, &LineEditSprite::cbThis));
 }
 
-// The members go in reverse order of declaration: text, caret, surfaces, font.
+// The members go in reverse order of declaration: text, caret, text sprite, surface, font.
 LineEditSprite::~LineEditSprite() = default;
 
 void LineEditSprite::setSize(int32_t w, int32_t h)
@@ -146,12 +146,8 @@ MString LineEditSprite::shownText() const
 void LineEditSprite::sizeCaret(int32_t caretHeight)
 {
     const MSPoint size(2, caretHeight);
-    if (caretSurface->getSize() == size)
-        return;
-    caretSurface->setSize(size, false);
-    caretSurface->setFillColor(kCaretColour & kColourBits, 255);
-    caretSurface->rect(0, 0, size.x, size.y);
-    caret->setBitmap(caretSurface->getBitmap());
+    if (caret->getSize() != size)
+        caret->setSize(size);
 }
 
 void LineEditSprite::update()

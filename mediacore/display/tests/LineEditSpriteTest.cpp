@@ -203,8 +203,7 @@ TEST(LineEdit, AlignmentPlacesTheTextAndCaret)
     const int32_t y = (20 - font->getHeight()) / 2;
     EXPECT_EQ(edit->getCaretX(), (100 - w) / 2 + w);
     EXPECT_EQ(edit->getCaret()->getOffset(), MSPoint(edit->getCaretX(), y));
-    ASSERT_NE(edit->getCaret()->getBitmap(), nullptr);
-    EXPECT_EQ(edit->getCaret()->getBitmap()->getBitmapSize(), MSPoint(2, font->getHeight() + 2));
+    EXPECT_EQ(edit->getCaret()->getSize(), MSPoint(2, font->getHeight() + 2));
 
     const RBitmap& surface = *edit->getTextSprite()->getBitmap();
     auto [first, last] = inkedColumns(surface);
@@ -274,7 +273,7 @@ TEST(LineEdit, NothingIsDrawnWithoutSizeOrFont)
     edit->setSize(100, 20);
     edit->setText("abc");
     EXPECT_EQ(edit->getCaretX(), 0);
-    EXPECT_EQ(edit->getCaret()->getBitmap(), nullptr);
+    EXPECT_EQ(edit->getCaret()->getSize(), MSPoint(0, 0));
     EXPECT_EQ(inkedColumns(*edit->getTextSprite()->getBitmap()).first, -1);
 }
 

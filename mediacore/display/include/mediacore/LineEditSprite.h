@@ -4,13 +4,13 @@
 // a character set, a length limit and an optional pixel width, edits at the
 // caret when full editing is on (else only at the end), and tells listeners
 // on its own producer of every key it takes and of Enter. The caret is a
-// second image sprite over a small GDI surface filled with the caret colour;
-// it is shown by its alpha. Made by the host, held by its references;
+// colour sprite child, shown by its alpha. Made by the host, held by its references;
 // belongs to the thread that owns the display.
 #pragma once
 
 #include <mediacore/GdiBitmap.h>
 #include <mediacore/RFont.h>
+#include <mediacore/RColorSprite.h>
 #include <mediacore/RImageSprite.h>
 #include <mediacore/RMultiLayer.h>
 
@@ -74,7 +74,7 @@ public:
     int32_t getCaretPosition() const { return caretPosition; }
     int32_t getCaretX() const { return caretX; }
     RImageSprite* getTextSprite() const { return textSprite; }
-    RImageSprite* getCaret() const { return caret; }
+    RColorSprite* getCaret() const { return caret; }
 
     bool cbThis(int32_t& result, uint32_t id, RBasic* param, void* user);
 
@@ -91,7 +91,7 @@ private:
     bool processSpecialKey(uint16_t code);
     bool keyDown(int32_t& result, KeyNotify* key);
     MString shownText() const;
-    // The caret surface, 2 pixels wide, filled with the caret colour.
+    // The caret bar, 2 pixels wide.
     void sizeCaret(int32_t caretHeight);
 
     int32_t width = 0;
@@ -99,8 +99,7 @@ private:
     PRBasic<RFont> font;
     PRBasic<GdiBitmap> surface;
     PRBasic<RImageSprite> textSprite;
-    PRBasic<GdiBitmap> caretSurface;
-    PRBasic<RImageSprite> caret;
+    PRBasic<RColorSprite> caret;
     uint32_t backgroundColor = 0x02000000;
     uint8_t backgroundAlpha = 0;
     uint32_t textColor = 0x02000000;
