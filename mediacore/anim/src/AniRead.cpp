@@ -276,11 +276,11 @@ bool AniReader::imageTable()
         const int32_t length = image->getUserData2();
         if (offset < 0 || length < 0 || int64_t{offset} + length > size || !riff.goPos(offset, 0))
             return false;
-        RMemFile bytes;
-        if (!bytes.readFromFileBlock(&riff, length))
+        PRBasic<RMemFile> bytes = new RMemFile;
+        if (!bytes->readFromFileBlock(&riff, length))
             return false;
         PRBasic<RBitmap> bitmap = new RBitmap;
-        if (!bitmap->loadImage(&bytes, MCString("")))
+        if (!bitmap->loadImage(bytes, MCString("")))
             return false;
         image->setBitmap(bitmap);
     }

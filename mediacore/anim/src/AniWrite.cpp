@@ -125,12 +125,13 @@ bool AniWriter::append(uint32_t imageno)
     if (!image || image->getUserData() != -1)
         return true;
     RBitmap* bitmap = image->getBitmap();
-    RMemFile bytes;
-    if (!bitmap || !bitmap->saveImage(&bytes) || !bytes.writeToFile(&riff))
+    // Chunk files hold their source by reference, so the memory file is one.
+    PRBasic<RMemFile> bytes = new RMemFile;
+    if (!bitmap || !bitmap->saveImage(bytes) || !bytes->writeToFile(&riff))
         return false;
     image->setUserData(written);
-    image->setUserData2(bytes.getLength());
-    written += bytes.getLength();
+    image->setUserData2(bytes->getLength());
+    written += bytes->getLength();
     return true;
 }
 
@@ -202,10 +203,10 @@ bool MemAnimation::writeRiff(RiffFile* riff)
 
 bool MemAnimation::saveAnimation(const MCString& path)
 {
-    RSaveFile save;
-    if (!save.open(path))
+    PRBasic<RSaveFile> save = new RSaveFile;
+    if (!save->open(path))
         return false;
     RiffFile riff;
-    const bool written = riff.createRiff(&save, MCString("ANI2")) && writeRiff(&riff);
-    return riff.close() && written && save.commit();
+    const bool written = riff.createRiff(save, MCString("ANI2")) && writeRiff(&riff);
+    return riff.close() && written && save->commit();
 }
