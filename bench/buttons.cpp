@@ -131,6 +131,21 @@ void hoverRound(int64_t round, int32_t count, Enter enter, Leave leave)
     }
 }
 
+// Each frame: a hover round, the time step and the drawing.
+template <class Enter, class Leave>
+void runFrames(benchmark::State& state, RMultiLayer* root, int32_t count, Enter enter, Leave leave)
+{
+    DirtyFrames frames(root);
+    int64_t round = 0;
+    for (auto _ : state) {
+        hoverRound(round++, count, enter, leave);
+        frames.step();
+        frames.draw();
+    }
+    state.counters["rects"] = double(frames.rects());
+    state.SetItemsProcessed(state.iterations() * kChanged);
+}
+
 void ButtonFrame_Kulisse(benchmark::State& state)
 {
     const auto count = int32_t(state.range(0));
@@ -144,19 +159,11 @@ void ButtonFrame_Kulisse(benchmark::State& state)
         buttons.back()->setOffset(placeOf(i));
         root->addLayer(buttons.back());
     }
-    DirtyFrames frames(root);
     const auto send = [&](size_t i, uint32_t message) {
         int32_t result = 0;
         buttons[i]->getProducer().sendCallback(result, message, nullptr);
     };
-    int64_t round = 0;
-    for (auto _ : state) {
-        hoverRound(round++, count, [&](size_t i) { send(i, kEnter); }, [&](size_t i) { send(i, kLeave); });
-        frames.step();
-        frames.draw();
-    }
-    state.counters["rects"] = double(frames.rects());
-    state.SetItemsProcessed(state.iterations() * kChanged);
+    runFrames(state, root, count, [&](size_t i) { send(i, kEnter); }, [&](size_t i) { send(i, kLeave); });
 }
 BENCHMARK(ButtonFrame_Kulisse)->Arg(100);
 
@@ -173,16 +180,8 @@ void ButtonFrame_KulisseSprites(benchmark::State& state)
         sprites.back()->setOffset(placeOf(i));
         root->addLayer(sprites.back());
     }
-    DirtyFrames frames(root);
-    int64_t round = 0;
-    for (auto _ : state) {
-        hoverRound(round++, count, [&](size_t i) { sprites[i]->setBitmap(over); },
-                   [&](size_t i) { sprites[i]->setBitmap(idle); });
-        frames.step();
-        frames.draw();
-    }
-    state.counters["rects"] = double(frames.rects());
-    state.SetItemsProcessed(state.iterations() * kChanged);
+    runFrames(state, root, count, [&](size_t i) { sprites[i]->setBitmap(over); },
+              [&](size_t i) { sprites[i]->setBitmap(idle); });
 }
 BENCHMARK(ButtonFrame_KulisseSprites)->Arg(100);
 
