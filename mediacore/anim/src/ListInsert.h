@@ -1,0 +1,42 @@
+// Insertion inside an intrusive list, which offers only head and tail: the
+// elements from the place on are taken out and appended again behind the new
+// one, keeping their references.
+#pragma once
+
+#include <corelib/RDList.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace anim_detail {
+
+// Puts `element` at `index` of the list (0 = head; past the end = tail).
+inline void insertAt(Int_RDList& list, RDListElem* element, size_t index)
+{
+    PRBasic<RDListElem> keep(element);
+    element->unlink();
+    Int_RDListIterator cursor(&list);
+    std::vector<PRBasic<RDListElem>> rest;
+    size_t at = 0;
+    for (RDListElem* e = cursor.goFirst(); e; e = cursor.goNext(), ++at)
+        if (at >= index)
+            rest.emplace_back(e);
+    for (PRBasic<RDListElem>& e : rest)
+        e->unlink();
+    cursor.addTail(element);
+    for (PRBasic<RDListElem>& e : rest)
+        cursor.addTail(e);
+}
+
+// The position of `element` in the list, or -1.
+inline long indexOf(Int_RDList& list, const RDListElem* element)
+{
+    Int_RDListIterator cursor(&list);
+    long at = 0;
+    for (RDListElem* e = cursor.goFirst(); e; e = cursor.goNext(), ++at)
+        if (e == element)
+            return at;
+    return -1;
+}
+
+} // namespace anim_detail
