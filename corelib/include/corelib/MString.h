@@ -254,7 +254,7 @@ private:
         }
         if (!keepsBlock(int64_t{length} + n) && !prepareAppend(n))
             return;
-        std::memcpy(text + length, s, static_cast<size_t>(n));
+        copyChars(text + length, s, n);
         length += n;
         text[length] = '\0';
     }
