@@ -85,6 +85,7 @@ RRegion::~RRegion()
 RRegion& RRegion::clear()
 {
     rowsValid = false;
+    disjoint = true;
     rects.reserve(0, true);
     rects.count = 0;
     store.reserve(0, true);
@@ -146,6 +147,7 @@ RRegion& RRegion::set(const MSRect& rect)
         if (!r.overlap(clipRect)) {
             rects.reserve(0, true);
             rects.count = 0;
+            disjoint = true;
             return *this;
         }
         r.overlapRect(r, clipRect);
@@ -153,10 +155,12 @@ RRegion& RRegion::set(const MSRect& rect)
     // A failed shrink keeps the larger block, which still has room.
     if (!rects.reserve(1, true) && rects.capacity < 1) {
         rects.count = 0;
+        disjoint = true;
         return *this;
     }
     rects.count = 1;
     rects.data[0] = r.normalize();
+    disjoint = !r.isEmpty();
     return *this;
 }
 
@@ -170,6 +174,7 @@ RRegion& RRegion::set(const RRegion& other)
     if (other.rects.count > 0)
         std::memcpy(rects.data, other.rects.data, sizeof(MSRect) * static_cast<size_t>(other.rects.count));
     rects.count = other.rects.count;
+    disjoint = other.disjoint;
     if (clipping)
         clipInPlace();
     return *this;
@@ -218,7 +223,9 @@ RRegion& RRegion::add(const RRegion& other, const MSPoint& offset)
 // The list rectangles before the one a piece came from were already found
 // apart from it and from that rectangle, and the pieces lie within the two,
 // so their scan starts there; a removal that moves the last rectangle before
-// a piece's start pulls the start back. All tests run on normalized
+// a piece's start pulls the start back. In a disjoint list the rectangles
+// other than r share no pixel with r, so a piece inside r meets nothing
+// while no piece was appended since the cut. All tests run on normalized
 // rectangles, where the quick forms give the exact results; for a non-empty
 // piece containment implies overlap, so the cheap miss is tested first.
 void RRegion::merge(const MSRect& rect)
@@ -226,8 +233,11 @@ void RRegion::merge(const MSRect& rect)
     if (storeEnabled)
         store.append(rect);
     pending.count = 0;
-    if (!pending.append(PendingPiece{rect, 0}))
+    if (!pending.append(PendingPiece{rect, 0, kNotInside}))
         return;
+    if (rects.count == 0)
+        disjoint = true;
+    appends = 0;
     if (!rowsValid && rects.count >= kRowsFrom) {
         if (!rows)
             rows.reset(new (std::nothrow) RegionRows);
@@ -235,12 +245,13 @@ void RRegion::merge(const MSRect& rect)
     }
 
     while (pending.count > 0) {
-        const MSRect p = pending.data[0].rect;
+        const PendingPiece piece = pending.data[0];
+        const MSRect p = piece.rect;
         if (p.isEmpty()) {
             pending.removeAt(0);
             continue;
         }
-        const LONG i = firstOverlap(pending.data[0].scanFrom, p);
+        const LONG i = piece.appendsAtCut == appends ? rects.count : firstOverlap(piece.scanFrom, p);
         if (i == rects.count) {
             appendRect(p);
             pending.removeAt(0);
@@ -262,13 +273,18 @@ void RRegion::merge(const MSRect& rect)
         if (n == 0)
             EMSG("err: case 0 detected (RRegion::add[2])\n");
         if (n >= 1)
-            pending.data[0] = PendingPiece{o1, i};
+            pending.data[0] = cutPiece(o1, i, r);
         if (n >= 2)
-            pending.data[pending.count++] = PendingPiece{o2, i};
+            pending.data[pending.count++] = cutPiece(o2, i, r);
         if (n == 3)
-            pending.data[pending.count++] = PendingPiece{o3, i};
+            pending.data[pending.count++] = cutPiece(o3, i, r);
         removeRect(i);
     }
+}
+
+RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r) const
+{
+    return PendingPiece{o, i, disjoint && r.containQuick(o) ? appends : kNotInside};
 }
 
 LONG RRegion::firstOverlap(LONG from, const MSRect& p) const
@@ -279,6 +295,7 @@ LONG RRegion::firstOverlap(LONG from, const MSRect& p) const
 
 void RRegion::appendRect(const MSRect& p)
 {
+    ++appends;
     if (rects.append(p) && rowsValid)
         rowsValid = rows->insert(rects.count - 1, p);
 }
@@ -299,8 +316,11 @@ void RRegion::removeRect(LONG i)
 RRegion& RRegion::move(const MSPoint& offset)
 {
     rowsValid = false;
-    for (LONG i = 0; i < rects.count; ++i)
-        rects.data[i].move(offset);
+    for (LONG i = 0; i < rects.count; ++i) {
+        MSRect& r = rects.data[i];
+        r.move(offset);
+        disjoint = disjoint && r.x1 < r.x2 && r.y1 < r.y2;
+    }
     if (clipping)
         clipInPlace();
     return *this;

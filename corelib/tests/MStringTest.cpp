@@ -107,6 +107,27 @@ TEST(MString, InlineAppendsMatchTheGeneralAppend)
     EXPECT_STREQ(emptied.getStr(), "yz");
 }
 
+// Appended words are copied by length class (1-3, 4-7, 8-15, 16-32, longer):
+// every length across the class edges, onto texts that keep their block and
+// texts that must grow, gives exactly the characters of std::string.
+TEST(MString, AppendedWordsOfEveryLengthKeepTheirCharacters)
+{
+    std::string source;
+    for (int i = 0; i < 48; ++i)
+        source += static_cast<char>('!' + i);
+    for (const int prefix : {1, 5, 20, 31, 60}) {
+        for (int n = 1; n <= 48; ++n) {
+            MString s(std::string(static_cast<size_t>(prefix), '.').c_str());
+            std::string expected(static_cast<size_t>(prefix), '.');
+            s += MCString(source.data(), n);
+            s += MCString(source.data() + 48 - n, n);
+            expected.append(source, 0, static_cast<size_t>(n)).append(source, static_cast<size_t>(48 - n));
+            ASSERT_EQ(std::string(s.getStr(), static_cast<size_t>(s.strLen())), expected) << prefix << " + " << n;
+            ASSERT_EQ(s.getStr()[s.strLen()], '\0') << prefix << " + " << n;
+        }
+    }
+}
+
 TEST(MString, RemoveHeadMovesNoBytes)
 {
     InspectedString s("abcdef");

@@ -294,6 +294,59 @@ TEST(RRegion, MergeGivesTheRectanglesOfThePlainScan)
     }
 }
 
+// Pieces cut from a rectangle of a disjoint list meet nothing older; lists
+// that are not disjoint (an overlapping write through operator[], a copy of
+// such a list, an empty rectangle from set) must still give the rectangles of the plain scan.
+TEST(RRegion, MergeOnListsNotKnownDisjointGivesTheRectanglesOfThePlainScan)
+{
+    enum class Start { Overwrite, CopyOfOverwrite, EmptySet };
+    struct Case {
+        const char* name;
+        Start start;
+    };
+    constexpr Case kCases[] = {
+        {"overlapping write", Start::Overwrite},
+        {"copy of an overlapping write", Start::CopyOfOverwrite},
+        {"empty rectangle from set", Start::EmptySet},
+    };
+    for (const Case& c : kCases) {
+        RRegion region;
+        std::vector<MSRect> reference;
+        auto addBoth = [&](const MSRect& r) {
+            region.add(r);
+            referenceAdd(reference, r);
+        };
+        switch (c.start) {
+        case Start::Overwrite:
+        case Start::CopyOfOverwrite:
+            addBoth(MSRect(0, 0, 10, 10));
+            addBoth(MSRect(20, 0, 30, 10));
+            reference[1] = MSRect(5, 0, 30, 10);
+            region[1] = reference[1];
+            if (c.start == Start::CopyOfOverwrite)
+                region = RRegion(region);
+            break;
+        case Start::EmptySet:
+            reference.assign(1, MSRect(0, 5, 30, 5));
+            region.set(reference[0]);
+            break;
+        }
+        // Its top band joins the middle one into a piece inside the first
+        // rectangle, which the second (written) one overlaps.
+        addBoth(MSRect(0, 5, 8, 20));
+        addBoth(MSRect(2, 2, 40, 4));
+        ASSERT_EQ(rectsOf(region), reference) << c.name;
+        // Emptied, the list is disjoint again and the merge takes its short cut.
+        region.clear();
+        reference.clear();
+        addBoth(MSRect(0, 0, 100, 2));
+        addBoth(MSRect(0, 4, 100, 6));
+        addBoth(MSRect(10, 0, 20, 10));
+        EXPECT_EQ(rectsOf(region), reference) << c.name << " after clear";
+        expectInvariants(region);
+    }
+}
+
 TEST(RRegionDeathTest, UnimplementedOperationsEndTheProcessWithFailure)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

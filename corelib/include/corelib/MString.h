@@ -212,6 +212,37 @@ private:
         int64_t needed = (text - block) + n + 1;
         return needed <= capacity && (2 * needed > capacity || capacity == kMinCapacity);
     }
+    // Copies n > 0 characters between blocks that do not overlap. Appended
+    // words are short: up to 32 characters go inline as two overlapping loads
+    // and stores of the length's size class, without the library call.
+    template <class T>
+    static void copyEnds(char* to, char const* from, int32_t n)
+    {
+        T head, tail;
+        std::memcpy(&head, from, sizeof(T));
+        std::memcpy(&tail, from + n - sizeof(T), sizeof(T));
+        std::memcpy(to, &head, sizeof(T));
+        std::memcpy(to + n - sizeof(T), &tail, sizeof(T));
+    }
+    struct Bytes16 {
+        uint64_t low, high;
+    };
+    static void copyChars(char* to, char const* from, int32_t n)
+    {
+        if (n > 32) {
+            std::memcpy(to, from, static_cast<size_t>(n));
+        } else if (n >= 16) {
+            copyEnds<Bytes16>(to, from, n);
+        } else if (n >= 8) {
+            copyEnds<uint64_t>(to, from, n);
+        } else if (n >= 4) {
+            copyEnds<uint32_t>(to, from, n);
+        } else {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    }
     // Appending to a non-empty string from a source outside this string
     // copies at once after the block is made right; everything else (an
     // append to an empty string is a set) takes the general path.
@@ -223,7 +254,7 @@ private:
         }
         if (!keepsBlock(int64_t{length} + n) && !prepareAppend(n))
             return;
-        std::memcpy(text + length, s, static_cast<size_t>(n));
+        copyChars(text + length, s, n);
         length += n;
         text[length] = '\0';
     }

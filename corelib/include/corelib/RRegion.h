@@ -83,11 +83,13 @@ public:
     bool isEmpty() const { return rects.count == 0; }
     // Rectangle i; the caller keeps i below getSize() (checked in debug
     // builds only). The writable form lets the caller change the rectangle,
-    // so the merge index is built again before the next add.
+    // so the merge index is built again before the next add and the list is
+    // no longer known to be disjoint.
     MSRect& operator[](LONG i)
     {
         assert(i >= 0 && i < rects.count);
         rowsValid = false;
+        disjoint = false;
         return rects.data[i];
     }
     const MSRect& operator[](LONG i) const
@@ -129,10 +131,15 @@ private:
 
     // A piece waiting to be merged, and the index from which the list can
     // still hold rectangles that overlap it (those before it are known not to).
+    // A piece cut from a disjoint list's rectangle and lying inside it can
+    // only meet rectangles appended after that cut: appendsAtCut holds the
+    // merge's append count at the cut, kNotInside for every other piece.
     struct PendingPiece {
         MSRect rect;
         LONG scanFrom;
+        LONG appendsAtCut;
     };
+    static constexpr LONG kNotInside = -1;
 
     static constexpr LONG kDefaultGranularity = 256;
     // Below this many rectangles the merge scans the list; from there on it
@@ -147,10 +154,19 @@ private:
     LONG firstOverlap(LONG from, const MSRect& p) const;
     // Appends a piece that meets no rectangle of the list.
     void appendRect(const MSRect& p);
+    // The pending piece for o, cut at list index i from the rectangle r.
+    PendingPiece cutPiece(const MSRect& o, LONG i, const MSRect& r) const;
     // Removes list rectangle i (the last one takes its place).
     void removeRect(LONG i);
 
     RectArray rects{kDefaultGranularity};
+    // Whether every list rectangle is normalized, non-empty and shares no
+    // pixel with another: true for lists made by the merge alone, from an
+    // empty list or one rectangle, and kept by clipping and moves that wrap
+    // no rectangle round.
+    bool disjoint = true;
+    // The pieces appended by the running merge so far.
+    LONG appends = 0;
     bool storeEnabled = false;
     RectArray store{kDefaultGranularity};
     bool clipping = false;
