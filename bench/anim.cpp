@@ -5,7 +5,8 @@
 // shows the same pictures: 1000 image sprites get their bitmap and offset
 // from a precomputed frame table.
 // AniLoad: an "ANI2" file of 100 JPEG images of 64x64 read from memory by
-// MemAnimation::loadAnimation, beside loadImage of the same 100 files.
+// MemAnimation::loadAnimation, beside loadImage of the same 100 files, whose
+// bitmaps are kept until all are loaded.
 
 #include <mediacore/MemAnimation.h>
 #include <mediacore/RImageSprite.h>
@@ -209,10 +210,12 @@ void AniLoad_YardstickLoadImage(benchmark::State& state)
     for (const std::string& f : set.files)
         files.push_back(memoryOf(f));
     for (auto _ : state) {
+        // The loaded images are kept until all are read, as a pool keeps them.
+        std::vector<PRBasic<RBitmap>> loaded;
         for (PRBasic<RMemFile>& f : files) {
             f->goStart();
-            PRBasic<RBitmap> bitmap(new RBitmap);
-            if (!bitmap->loadImage(f, ""))
+            loaded.emplace_back(new RBitmap);
+            if (!loaded.back()->loadImage(f, ""))
                 state.SkipWithError("an image did not load");
         }
     }
