@@ -1,5 +1,7 @@
 #include <mediacore/Animation.h>
 
+#include "ListInsert.h"
+
 #include <vaultfs/FileManager.h>
 
 #include <corelib/IFile.h>
@@ -180,8 +182,7 @@ void Animation::setMultiAddBuffer(const AddBuffer* buffers, int32_t count)
 void Animation::initBuild()
 {
     takeImages();
-    RDListIterator<AnimObject> cursor(objects);
-    for (AnimObject* o = cursor.goFirst(); o; o = cursor.goNext())
+    for (AnimObject* o = objects->getFirst(); o; o = anim_detail::nextOf(o))
         o->initBuild();
     if (baseClip)
         addBuild(baseClip, 0);
@@ -191,33 +192,31 @@ void Animation::addBuild(AnimListAnim* clip, int32_t frame)
 {
     if (!clip)
         return;
-    RDListIterator<AnimObjectFrames> frames(clip->getObjectFrames());
-    RDListIterator<AnimObject> cursor(objects);
-    AnimObjectFrames* f = frames.goFirst();
-    for (AnimObject* o = cursor.goFirst(); o && f; o = cursor.goNext(), f = frames.goNext())
+    AnimObjectFrames* f = clip->getObjectFrames()->getFirst();
+    for (AnimObject* o = objects->getFirst(); o && f; o = anim_detail::nextOf(o), f = anim_detail::nextOf(f))
         o->addBuild(f, frame);
 }
 
 void Animation::finishBuild()
 {
-    RDListIterator<AnimObject> cursor(objects);
-    AnimObject* o = cursor.goFirst();
+    using anim_detail::nextOf;
+    AnimObject* o = objects->getFirst();
     while (o) {
         if (o->getChannels() < 2) {
-            o = cursor.goNext();
+            o = nextOf(o);
             continue;
         }
         o->startCompose();
         // The children follow their parent; they are drawn last first.
         std::vector<AnimObject*> children;
-        AnimObject* next = cursor.goNext();
-        for (int32_t i = 1; i < o->getChannels() && next; ++i, next = cursor.goNext())
+        AnimObject* next = nextOf(o);
+        for (int32_t i = 1; i < o->getChannels() && next; ++i, next = nextOf(next))
             children.push_back(next);
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             o->addCompose(*it);
         o = next;
     }
-    for (AnimObject* p = cursor.goFirst(); p; p = cursor.goNext())
+    for (AnimObject* p = objects->getFirst(); p; p = nextOf(p))
         p->finishBuild();
 }
 

@@ -40,3 +40,16 @@ inline long indexOf(Int_RDList& list, const RDListElem* element)
 }
 
 } // namespace anim_detail
+
+namespace anim_detail {
+
+// The element after `element` in its list, or null at the end: a walk that
+// takes no references, for the build cycle, which never changes its lists.
+template <class T>
+T* nextOf(T* element)
+{
+    RDListElem* next = element->getNext();
+    return next && next->isLinked() ? static_cast<T*>(next) : nullptr;
+}
+
+} // namespace anim_detail
