@@ -1,6 +1,7 @@
 #include <mediacore/Animation.h>
 
 #include "ListInsert.h"
+#include "RectUnion.h"
 
 #include <vaultfs/FileManager.h>
 
@@ -262,15 +263,8 @@ RBitmap* Animation::getMask(MSPoint* offset)
         const MSPoint at = sprite->getOffset();
         const MSPoint size = bitmap->getBitmapSize();
         const MSRect r(at.x, at.y, at.x + size.x, at.y + size.y);
-        if (r.isEmpty())
-            continue;
-        if (!any) {
-            bounds = r;
-            any = true;
-        } else {
-            bounds.set(std::min(bounds.x1, r.x1), std::min(bounds.y1, r.y1), std::max(bounds.x2, r.x2),
-                       std::max(bounds.y2, r.y2));
-        }
+        if (!r.isEmpty())
+            anim_detail::unite(bounds, any, r);
     }
     auto* mask = new RBitmap;
     GfxFormat format;

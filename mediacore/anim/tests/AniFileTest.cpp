@@ -345,9 +345,6 @@ TEST(AnimationFileReader, MalformedFilesAreRefusedWithoutEventOrBuild)
          }},
         {"negative frame count", [](FileParts& p) { p.alst = rootList(Bytes().chunk("ANIM", clipChunk("a", -1, 0, 1))); }},
         {"mode-1 cells beyond the chunk", [](FileParts& p) {
-             Bytes b = clipChunk("a", 0, 1, 0);
-             b.data.resize(b.data.size() - 8);
-             b.be32(0x10000).be32(0x8000);
              Bytes clip;
              clip.be16(1).text("a").text("default").text("default").be32(0x10000).be32(15).be32(1);
              clip.be32(0).be32(1).be32(1).be32(0x8000);
