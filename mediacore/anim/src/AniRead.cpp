@@ -6,6 +6,7 @@
 #include <vaultfs/RMemFile.h>
 #include <vaultfs/RiffFile.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -51,11 +52,14 @@ private:
     bool table(AnimListAnim* clip, int32_t frames);
     bool imageTable();
     bool imageTree(int32_t depth);
+    void insertBalanced(std::vector<PRBasic<AnimImage>>& records);
     // The images of the pool in ascending id order.
     std::vector<AnimImage*> poolInOrder();
 
     MemAnimation& animation;
     RiffFile& riff;
+    // Cells of tables that store none, for the whole file.
+    uint64_t bareCellsLeft = MemAnimation::kMaxBareCells;
 };
 
 bool AniReader::header(int32_t& globalVersion)
@@ -208,15 +212,17 @@ bool AniReader::table(AnimListAnim* clip, int32_t frames)
     const uint64_t cells = static_cast<uint64_t>(frames) * static_cast<uint64_t>(channels);
     const int64_t bytes = cellBytes(mode);
     if (bytes > 0 ? cells > static_cast<uint64_t>(bytesLeft(riff)) / static_cast<uint64_t>(bytes)
-                  : cells > MemAnimation::kMaxBareCells)
+                  : cells > bareCellsLeft)
         return false;
+    if (bytes == 0)
+        bareCellsLeft -= cells;
     PRBasic<AnimObjectFrames> table = new AnimObjectFrames(clip);
     table->setId(id);
     table->setFlags(flags);
     table->setMode(mode);
     if (!table->setAnzFC(frames, channels))
         return false;
-    for (int32_t f = 0; bytes > 0 && f < frames; ++f)
+    for (int32_t f = 0; bytes > 0 && channels > 0 && f < frames; ++f)
         for (int32_t c = 0; c < channels; ++c) {
             AnimFrameImage* cell = table->getFrame(f, c);
             int32_t x = 0, y = 0;
@@ -240,6 +246,31 @@ bool AniReader::table(AnimListAnim* clip, int32_t frames)
     return true;
 }
 
+void AniReader::insertBalanced(std::vector<PRBasic<AnimImage>>& records)
+{
+    // A later record of an id replaces an earlier one, as inserting them in
+    // file order would; inserting the middle of each range first keeps the
+    // tree balanced, where ascending ids would make a chain.
+    std::stable_sort(records.begin(), records.end(),
+                     [](const PRBasic<AnimImage>& a, const PRBasic<AnimImage>& b) { return a->getId() < b->getId(); });
+    std::vector<AnimImage*> unique;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (i + 1 == records.size() || records[i + 1]->getId() != records[i]->getId())
+            unique.push_back(records[i]);
+    AnimImageList* pool = animation.getImageList();
+    std::vector<std::pair<size_t, size_t>> ranges{{0, unique.size()}};
+    while (!ranges.empty()) {
+        const auto [first, last] = ranges.back();
+        ranges.pop_back();
+        if (first >= last)
+            continue;
+        const size_t middle = first + (last - first) / 2;
+        pool->setImage(unique[middle]);
+        ranges.emplace_back(middle + 1, last);
+        ranges.emplace_back(first, middle);
+    }
+}
+
 std::vector<AnimImage*> AniReader::poolInOrder()
 {
     std::vector<AnimImage*> nodes;
@@ -254,7 +285,7 @@ bool AniReader::imageTable()
     if (!riff.goHead(MCString("ADAT")) || !readS32(riff, count) || count < 0 ||
         count * kImageRecordBytes > bytesLeft(riff))
         return false;
-    AnimImageList* pool = animation.getImageList();
+    std::vector<PRBasic<AnimImage>> records;
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = 0, offset = 0, length = 0;
         if (!readS32(riff, id) || !readS32(riff, offset) || !readS32(riff, length))
@@ -263,10 +294,9 @@ bool AniReader::imageTable()
         image->setId(id);
         image->setUserData(offset);
         image->setUserData2(length);
-        pool->setImage(image);
+        records.emplace_back(image);
     }
-    // Tables come in ascending id order, which makes a chain of the tree.
-    pool->treeopt();
+    insertBalanced(records);
     if (!riff.goHead(MCString("AIMG")))
         return false;
     const int64_t size = riff.getLength();

@@ -109,7 +109,7 @@ bool AniWriter::clip(AnimListAnim* clip)
         if (!riff.writeLong68k(t->getObjectId()) || !riff.writeLong68k(t->getFlags()) || !riff.writeLong68k(mode) ||
             !riff.writeLong68k(t->getAnzChannels()))
             return false;
-        if (mode != AnimObjectFrames::kModeMove && mode != AnimObjectFrames::kModeCells)
+        if ((mode != AnimObjectFrames::kModeMove && mode != AnimObjectFrames::kModeCells) || t->getAnzChannels() == 0)
             continue;
         for (int32_t f = 0; f < clip->getAnzFrames(); ++f)
             for (int32_t c = 0; c < t->getAnzChannels(); ++c)
@@ -146,7 +146,12 @@ bool AniWriter::appendClipImages(AnimListList* list)
         }
         auto* clip = static_cast<AnimListAnim*>(e);
         RDListIterator<AnimObjectFrames> tables(clip->getObjectFrames());
-        for (int32_t f = 0; f < clip->getAnzFrames(); ++f)
+        // Tables without channels hold no cells, however many frames they count.
+        int32_t frames = 0;
+        for (AnimObjectFrames* t = tables.goFirst(); t; t = tables.goNext())
+            if (t->getAnzChannels() > 0)
+                frames = clip->getAnzFrames();
+        for (int32_t f = 0; f < frames; ++f)
             for (AnimObjectFrames* t = tables.goFirst(); t; t = tables.goNext())
                 for (int32_t c = 0; c < t->getAnzChannels(); ++c)
                     if (const AnimFrameImage* cell = t->getFrame(f, c); cell && !append(cell->getImageno()))

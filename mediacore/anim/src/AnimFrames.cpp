@@ -59,7 +59,8 @@ bool AnimObjectFrames::setAnzFC(int32_t frames, int32_t channels)
         return false;
     }
     Animation* animation = ownerAnimation();
-    for (int32_t c = 0; c < channels; ++c) {
+    // Without frames there are no cells, however many channels are asked for.
+    for (int32_t c = 0; frames > 0 && c < channels; ++c) {
         const bool kept = c < channelCount;
         for (int32_t f = 0; f < frames; ++f) {
             PRBasic<AnimFrameImage>& cell = next[static_cast<size_t>(f) + static_cast<size_t>(c) * frames];

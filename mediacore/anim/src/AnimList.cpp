@@ -36,14 +36,14 @@ void AnimListList::addAnimHead(AnimListElem* node)
 
 void AnimListList::addAnimAfter(AnimListElem* node, AnimListElem* after)
 {
-    const long at = after == node ? -1 : anim_detail::indexOf(children, after);
+    const int64_t at = after == node ? -1 : anim_detail::indexOf(children, after);
     node->setParent(this);
     anim_detail::insertAt(children, node, at < 0 ? static_cast<size_t>(-1) : static_cast<size_t>(at) + 1);
 }
 
 void AnimListList::addAnimBefore(AnimListElem* node, AnimListElem* before)
 {
-    const long at = before == node ? -1 : anim_detail::indexOf(children, before);
+    const int64_t at = before == node ? -1 : anim_detail::indexOf(children, before);
     node->setParent(this);
     anim_detail::insertAt(children, node, at < 0 ? 0 : static_cast<size_t>(at));
 }

@@ -262,7 +262,7 @@ void AnimObject::moveClips(AnimListList* list, int32_t id, const MSPoint& delta)
             continue;
         RDListIterator<AnimObjectFrames> frames(static_cast<AnimListAnim*>(e)->getObjectFrames());
         for (AnimObjectFrames* f = frames.goFirst(); f; f = frames.goNext()) {
-            if (f->getObjectId() != id)
+            if (f->getObjectId() != id || f->getAnzChannels() == 0)
                 continue;
             for (int32_t i = 0; i < f->getAnzFrames(); ++i) {
                 AnimFrameImage* cell = f->getFrame(i, 0);

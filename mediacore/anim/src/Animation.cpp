@@ -1,5 +1,8 @@
 #include <mediacore/Animation.h>
 
+#include "ListInsert.h"
+#include "RectUnion.h"
+
 #include <vaultfs/FileManager.h>
 
 #include <corelib/IFile.h>
@@ -180,8 +183,7 @@ void Animation::setMultiAddBuffer(const AddBuffer* buffers, int32_t count)
 void Animation::initBuild()
 {
     takeImages();
-    RDListIterator<AnimObject> cursor(objects);
-    for (AnimObject* o = cursor.goFirst(); o; o = cursor.goNext())
+    for (AnimObject* o = objects->getFirst(); o; o = anim_detail::nextOf(o))
         o->initBuild();
     if (baseClip)
         addBuild(baseClip, 0);
@@ -191,33 +193,31 @@ void Animation::addBuild(AnimListAnim* clip, int32_t frame)
 {
     if (!clip)
         return;
-    RDListIterator<AnimObjectFrames> frames(clip->getObjectFrames());
-    RDListIterator<AnimObject> cursor(objects);
-    AnimObjectFrames* f = frames.goFirst();
-    for (AnimObject* o = cursor.goFirst(); o && f; o = cursor.goNext(), f = frames.goNext())
+    AnimObjectFrames* f = clip->getObjectFrames()->getFirst();
+    for (AnimObject* o = objects->getFirst(); o && f; o = anim_detail::nextOf(o), f = anim_detail::nextOf(f))
         o->addBuild(f, frame);
 }
 
 void Animation::finishBuild()
 {
-    RDListIterator<AnimObject> cursor(objects);
-    AnimObject* o = cursor.goFirst();
+    using anim_detail::nextOf;
+    AnimObject* o = objects->getFirst();
     while (o) {
         if (o->getChannels() < 2) {
-            o = cursor.goNext();
+            o = nextOf(o);
             continue;
         }
         o->startCompose();
         // The children follow their parent; they are drawn last first.
         std::vector<AnimObject*> children;
-        AnimObject* next = cursor.goNext();
-        for (int32_t i = 1; i < o->getChannels() && next; ++i, next = cursor.goNext())
+        AnimObject* next = nextOf(o);
+        for (int32_t i = 1; i < o->getChannels() && next; ++i, next = nextOf(next))
             children.push_back(next);
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             o->addCompose(*it);
         o = next;
     }
-    for (AnimObject* p = cursor.goFirst(); p; p = cursor.goNext())
+    for (AnimObject* p = objects->getFirst(); p; p = nextOf(p))
         p->finishBuild();
 }
 
@@ -263,15 +263,8 @@ RBitmap* Animation::getMask(MSPoint* offset)
         const MSPoint at = sprite->getOffset();
         const MSPoint size = bitmap->getBitmapSize();
         const MSRect r(at.x, at.y, at.x + size.x, at.y + size.y);
-        if (r.isEmpty())
-            continue;
-        if (!any) {
-            bounds = r;
-            any = true;
-        } else {
-            bounds.set(std::min(bounds.x1, r.x1), std::min(bounds.y1, r.y1), std::max(bounds.x2, r.x2),
-                       std::max(bounds.y2, r.y2));
-        }
+        if (!r.isEmpty())
+            anim_detail::unite(bounds, any, r);
     }
     auto* mask = new RBitmap;
     GfxFormat format;

@@ -1,5 +1,7 @@
 #include <mediacore/MemAnimation.h>
 
+#include "RectUnion.h"
+
 #include <corelib/IFile.h>
 
 #include <vaultfs/RiffFile.h>
@@ -8,16 +10,7 @@
 
 namespace {
 
-void unite(MSRect& bounds, bool& any, const MSRect& r)
-{
-    if (!any) {
-        bounds = r;
-        any = true;
-        return;
-    }
-    bounds.set(std::min(bounds.x1, r.x1), std::min(bounds.y1, r.y1), std::max(bounds.x2, r.x2),
-               std::max(bounds.y2, r.y2));
-}
+using anim_detail::unite;
 
 // What one cell adds to the bounding rectangle, measured against the
 // object's resting frame of its channel; an image counts once.

@@ -345,9 +345,6 @@ TEST(AnimationFileReader, MalformedFilesAreRefusedWithoutEventOrBuild)
          }},
         {"negative frame count", [](FileParts& p) { p.alst = rootList(Bytes().chunk("ANIM", clipChunk("a", -1, 0, 1))); }},
         {"mode-1 cells beyond the chunk", [](FileParts& p) {
-             Bytes b = clipChunk("a", 0, 1, 0);
-             b.data.resize(b.data.size() - 8);
-             b.be32(0x10000).be32(0x8000);
              Bytes clip;
              clip.be16(1).text("a").text("default").text("default").be32(0x10000).be32(15).be32(1);
              clip.be32(0).be32(1).be32(1).be32(0x8000);
@@ -412,6 +409,47 @@ TEST(AnimationFileReader, MalformedFilesAreRefusedWithoutEventOrBuild)
         EXPECT_EQ(counter.count, 0) << c.what;
         animation.initBuild();
         animation.finishBuild();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The old form: "DATA" version 2, then a picture index and the pictures.
+std::vector<uint8_t> oldForm(uint32_t count, uint32_t offset, uint32_t length, const Bytes& body)
+{
+    Bytes index;
+    index.le32(count).le32(offset).le32(length).text("pic");
+    Bytes data;
+    data.be16(2);
+    Bytes all;
+    all.chunk("DATA", data).chunk("PICD", index).chunk("BODY", body);
+    return Bytes::riff("MANI", all).data;
+}
+
+TEST(AnimationFileReader, OldFormPicturesOutsideTheirChunksAreRefused)
+{
+    Bytes picture;
+    picture.le32(2).le32(1).raw(std::string(2, '\0')).le32(18).le32(20).raw(std::string(4, '\x01'));
+    Bytes wide;
+    wide.le32(0x7FFFFFFF).le32(1).raw(std::string(2, '\0')).le32(18).le32(20).raw(std::string(4, '\x01'));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+    };
+    const Case cases[] = {
+        {"shorter than its head", oldForm(1, 0, 9, picture)},
+        {"beyond the body", oldForm(1, 4, static_cast<uint32_t>(picture.data.size()), picture)},
+        {"more pictures than the index holds", oldForm(1000, 0, 26, picture)},
+        {"more pixels than its bytes can describe", oldForm(1, 0, 26, wide)},
+    };
+    for (const Case& c : cases) {
+        StRBasic<MemAnimation> animation;
+        ChangeCounter counter(animation);
+        EXPECT_FALSE(loadBytes(animation, c.file)) << c.what;
+        EXPECT_EQ(counter.count, 0) << c.what;
+        EXPECT_EQ(animation.getImageList()->getRoot(), nullptr) << c.what;
     }
 }
 

@@ -35,7 +35,9 @@ inline void describeFolder(std::string& out, AnimListList* folder, int depth)
             out += std::string(depth + 2, ' ') + "object " + std::to_string(t->getObjectId()) + " flags " +
                    std::to_string(t->getFlags()) + " mode " + std::to_string(t->getMode()) + " channels " +
                    std::to_string(t->getAnzChannels());
-            const bool cells = t->getMode() == AnimObjectFrames::kModeMove || t->getMode() == AnimObjectFrames::kModeCells;
+            const bool cells = (t->getMode() == AnimObjectFrames::kModeMove ||
+                                t->getMode() == AnimObjectFrames::kModeCells) &&
+                               t->getAnzChannels() > 0;
             for (int32_t f = 0; cells && f < t->getAnzFrames(); ++f)
                 for (int32_t c = 0; c < t->getAnzChannels(); ++c)
                     describeFrame(out, t->getFrame(f, c));

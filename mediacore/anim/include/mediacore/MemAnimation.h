@@ -41,7 +41,8 @@ private:
 class MemAnimation : public Animation {
 public:
     static constexpr int32_t kMaxListDepth = 64;
-    // Tables of clips that store no cells are limited to this many cells.
+    // Tables of clips that store no cells hold at most this many cells in
+    // all of one file.
     static constexpr uint64_t kMaxBareCells = uint64_t{1} << 20;
     // The nesting of the image tree of global version 1.
     static constexpr int32_t kMaxImageTreeDepth = 1024;

@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the animation reader (fuzz/corpus/ani_memory/):
+RIFF files with little-endian chunk lengths whose numbers inside are
+big-endian and whose texts end in a zero byte.
+
+  v2_two_bmp     global version 2: an object of one channel, a folder with a
+                 mode-2 clip of two frames over two tiny 24-bit BMP images in
+                 "AIMG", and a mode-1 clip
+  v2_composed    an object of two channels with one child, a mode-0 clip, one
+                 BMP image shared by both channels
+  v1_tree        header version 1 (global version 1): an "ADAT" list with the
+                 root "MPIC" image (a 4 x 2 5-6-5 chunk image) and two empty
+                 child places; "AIMG" holds its pixel data with the line table
+  mani_one       the old form: "DATA" version 2, one picture of 2 x 1 in
+                 "PICD"/"BODY" (read up to the pictures, then refused)
+"""
+import struct
+
+from corpus import write_all
+from make_image_corpora import be16, be32, bmp, chunk, cont, gfxf, ihdr, table_block
+
+
+def text(s):
+    return s + b'\0'
+
+
+def lst(kind, body):
+    return chunk(b'LIST', kind + body)
+
+
+def form(kind, body):
+    return b'RIFF' + struct.pack('<I', 4 + len(body)) + kind + body
+
+
+def header(version=2):
+    head = be16(version) + (be16(2) if version >= 2 else b'')
+    return chunk(b'AHDR', head + be32(0) + be32(0) + be32(800) + be32(600) + text(b'seed'))
+
+
+def channel(image, x=0, y=0):
+    return be32(image) + be32(x) + be32(y) + be32(0) + be32(0) + text(b'default') + be32(0) + be32(0)
+
+
+def obj(oid, channels, parent=0xFFFFFFFF, sub=0xFFFFFFFF):
+    return be32(oid) + be32(parent) + be32(sub) + be32(1) + be32(len(channels)) + b''.join(channels)
+
+
+def objects(records):
+    return chunk(b'AOBJ', be16(1) + be32(len(records)) + b''.join(records))
+
+
+def clip(name, frames, tables):
+    body = be16(1) + text(name) + text(b'default') + text(b'default') + be32(frames) + be32(15)
+    return chunk(b'ANIM', body + be32(len(tables)) + b''.join(tables))
+
+
+def table(oid, mode, channels, cells):
+    return be32(oid) + be32(1) + be32(mode) + be32(channels) + cells
+
+
+def folder(name, children):
+    return lst(b'ALST', chunk(b'NAME', be16(1) + text(name)) + b''.join(children))
+
+
+def tiny_bmp(r, g, b):
+    return bmp(24, 2, 1, [bytes((b, g, r, b, g, r, 0, 0))])
+
+
+def images(files):
+    data, records, offset = b'', b'', 0
+    for ident, f in files:
+        records += be32(ident) + be32(offset) + be32(len(f))
+        data += f
+        offset += len(f)
+    return chunk(b'AIMG', data) + chunk(b'ADAT', be32(len(files)) + records)
+
+
+def v2_two_bmp():
+    cells2 = be32(1) + be32(0) + be32(0) + be32(2) + be32(1) + be32(2) + be32(1) + be32(0) + be32(2) + be32(1)
+    cells1 = be32(3) + be32(0xFFFFFFFF)
+    tree = folder(b'default', [folder(b'walk', [clip(b'go', 2, [table(0, 2, 1, cells2)])]),
+                               clip(b'nudge', 1, [table(0, 1, 1, cells1)])])
+    return form(b'ANI2', header() + objects([obj(0, [channel(1)])]) + tree +
+                images([(1, tiny_bmp(255, 0, 0)), (2, tiny_bmp(0, 255, 0))]))
+
+
+def v2_composed():
+    tree = folder(b'default', [clip(b'still', 1, [table(0, 0, 2, b''), table(1, 0, 1, b'')])])
+    return form(b'ANI2', header() + objects([obj(0, [channel(5), channel(5)]), obj(1, [channel(5)], 0, 1)]) +
+                tree + images([(5, tiny_bmp(0, 0, 255))]))
+
+
+def v1_tree():
+    lines = [bytes(range(i * 8, i * 8 + 8)) for i in range(2)]
+    pixels = table_block(lines)
+    picture = lst(b'MPIC', chunk(b'AINF', be32(0) + be32(0) + be32(len(pixels))) + chunk(b'CONT', cont()) +
+                  chunk(b'IHDR', ihdr(4, 2)) + gfxf_chunk())
+    adat = lst(b'ADAT', picture + chunk(b'NONE', b'') + chunk(b'NONE', b''))
+    tree = folder(b'default', [clip(b'idle', 1, [table(0, 2, 1, be32(0) + be32(1) + be32(1) + be32(4) + be32(2))])])
+    return form(b'ANI2', header(1) + objects([obj(0, [channel(0)])]) + tree + chunk(b'AIMG', pixels) + adat)
+
+
+def gfxf_chunk():
+    return chunk(b'GFXF', gfxf(16))
+
+
+def mani_one():
+    body_picture = struct.pack('<II', 2, 1) + b'\0\0' + struct.pack('<II', 18, 20) + b'\x01\x02\x03\x04'
+    picd = struct.pack('<III', 1, 0, len(body_picture)) + text(b'pic')
+    return form(b'MANI', chunk(b'DATA', be16(2)) + chunk(b'PICD', picd) + chunk(b'BODY', body_picture))
+
+
+if __name__ == '__main__':
+    write_all('ani_memory', {
+        'v2_two_bmp': v2_two_bmp(),
+        'v2_composed': v2_composed(),
+        'v1_tree': v1_tree(),
+        'mani_one': mani_one(),
+    })
