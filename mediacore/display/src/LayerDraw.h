@@ -8,16 +8,30 @@
 
 #include <corelib/Rounding.h>
 
+#include <algorithm>
+#include <cstdint>
+
+// A coordinate computed in 64 bits, held to the 32-bit range: offsets near
+// the limits (from files or scripts) keep the rectangle far away instead of
+// wrapping it onto the screen.
+inline int32_t heldCoordinate(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 // The rectangle of a bitmap of size `size` whose pixel `handle` lies on `at`,
 // drawn with zoom `zoom`.
 inline MSRect placedRect(const MSPoint& at, float zoom, const MSPoint& handle, const MSPoint& size)
 {
+    const int64_t x = at.x;
+    const int64_t y = at.y;
     if (zoom == 1.0f)
-        return MSRect(at.x - handle.x, at.y - handle.y, at.x - handle.x + size.x, at.y - handle.y + size.y);
-    return MSRect(at.x - roundToLong(static_cast<double>(handle.x) * zoom),
-                  at.y - roundToLong(static_cast<double>(handle.y) * zoom),
-                  at.x + roundToLong(static_cast<double>(size.x - handle.x) * zoom),
-                  at.y + roundToLong(static_cast<double>(size.y - handle.y) * zoom));
+        return MSRect(heldCoordinate(x - handle.x), heldCoordinate(y - handle.y),
+                      heldCoordinate(x - handle.x + size.x), heldCoordinate(y - handle.y + size.y));
+    return MSRect(heldCoordinate(x - roundToLong(static_cast<double>(handle.x) * zoom)),
+                  heldCoordinate(y - roundToLong(static_cast<double>(handle.y) * zoom)),
+                  heldCoordinate(x + roundToLong(static_cast<double>(int64_t(size.x) - handle.x) * zoom)),
+                  heldCoordinate(y + roundToLong(static_cast<double>(int64_t(size.y) - handle.y) * zoom)));
 }
 
 // The rectangle cut to the clip when the clip is on.

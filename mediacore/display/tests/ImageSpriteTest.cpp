@@ -34,6 +34,19 @@ TEST(ImageSprite, ZoomAndHandlePlaceTheRectangle)
     EXPECT_EQ(rects(sprite->getCoverage()), std::vector<std::string>{});
 }
 
+// Offsets near the 32-bit limits (they come from files) keep the rectangle
+// at the limit instead of overflowing onto the screen.
+TEST(ImageSprite, OffsetsNearTheLimitsHoldTheRectangleThere)
+{
+    PRBasic<RImageSprite> sprite(new RImageSprite);
+    sprite->setBitmap(solidBitmap(40, 20, 0x07E0));
+    sprite->setHandle(MSPoint(-10, 0));
+    sprite->setOffset(MSPoint(INT32_MAX - 5, INT32_MIN + 5));
+    EXPECT_EQ(rects(collect(*sprite)), std::vector<std::string>{});
+    sprite->setZoom(2.0f);
+    EXPECT_EQ(rects(collect(*sprite)), std::vector<std::string>{});
+}
+
 TEST(ImageSprite, PrecopyReportsWhatEachChangeTouched)
 {
     const std::string oldPlace = "10,10-30,20";
