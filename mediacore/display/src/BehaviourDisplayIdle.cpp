@@ -1,15 +1,10 @@
 #include <mediacore/BehaviourDisplayIdle.h>
 
+#include <mediacore/BehaviourChain.h>
+
 #include <corelib/RPostEvent.h>
 
 #include <platform/Clock.h>
-
-namespace {
-
-// The chain flags of the idle messages: every member but the sender.
-constexpr int32_t kChainOthers = 80;
-
-}  // namespace
 
 void BehaviourDisplayIdle::idle()
 {

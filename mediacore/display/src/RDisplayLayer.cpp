@@ -1,5 +1,7 @@
 #include <mediacore/RDisplayLayer.h>
 
+#include "FramePresent.h"
+
 #include <mediacore/DisplayNotify.h>
 #include <mediacore/RDisplayDDraw.h>
 
@@ -7,9 +9,6 @@
 
 namespace {
 
-constexpr uint32_t kMsgWheel = 0x01000003;
-constexpr uint32_t kMsgDisplayEvent3 = 0x03000003;
-constexpr uint32_t kMsgDisplayEvent4 = 0x03000004;
 constexpr uint32_t kMsgPostProcess = 0x40100802;
 
 // The only frame format RBitmap::shift moves.
@@ -17,8 +16,8 @@ constexpr uint16_t kShiftableFormat = 6;
 
 bool forwardedToRoot(uint32_t id)
 {
-    return id == kMsgDisplayFullscreen || id == kMsgTime || id == kMsgWheel || id == kMsgDisplayEvent3
-           || id == kMsgDisplayEvent4;
+    return id == kMsgDisplayFullscreen || id == kMsgTime || id == kMsgMouseWheel || id == kMsgKeyStateDown
+           || id == kMsgKeyStateUp;
 }
 
 }  // namespace
@@ -78,8 +77,7 @@ LayerCopyData RDisplayLayer::walkData(RRegion* region, int32_t mode) const
 void RDisplayLayer::drawInto(RBitmap* frame, LayerCopyData& data, RRegion& region)
 {
     data.target = frame;
-    if (auto* ddraw = dynamic_cast<RDisplayDDraw*>(static_cast<RDisplay*>(display)))
-        data.surface = ddraw->getSurface();
+    data.surface = frameSurface(*display);
     data.offset -= scroll;
     data.lastOffset -= scroll;
     region.clearClippingRect();
@@ -129,10 +127,8 @@ void RDisplayLayer::drawFrame()
             getProducer().sendCallback(ignored, kMsgPostProcess, done);
             if (scrolled)
                 frame.present();
-            else if (fill < kMaxPresentedFill && region.getSize() < kMaxPresentedRects)
-                frame.present(bounds, &region);
             else
-                frame.present(bounds);
+                presentRegion(frame, region, bounds, fill);
             postcopy(&data);
         }
     }

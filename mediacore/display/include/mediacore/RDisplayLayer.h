@@ -31,10 +31,6 @@ public:
     // The display's producer callback (priority 0).
     bool cbDisplay(int32_t& result, uint32_t id, RBasic* param, void* user);
 
-    // A frame whose region has this many rectangles or more, or fills this
-    // share of its bounding rectangle, is presented as one rectangle.
-    static constexpr int32_t kMaxPresentedRects = 30;
-    static constexpr double kMaxPresentedFill = 0.75;
     // An empty frame sleeps this long (ms) unless the display says not to.
     static constexpr DWORD kEmptyFrameSleep = 10;
 
