@@ -22,14 +22,14 @@ struct Presented {
 class TestDisplay : public RDisplay {
 public:
     explicit TestDisplay(uint16_t format = 6, int32_t w = 640, int32_t h = 480)
-        : frame(makeBitmap(format, w, h).release())
+        : frameFormat(format), frame(makeBitmap(format, w, h).release())
     {
     }
     int32_t getType() override { return 1; }
     int32_t getW() override { return static_cast<int32_t>(frame->getBitmapSize().x); }
     int32_t getH() override { return static_cast<int32_t>(frame->getBitmapSize().y); }
     void setDisplayFormat(GfxFormat&) override {}
-    void setBaseSize(MSPoint) override {}
+    void setBaseSize(MSPoint size) override { frame = makeBitmap(frameFormat, size.x, size.y).release(); }
     RBitmap* getBitmap() override { return available ? static_cast<RBitmap*>(frame) : nullptr; }
     // The frame's guard presents a rectangle as a region form without region.
     void releaseBitmap(const MSRect& rect, RRegion* region) override
@@ -42,6 +42,7 @@ public:
     void releaseBitmap(const MSRect& rect) override { presented.push_back({Presented::Rect, rect}); }
     void releaseBitmap() override { presented.push_back({Presented::Whole, MSRect()}); }
 
+    uint16_t frameFormat;
     PRBasic<RBitmap> frame;
     bool available = true;
     std::vector<Presented> presented;
