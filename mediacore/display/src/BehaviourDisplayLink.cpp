@@ -120,11 +120,8 @@ void BehaviourDisplayLink::drawWalk(LayerCopyData& data, Present present)
 
 void BehaviourDisplayLink::drawFrame()
 {
-    if (display->getPendingRedraw() > 0) {
-        display->setPendingRedraw(display->getPendingRedraw() - 1);
-        display->redraw();
+    if (display->redrawPending())
         return;
-    }
     sendToChain(kMsgFrameBegins);
     RRegion region;
     region.setClippingRect(MSRect(0, 0, display->getW(), display->getH()));

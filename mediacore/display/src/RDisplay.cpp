@@ -25,6 +25,15 @@ void RDisplay::time(int32_t a, int32_t b)
     producer.sendCallback(result, kMsgTime, step);
 }
 
+bool RDisplay::redrawPending()
+{
+    if (pendingRedraw <= 0)
+        return false;
+    --pendingRedraw;
+    redraw();
+    return true;
+}
+
 void RDisplay::update()
 {
     int32_t result = 0;

@@ -39,13 +39,8 @@ RDisplayLayer::~RDisplayLayer()
 bool RDisplayLayer::cbDisplay(int32_t& result, uint32_t id, RBasic* param, void*)
 {
     if (id == kMsgDisplayDraw) {
-        if (display->getPendingRedraw() > 0) {
-            display->setPendingRedraw(display->getPendingRedraw() - 1);
-            int32_t ignored = 0;
-            display->producer.sendCallback(ignored, kMsgDisplayRedraw, nullptr);
-        } else {
+        if (!display->redrawPending())
             drawFrame();
-        }
         result = 0;
         return true;
     }

@@ -18,15 +18,6 @@
 
 namespace {
 
-class GameWindow : public CWnd {
-public:
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
-    {
-        return translator != nullptr && translator->OnWndMsg(message, wParam, lParam, result);
-    }
-    int_MyWin* translator = nullptr;
-};
-
 class DisplayFullscreenTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -1,6 +1,7 @@
-// Helpers of the frame and idle-step tests: a display over a RAM bitmap that
-// records how each frame was presented, and a listener that logs the ids
-// arriving on a producer.
+// Helpers of the display tests: a display over a RAM bitmap that records
+// how each frame was presented, a listener that logs the ids arriving on a
+// producer, and a window that hands its messages to the engine's
+// translator.
 #pragma once
 
 #include "bitmaps/tests/BitmapTestSupport.h"
@@ -9,6 +10,10 @@
 
 #include <corelib/RCallback.h>
 #include <corelib/RRegion.h>
+
+#include <appshell/int_MyWin.h>
+
+#include <platform/CWnd.h>
 
 #include <vector>
 
@@ -67,4 +72,13 @@ public:
     PRBasic<RCallback> callback;
     std::vector<uint32_t> ids;
     std::vector<PRBasic<RBasic>> params;
+};
+
+class GameWindow : public CWnd {
+public:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        return translator != nullptr && translator->OnWndMsg(message, wParam, lParam, result);
+    }
+    int_MyWin* translator = nullptr;
 };

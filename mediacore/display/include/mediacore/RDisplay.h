@@ -49,6 +49,9 @@ public:
     void update();
     void redraw();
 
+    // When a full redraw is pending, counts it off and sends the redraw
+    // request (the frame owners run it in place of a frame).
+    bool redrawPending();
     int32_t getPendingRedraw() const { return pendingRedraw; }
     void setPendingRedraw(int32_t count) { pendingRedraw = count; }
 
