@@ -7,7 +7,15 @@
 #include <mediacore/DisplayNotify.h>
 #include <mediacore/RDisplayLayer.h>
 
+#include <mediacore/RDisplayDDraw.h>
+
 #include <platform/Clock.h>
+#include <platform/VirtualScreen.h>
+#include <platform/Window.h>
+
+#include <testsupport/MessagePump.h>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +191,59 @@ TEST_F(DisplayLayerTest, DisplayEventsReachTheRootsProducer)
         display->producer.sendCallback(result, id, nullptr);
     EXPECT_EQ(events.ids, (std::vector<uint32_t>{kMsgTime, 0x40100900u, 0x01000003u, 0x03000003u, 0x03000004u}));
     EXPECT_EQ(static_cast<TimeNotify*>(static_cast<RBasic*>(events.params[0]))->time1, 77);
+}
+
+// On the headless DirectDraw display: frames reach the window's screen
+// image, and the display's switch keeps empty frames from sleeping.
+TEST(DisplayLayerOnDirectDraw, FramesReachTheScreenImageAndTheNoSleepSwitchHolds)
+{
+    platform::setHeadlessModes(platform::HeadlessModes{});
+    platform::enableManualClock(0);
+    GameWindow window;
+    ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "Spiel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 160, 120,
+                                nullptr, nullptr));
+    SetForegroundWindow(window.GetSafeHwnd());
+    PRBasic<int_MyWin> myWin(new int_MyWin(&window));
+    myWin->enableImmediate(true);
+    window.translator = myWin;
+    {
+        PRBasic<RDisplayDDraw> display(new RDisplayDDraw());
+        display->setAutosize(false);
+        display->setBaseSize(MSPoint(160, 120));
+        display->setWindow(myWin);
+        dispatchQueuedMessages();
+        PRBasic<RDisplayLayer> root(new RDisplayLayer(display));
+        display->setPendingRedraw(0);
+        display->update();
+
+        PRBasic<RImageSprite> sprite(new RImageSprite);
+        sprite->setBitmap(solidBitmap(20, 10, 0xF800));
+        sprite->setOffset(MSPoint(30, 40));
+        root->addLayer(sprite);
+        platform::clearRecordedPresentations();
+        display->update();
+        platform::ScreenImage image;
+        ASSERT_TRUE(platform::readScreenImage(window.GetSafeHwnd(), image));
+        uint16_t pixel = 0;
+        std::memcpy(&pixel, image.pixels.data() + 40 * image.pitch + 30 * 2, 2);
+        EXPECT_EQ(pixel, 0xF800);
+        const auto presented = platform::recordedPresentations();
+        ASSERT_EQ(presented.size(), 1u);
+        ASSERT_EQ(presented[0].rects.size(), 1u);
+        EXPECT_EQ(MSRect(presented[0].rects[0]), MSRect(30, 40, 50, 50));
+
+        const DWORD before = GetTickCount();
+        display->setNoSleep(true);
+        display->update();
+        EXPECT_EQ(GetTickCount(), before);
+        display->setNoSleep(false);
+        display->update();
+        EXPECT_EQ(GetTickCount(), before + RDisplayLayer::kEmptyFrameSleep);
+    }
+    window.translator = nullptr;
+    window.DestroyWindow();
+    dispatchQueuedMessages();
+    platform::disableManualClock();
 }
 
 }  // namespace
