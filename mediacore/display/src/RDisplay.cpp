@@ -1,5 +1,8 @@
 #include <mediacore/RDisplay.h>
 
+#include <mediacore/DisplayNotify.h>
+#include <mediacore/RLayer.h>
+
 RDisplay::~RDisplay()
 {
     removeAllLinks();
@@ -13,6 +16,22 @@ void RDisplay::releaseBitmap(const MSRect&, RRegion*)
 void RDisplay::releaseBitmap(const MSRect&)
 {
     releaseBitmap();
+}
+
+void RDisplay::time(int32_t a, int32_t b)
+{
+    PRBasic<TimeNotify> step(new TimeNotify(this, a, b));
+    int32_t result = 0;
+    producer.sendCallback(result, kMsgTime, step);
+}
+
+bool RDisplay::redrawPending()
+{
+    if (pendingRedraw <= 0)
+        return false;
+    --pendingRedraw;
+    redraw();
+    return true;
 }
 
 void RDisplay::update()

@@ -3,6 +3,7 @@
 #include <mediacore/RDisplayDDraw.h>
 
 #include <mediacore/DisplayError.h>
+#include <mediacore/DisplayNotify.h>
 #include <mediacore/RBitmap.h>
 #include <mediacore/RPalette.h>
 
@@ -146,6 +147,9 @@ void RDisplayDDraw::setFullscreen(bool on)
     if (window)
         saveWindowStyle();
     restart();
+    PRBasic<DisplayXNotify> switched(new DisplayXNotify(this, fullscreen));
+    int32_t result = 0;
+    producer.sendCallback(result, kMsgDisplayFullscreen, switched);
 }
 
 void RDisplayDDraw::setDisplayFormat(GfxFormat& newFormat)

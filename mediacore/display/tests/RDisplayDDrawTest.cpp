@@ -2,6 +2,8 @@
 // window calls, its messages dispatched from the queue, and what reached
 // the screen is read back from the window's screen image and the recorded
 // presentations.
+#include "FrameTestSupport.h"
+
 #include <mediacore/DisplayError.h>
 #include <mediacore/RBitmap.h>
 #include <mediacore/RDisplayDDraw.h>
@@ -24,15 +26,6 @@
 #include <future>
 
 namespace {
-
-class GameWindow : public CWnd {
-public:
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
-    {
-        return translator != nullptr && translator->OnWndMsg(message, wParam, lParam, result);
-    }
-    int_MyWin* translator = nullptr;
-};
 
 uint16_t pixel565(const platform::ScreenImage& image, int x, int y)
 {

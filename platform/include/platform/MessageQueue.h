@@ -14,6 +14,8 @@
 
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
+// Accepted; our queues never yield to other programs.
+constexpr UINT PM_NOYIELD = 0x0002;
 
 constexpr UINT SMTO_NORMAL = 0x0000;
 constexpr UINT SMTO_BLOCK = 0x0001;

@@ -16,6 +16,8 @@ class RRegion;
 // Sent on the display's producer, with a null parameter.
 constexpr uint32_t kMsgDisplayDraw = 0x40100800;
 constexpr uint32_t kMsgDisplayRedraw = 0x40100801;
+// Sent on the display's producer with a DisplayXNotify.
+constexpr uint32_t kMsgDisplayFullscreen = 0x40100900;
 
 class RDisplay : public RBasic, public Linkable {
 public:
@@ -41,9 +43,15 @@ public:
     // Ends drawing and presents the whole frame.
     virtual void releaseBitmap() = 0;
 
+    // A time step: a TimeNotify with both values to every listener (id
+    // 0x04000000).
+    void time(int32_t a, int32_t b);
     void update();
     void redraw();
 
+    // When a full redraw is pending, counts it off and sends the redraw
+    // request (the frame owners run it in place of a frame).
+    bool redrawPending();
     int32_t getPendingRedraw() const { return pendingRedraw; }
     void setPendingRedraw(int32_t count) { pendingRedraw = count; }
 

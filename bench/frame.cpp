@@ -1,0 +1,197 @@
+// One frame of a game: 100 image sprites of 32x32 pixels (every other one
+// with an alpha channel of 160) at seeded places in a 640x480 5-6-5 frame
+// all move 3 pixels a frame (eight frames to and fro). Kulisse draws them
+// through the root display layer on the headless DirectDraw display: dirty
+// regions collected, the frame locked, the sprites drawn into the changed
+// areas and the changed rectangles presented into the window's screen
+// image. Beside it the same sprite blits called directly into a frame
+// bitmap, and pixman compositing the same sprites (SRC for the opaque ones,
+// OVER for the alpha ones) into a 5-6-5 image.
+
+#include <mediacore/RDisplayDDraw.h>
+#include <mediacore/RDisplayLayer.h>
+#include <mediacore/RImageSprite.h>
+
+#include <platform/CWnd.h>
+#include <platform/MessageQueue.h>
+
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kSide = 32;
+constexpr int kSteps = 8;
+constexpr uint8_t kAlpha = 160;
+
+PRBasic<RBitmap> spriteBitmap(bool withAlpha)
+{
+    PRBasic<RBitmap> bitmap(new RBitmap);
+    GfxFormat format;
+    format.setStdGfxFormat(withAlpha ? 7 : 6);
+    bitmap->setFormat(format);
+    bitmap->setBaseSize(MSPoint(kSide, kSide));
+    bitmap->createMem();
+    for (uint32_t y = 0; y < kSide; ++y) {
+        auto* line = reinterpret_cast<uint16_t*>(bitmap->getLineAdr(y, kChannelColor, 0));
+        for (int x = 0; x < kSide; ++x)
+            line[x] = static_cast<uint16_t>(0x07E0 + x * 33 + y);
+        if (withAlpha)
+            std::memset(bitmap->getLineAdr(y, kChannelAlpha, 0), kAlpha, kSide);
+    }
+    return bitmap;
+}
+
+std::vector<MSPoint> places(int count)
+{
+    std::mt19937 rng(140);
+    std::vector<MSPoint> out;
+    for (int i = 0; i < count; ++i)
+        out.emplace_back(std::uniform_int_distribution<int>(0, kWidth - kSide - 3 * kSteps)(rng),
+                         std::uniform_int_distribution<int>(0, kHeight - kSide)(rng));
+    return out;
+}
+
+// Frame f of the to-and-fro walk: 0, 3, ..., 21, 24, 21, ... pixels right.
+int shiftAt(int64_t frame)
+{
+    const int phase = static_cast<int>(frame % (2 * kSteps));
+    return 3 * (phase <= kSteps ? phase : 2 * kSteps - phase);
+}
+
+class GameWindow : public CWnd {
+public:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        return translator != nullptr && translator->OnWndMsg(message, wParam, lParam, result);
+    }
+    int_MyWin* translator = nullptr;
+};
+
+void dispatchAll()
+{
+    MSG msg{};
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+}
+
+void Frame_Kulisse(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<MSPoint> at = places(count);
+    GameWindow window;
+    if (!window.CreateEx(0, AfxRegisterWndClass(0), "Spiel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, kWidth, kHeight,
+                         nullptr, nullptr)) {
+        state.SkipWithError("no window");
+        return;
+    }
+    SetForegroundWindow(window.GetSafeHwnd());
+    PRBasic<int_MyWin> myWin(new int_MyWin(&window));
+    myWin->enableImmediate(true);
+    window.translator = myWin;
+    {
+        PRBasic<RDisplayDDraw> display(new RDisplayDDraw());
+        display->setAutosize(false);
+        display->setBaseSize(MSPoint(kWidth, kHeight));
+        display->setNoSleep(true);
+        display->setWindow(myWin);
+        dispatchAll();
+        PRBasic<RDisplayLayer> root(new RDisplayLayer(display));
+        std::vector<PRBasic<RImageSprite>> sprites;
+        for (int i = 0; i < count; ++i) {
+            sprites.emplace_back(new RImageSprite);
+            sprites.back()->setBitmap(spriteBitmap(i % 2 == 1));
+            sprites.back()->setOffset(at[static_cast<size_t>(i)]);
+            root->addLayer(sprites.back());
+        }
+        display->setPendingRedraw(0);
+        display->redraw();
+        int64_t frame = 0;
+        for (auto _ : state) {
+            ++frame;
+            const int dx = shiftAt(frame);
+            for (int i = 0; i < count; ++i)
+                sprites[static_cast<size_t>(i)]->setOffset(
+                    MSPoint(at[static_cast<size_t>(i)].x + dx, at[static_cast<size_t>(i)].y));
+            display->update();
+        }
+        state.SetItemsProcessed(state.iterations() * count);
+    }
+    window.translator = nullptr;
+    window.DestroyWindow();
+    dispatchAll();
+}
+BENCHMARK(Frame_Kulisse)->Arg(100);
+
+void Frame_YardstickBlits(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<MSPoint> at = places(count);
+    PRBasic<RBitmap> target(new RBitmap);
+    GfxFormat format;
+    format.setStdGfxFormat(6);
+    target->setFormat(format);
+    target->setBaseSize(MSPoint(kWidth, kHeight));
+    target->createMem();
+    std::vector<PRBasic<RBitmap>> bitmaps;
+    for (int i = 0; i < count; ++i)
+        bitmaps.push_back(spriteBitmap(i % 2 == 1));
+    int64_t frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        const int dx = shiftAt(frame);
+        for (int i = 0; i < count; ++i) {
+            const MSPoint& p = at[static_cast<size_t>(i)];
+            target->blit(MSRect(p.x + dx, p.y, p.x + dx + kSide, p.y + kSide), bitmaps[static_cast<size_t>(i)],
+                         MSRect(0, 0, kSide, kSide), 255, 0.0f);
+        }
+        benchmark::DoNotOptimize(target->getLineAdr(0, kChannelColor, 0));
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(Frame_YardstickBlits)->Arg(100);
+
+void Frame_YardstickPixman(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<MSPoint> at = places(count);
+    std::vector<uint16_t> frameBits(static_cast<size_t>(kWidth) * kHeight);
+    pixman_image_t* frameImage = pixman_image_create_bits(PIXMAN_r5g6b5, kWidth, kHeight,
+                                                          reinterpret_cast<uint32_t*>(frameBits.data()), kWidth * 2);
+    std::vector<uint16_t> opaqueBits(kSide * kSide);
+    std::vector<uint32_t> alphaBits(kSide * kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            opaqueBits[static_cast<size_t>(y * kSide + x)] = static_cast<uint16_t>(0x07E0 + x * 33 + y);
+            // Premultiplied, as pixman composites.
+            alphaBits[static_cast<size_t>(y * kSide + x)] = (uint32_t{kAlpha} << 24) | 0x006000;
+        }
+    pixman_image_t* opaque = pixman_image_create_bits(PIXMAN_r5g6b5, kSide, kSide,
+                                                      reinterpret_cast<uint32_t*>(opaqueBits.data()), kSide * 2);
+    pixman_image_t* alpha = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, alphaBits.data(), kSide * 4);
+    int64_t frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        const int dx = shiftAt(frame);
+        for (int i = 0; i < count; ++i) {
+            const MSPoint& p = at[static_cast<size_t>(i)];
+            const bool withAlpha = i % 2 == 1;
+            pixman_image_composite32(withAlpha ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, withAlpha ? alpha : opaque, nullptr,
+                                     frameImage, 0, 0, 0, 0, p.x + dx, p.y, kSide, kSide);
+        }
+        benchmark::DoNotOptimize(frameBits.data());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    pixman_image_unref(alpha);
+    pixman_image_unref(opaque);
+    pixman_image_unref(frameImage);
+}
+BENCHMARK(Frame_YardstickPixman)->Arg(100);
+
+}  // namespace

@@ -1,0 +1,24 @@
+#include "FramePresent.h"
+
+#include <mediacore/RDisplayDDraw.h>
+
+namespace {
+
+constexpr LONG kMaxPresentedRects = 30;
+constexpr double kMaxPresentedFill = 0.75;
+
+}  // namespace
+
+IDirectDrawSurface7* frameSurface(RDisplay& display)
+{
+    auto* ddraw = dynamic_cast<RDisplayDDraw*>(&display);
+    return ddraw != nullptr ? ddraw->getSurface() : nullptr;
+}
+
+void presentRegion(DisplayFrame& frame, RRegion& region, const MSRect& bounds, double fill)
+{
+    if (fill < kMaxPresentedFill && region.getSize() < kMaxPresentedRects)
+        frame.present(bounds, &region);
+    else
+        frame.present(bounds);
+}

@@ -1,0 +1,161 @@
+#include <mediacore/RDisplayLayer.h>
+
+#include "FramePresent.h"
+
+#include <mediacore/DisplayNotify.h>
+#include <mediacore/RDisplayDDraw.h>
+
+#include <platform/Clock.h>
+
+namespace {
+
+constexpr uint32_t kMsgPostProcess = 0x40100802;
+
+// The only frame format RBitmap::shift moves.
+constexpr uint16_t kShiftableFormat = 6;
+
+bool forwardedToRoot(uint32_t id)
+{
+    return id == kMsgDisplayFullscreen || id == kMsgTime || id == kMsgMouseWheel || id == kMsgKeyStateDown
+           || id == kMsgKeyStateUp;
+}
+
+}  // namespace
+
+RDisplayLayer::RDisplayLayer(RDisplay* bound) : display(bound)
+{
+    if (display) {
+        displayCallback = RMemberCallback<RDisplayLayer>::create(this, &RDisplayLayer::cbDisplay, nullptr, 0, 0, -1);
+        display->producer.addCallback(displayCallback);
+    }
+}
+
+RDisplayLayer::~RDisplayLayer()
+{
+    if (displayCallback)
+        displayCallback->remove();
+}
+
+bool RDisplayLayer::cbDisplay(int32_t& result, uint32_t id, RBasic* param, void*)
+{
+    if (id == kMsgDisplayDraw) {
+        if (!display->redrawPending())
+            drawFrame();
+        result = 0;
+        return true;
+    }
+    if (id == kMsgDisplayRedraw) {
+        drawAll();
+        result = 0;
+        return true;
+    }
+    if (forwardedToRoot(id))
+        return getProducer().sendCallback(result, id, param);
+    return false;
+}
+
+MSRect RDisplayLayer::screenRect() const
+{
+    return MSRect(scroll.x, scroll.y, scroll.x + display->getW(), scroll.y + display->getH());
+}
+
+LayerCopyData RDisplayLayer::walkData(RRegion* region, int32_t mode) const
+{
+    LayerCopyData data;
+    data.dirty = region;
+    data.mode = mode;
+    data.offset = getOffset();
+    data.lastOffset = getLastOffset();
+    return data;
+}
+
+void RDisplayLayer::drawInto(RBitmap* frame, LayerCopyData& data, RRegion& region)
+{
+    data.target = frame;
+    data.surface = frameSurface(*display);
+    data.offset -= scroll;
+    data.lastOffset -= scroll;
+    region.clearClippingRect();
+    region.move(MSPoint(-scroll.x, -scroll.y));
+    copy(&data);
+}
+
+void RDisplayLayer::drawFrame()
+{
+    const MSPoint delta(lastScroll.x - scroll.x, lastScroll.y - scroll.y);
+    const bool scrolled = delta.x != 0 || delta.y != 0;
+    const MSRect screen = screenRect();
+    RRegion region;
+    region.setClippingRect(screen);
+    LayerCopyData data = walkData(&region, kCollectChanges);
+    precopy(&data);
+
+    // The strips that scrolling uncovers, each across the whole screen.
+    if (delta.x < 0)
+        region.add(MSRect(screen.x2 + delta.x, screen.y1, screen.x2, screen.y2));
+    else if (delta.x > 0)
+        region.add(MSRect(screen.x1, screen.y1, screen.x1 + delta.x, screen.y2));
+    if (delta.y < 0)
+        region.add(MSRect(screen.x1, screen.y2 + delta.y, screen.x2, screen.y2));
+    else if (delta.y > 0)
+        region.add(MSRect(screen.x1, screen.y1, screen.x2, screen.y1 + delta.y));
+    if (wholeRectMode && !region.isEmpty())
+        region.set(region.getBoundingRect());
+
+    MSRect bounds;
+    {
+        DisplayFrame frame(*display);
+        if (frame) {
+            if (scrolled) {
+                // A frame the shift cannot move is drawn whole rather than
+                // shown with stale pixels.
+                if (frame.bitmap()->getFormat().stdGfxFormat == kShiftableFormat)
+                    frame.bitmap()->shift(delta);
+                else
+                    region.set(screen);
+            }
+            drawInto(frame.bitmap(), data, region);
+            double fill = 0.0;
+            bounds = region.getBoundingRectEx(fill);
+            PRBasic<DisplayPostProcessNotify> done(new DisplayPostProcessNotify(this, frame.bitmap(), &region, bounds));
+            int32_t ignored = 0;
+            getProducer().sendCallback(ignored, kMsgPostProcess, done);
+            if (scrolled)
+                frame.present();
+            else
+                presentRegion(frame, region, bounds, fill);
+            postcopy(&data);
+        }
+    }
+    if (bounds.isEmpty())
+        sleepIfIdle();
+    lastScroll = scroll;
+}
+
+void RDisplayLayer::drawAll()
+{
+    const MSRect screen = screenRect();
+    RRegion region(screen);
+    LayerCopyData data = walkData(&region, kCollectAll);
+    precopy(&data);
+    {
+        DisplayFrame frame(*display);
+        if (frame) {
+            drawInto(frame.bitmap(), data, region);
+            PRBasic<DisplayPostProcessNotify> done(
+                new DisplayPostProcessNotify(this, frame.bitmap(), &region, MSRect(MSPoint(0, 0), frame.bitmap()->getBitmapSize())));
+            int32_t ignored = 0;
+            getProducer().sendCallback(ignored, kMsgPostProcess, done);
+            frame.present();
+            postcopy(&data);
+        }
+    }
+    lastScroll = scroll;
+}
+
+void RDisplayLayer::sleepIfIdle()
+{
+    auto* ddraw = dynamic_cast<RDisplayDDraw*>(static_cast<RDisplay*>(display));
+    if (ddraw == nullptr || !ddraw->getNoSleep())
+        Sleep(kEmptyFrameSleep);
+}
