@@ -1,5 +1,6 @@
 #include "BlitDriver.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -28,9 +29,13 @@ public:
         }
         const uint8_t* row = bitmap.getLineAdr(y, channel, 0);
         if (map.onePixel) {
-            const uint8_t* p = row + size_t(area.sx) * bytes;
-            for (int32_t k = 0; k < area.w; ++k)
-                std::memcpy(scratch.data() + size_t(k) * bytes, p, bytes);
+            // One pixel, then the filled part doubled: a few block moves
+            // instead of one call per pixel.
+            const size_t total = size_t(area.w) * bytes;
+            if (total > 0)
+                std::memcpy(scratch.data(), row + size_t(area.sx) * bytes, bytes);
+            for (size_t done = bytes; done < total; done *= 2)
+                std::memcpy(scratch.data() + done, scratch.data(), std::min(done, total - done));
             return scratch.data();
         }
         if (!map.columns.empty()) {
