@@ -6,6 +6,7 @@
 
 #include <platform/Diagnostics.h>
 #include <platform/Event.h>
+#include <platform/WinPath.h>
 
 #include <memory>
 #include <string>
@@ -61,18 +62,16 @@ public:
             return E_NOTIMPL;
         if (!m_core->running())
             return MS_S_NOUPDATE;
-        const int32_t due = m_core->nextDueFrame();
-        if (due < 0)
+        if (!m_core->frameDue())
             return MS_S_NOUPDATE;
         DDSURFACEDESC2 desc{};
         desc.dwSize = sizeof desc;
         const HRESULT locked = m_surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
         if (FAILED(locked))
             return locked;
-        m_core->source->render(due, m_core->format, static_cast<uint8_t*>(desc.lpSurface), desc.lPitch);
+        const bool taken = m_core->takeDueFrame(static_cast<uint8_t*>(desc.lpSurface), desc.lPitch);
         m_surface->Unlock(nullptr);
-        m_core->take(due);
-        return S_OK;
+        return taken ? S_OK : MS_S_NOUPDATE;
     }
 
 private:
@@ -155,6 +154,7 @@ public:
         IDirectDrawSurface7* made = nullptr;
         if (FAILED(m_core->directDraw->CreateSurface(&desc, &made, nullptr)))
             return MS_E_SAMPLEALLOC;
+        m_core->source->start(m_core->format);
         PCom<IDirectDrawSurface7> owned;
         owned.attach(made);
         *sample = new StreamSample(m_core, owned);
@@ -219,6 +219,7 @@ public:
         if (*purpose == MSPID_PrimaryAudio) {
             if (object != nullptr || (flags & AMMSF_ADDDEFAULTRENDERER) == 0 || stream != nullptr)
                 return E_NOTIMPL;
+            m_audio = true;
             return S_OK;
         }
         return MS_E_PURPOSEID;
@@ -233,8 +234,15 @@ public:
         const std::string path = cp1252Name(name);
         std::unique_ptr<FrameSource> source = openTestStream(path);
         if (!source) {
-            printWarning("video: no decoder for \"%s\"", path.c_str());
-            return VFW_E_UNKNOWN_FILE_TYPE;
+            std::string diskPath;
+            if (!linuxPath(path.c_str(), diskPath)) {
+                printWarning("video: \"%s\" names no file", path.c_str());
+                return HRESULT_FILE_NOT_FOUND;
+            }
+            HRESULT error = S_OK;
+            source = openFileSource(diskPath, m_audio, error);
+            if (!source)
+                return error;
         }
         if (source->width() <= 0 || source->height() <= 0 || source->width() > kMaxVideoSide ||
             source->height() > kMaxVideoSide || source->framesPerSecond() <= 0) {
@@ -346,6 +354,7 @@ private:
     std::shared_ptr<StreamCore> m_core = std::make_shared<StreamCore>();
     PCom<VideoStream> m_video;
     bool m_initialized = false;
+    bool m_audio = false;
 };
 
 } // namespace

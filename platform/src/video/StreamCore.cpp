@@ -52,6 +52,7 @@ void StreamCore::seek(int64_t position)
     m_position = std::min(clamp(position), stopPosition());
     m_runTick = GetTickCount();
     m_taken = -1;
+    source->seek(static_cast<int32_t>(m_position * source->framesPerSecond() / kMediaUnitsPerSecond));
     ResetEvent(m_endEvent);
 }
 
@@ -70,21 +71,27 @@ int32_t StreamCore::lastFrame() const
     return static_cast<int32_t>(std::min<int64_t>(before, source->frameCount())) - 1;
 }
 
-int32_t StreamCore::nextDueFrame() const
+int32_t StreamCore::dueFrame() const
 {
     const int32_t last = lastFrame();
     if (last < 0)
         return -1;
     const int64_t due = mediaTime() * source->framesPerSecond() / kMediaUnitsPerSecond;
-    const auto index = static_cast<int32_t>(std::min<int64_t>(due, last));
-    return index > m_taken ? index : -1;
+    return static_cast<int32_t>(std::min<int64_t>(due, last));
 }
 
-void StreamCore::take(int32_t index)
+bool StreamCore::takeDueFrame(uint8_t* pixels, int32_t pitch)
 {
-    m_taken = index;
-    if (index == lastFrame())
+    const int32_t due = dueFrame();
+    if (due <= m_taken)
+        return false;
+    const int32_t taken = source->take(due, m_taken, pixels, pitch);
+    if (taken < 0)
+        return false;
+    m_taken = taken;
+    if (taken == lastFrame())
         SetEvent(m_endEvent);
+    return true;
 }
 
 } // namespace platform::detail

@@ -34,15 +34,17 @@ public:
     void seek(int64_t position);
     void setStop(int64_t position);
 
-    // The newest frame due now that has not been taken, or -1.
-    int32_t nextDueFrame() const;
-    // Marks `index` taken; the last frame before the stop position signals
-    // the end.
-    void take(int32_t index);
+    // Copies the newest frame due now and not yet taken into the surface's
+    // pixels; false when there is none. The last frame before the stop
+    // position signals the end.
+    bool takeDueFrame(uint8_t* pixels, int32_t pitch);
+    // A frame is due that was not taken yet.
+    bool frameDue() const { return dueFrame() > m_taken; }
 
 private:
     int64_t clamp(int64_t position) const;
     int32_t lastFrame() const;
+    int32_t dueFrame() const;
 
     HANDLE m_endEvent = nullptr;
     bool m_running = false;

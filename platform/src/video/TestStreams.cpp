@@ -47,17 +47,22 @@ public:
     }
     int32_t frameCount() const override { return static_cast<int32_t>(m_stream.frames.size()); }
     int32_t framesPerSecond() const override { return m_stream.framesPerSecond; }
-    void render(int32_t index, const DDPIXELFORMAT& format, uint8_t* pixels, int32_t pitch) override
+    void start(const DDPIXELFORMAT& format) override { m_format = format; }
+    // Every frame is at hand at once: seeking needs nothing.
+    void seek(int32_t) override {}
+    int32_t take(int32_t due, int32_t, uint8_t* pixels, int32_t pitch) override
     {
-        const uint16_t value = pack16(m_stream.frames[static_cast<size_t>(index)], format);
+        const uint16_t value = pack16(m_stream.frames[static_cast<size_t>(due)], m_format);
         for (int32_t y = 0; y < m_stream.height; ++y) {
             auto* row = reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch);
             std::fill(row, row + m_stream.width, value);
         }
+        return due;
     }
 
 private:
     TestVideoStream m_stream;
+    DDPIXELFORMAT m_format{};
 };
 
 } // namespace

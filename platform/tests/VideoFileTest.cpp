@@ -1,0 +1,243 @@
+// Video files decoded by FFmpeg, made at test time by the ffmpeg command in
+// the test's folder. Every frame is a solid grey that encodes its number.
+#include <platform/Clock.h>
+#include <platform/DirectShow.h>
+#include <platform/Event.h>
+
+#include <testsupport/TempTree.h>
+
+#include "DirectDrawSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Runs a program with an argument vector (never a shell); true on exit 0.
+bool run(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// 2 s of 32 x 16 frames at `rate`, frame n a grey of n x `step` in each of
+// red, green and blue, written by ffmpeg with the given output arguments.
+bool makeVideo(const std::string& path, int rate, int step, const std::vector<std::string>& output)
+{
+    std::vector<std::string> arguments = {
+        "ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
+        "color=c=black:s=32x16:r=" + std::to_string(rate) + ":d=2,format=rgb24,geq=r='N*" + std::to_string(step) +
+            "':g='N*" + std::to_string(step) + "':b='N*" + std::to_string(step) + "'"};
+    arguments.insert(arguments.end(), output.begin(), output.end());
+    arguments.push_back(path);
+    return run(arguments);
+}
+
+uint16_t grey565(int value)
+{
+    return static_cast<uint16_t>(((value >> 3) << 11) | ((value >> 2) << 5) | (value >> 3));
+}
+
+struct Stream {
+    PCom<IAMMultiMediaStream> stream;
+    PCom<IDirectDrawMediaStream> video;
+    PCom<IMediaSeeking> seeking;
+    PCom<IDirectDrawStreamSample> sample;
+    PCom<IDirectDrawSurface7> surface;
+    DDSURFACEDESC format{};
+    HRESULT result = E_FAIL;
+};
+
+// Opens the file for its picture, set to 5-6-5 unless it already is.
+Stream openVideo(IDirectDraw7* directDraw, const std::string& name)
+{
+    Stream s;
+    void* object = nullptr;
+    CoCreateInstance(CLSID_AMMultiMediaStream, nullptr, CLSCTX_INPROC_SERVER, IID_IAMMultiMediaStream, &object);
+    s.stream.attach(static_cast<IAMMultiMediaStream*>(object));
+    s.stream->Initialize(STREAMTYPE_READ, 0, nullptr);
+    s.stream->AddMediaStream(directDraw, &MSPID_PrimaryVideo, 0, nullptr);
+    const std::u16string wide(name.begin(), name.end());
+    if ((s.result = s.stream->OpenFile(wide.c_str(), 0)) != S_OK)
+        return s;
+    IMediaStream* primary = nullptr;
+    s.stream->GetMediaStream(MSPID_PrimaryVideo, &primary);
+    PCom<IMediaStream> held;
+    held.attach(primary);
+    primary->QueryInterface(IID_IDirectDrawMediaStream, &object);
+    s.video.attach(static_cast<IDirectDrawMediaStream*>(object));
+    IGraphBuilder* graph = nullptr;
+    s.stream->GetFilterGraph(&graph);
+    PCom<IGraphBuilder> heldGraph;
+    heldGraph.attach(graph);
+    graph->QueryInterface(IID_IMediaSeeking, &object);
+    s.seeking.attach(static_cast<IMediaSeeking*>(object));
+    s.format.dwSize = sizeof s.format;
+    s.video->GetFormat(&s.format, nullptr, nullptr, nullptr);
+    DDSURFACEDESC wanted = s.format;
+    wanted.ddpfPixelFormat = rgb565();
+    if ((s.result = s.video->SetFormat(&wanted, nullptr)) != S_OK)
+        return s;
+    IDirectDrawStreamSample* sample = nullptr;
+    if ((s.result = s.video->CreateSample(nullptr, nullptr, DDSFF_PROGRESSIVERENDER, &sample)) != S_OK)
+        return s;
+    s.sample.attach(sample);
+    IDirectDrawSurface7* surface = nullptr;
+    s.result = sample->GetSurface(&surface, nullptr);
+    s.surface.attach(surface);
+    return s;
+}
+
+uint16_t pixelAt(IDirectDrawSurface7* surface, int x, int y)
+{
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK)
+        return 0;
+    const uint16_t value = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch)[x];
+    surface->Unlock(nullptr);
+    return value;
+}
+
+// Each 5-6-5 channel of `value` within `tolerance` steps of `expected`'s.
+::testing::AssertionResult near565(uint16_t value, uint16_t expected, int tolerance)
+{
+    const int shifts[] = {11, 5, 0};
+    const int masks[] = {0x1F, 0x3F, 0x1F};
+    for (int c = 0; c < 3; ++c) {
+        const int got = (value >> shifts[c]) & masks[c];
+        const int want = (expected >> shifts[c]) & masks[c];
+        if (std::abs(got - want) > tolerance * (c == 1 ? 2 : 1))
+            return ::testing::AssertionFailure() << std::hex << value << " is not near " << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class VideoFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!run({"ffmpeg", "-version"})) {
+            if (std::getenv("CI") != nullptr)
+                FAIL() << "the ffmpeg command is needed";
+            GTEST_SKIP() << "no ffmpeg command";
+        }
+        directDraw = openDirectDraw();
+        ASSERT_TRUE(directDraw);
+        platform::enableManualClock(1000);
+    }
+    void TearDown() override { platform::disableManualClock(); }
+
+    // Plays the stream and checks that after k steps of `stepMs` frame k
+    // (grey k x `grey`) is shown, within `tolerance` steps.
+    void checkPacing(Stream& s, int frames, DWORD stepMs, int grey, int tolerance)
+    {
+        ASSERT_EQ(s.stream->SetState(STREAMSTATE_RUN), S_OK);
+        for (int k = 0; k < frames; ++k) {
+            ASSERT_EQ(s.sample->Update(0, nullptr, nullptr, 0), S_OK) << k;
+            EXPECT_TRUE(near565(pixelAt(s.surface, 5, 5), grey565(k * grey), tolerance)) << "frame " << k;
+            platform::advanceClock(stepMs);
+        }
+    }
+
+    TempTree tree;
+    PCom<IDirectDraw7> directDraw;
+};
+
+TEST_F(VideoFile, RawRgb565IsUsedUnchangedAndPacedByTheClock)
+{
+    ASSERT_TRUE(makeVideo(tree.path("grey.nut"), 10, 8, {"-c:v", "rawvideo", "-pix_fmt", "rgb565le", "-f", "nut"}));
+    Stream s = openVideo(directDraw, tree.windows("GREY.NUT"));
+    ASSERT_EQ(s.result, S_OK);
+    EXPECT_EQ(s.format.dwWidth, 32u);
+    EXPECT_EQ(s.format.dwHeight, 16u);
+    EXPECT_EQ(s.format.ddpfPixelFormat.dwRBitMask, 0xF800u) << "reported as 5-6-5 already";
+    int64_t duration = 0;
+    s.seeking->GetDuration(&duration);
+    EXPECT_EQ(duration, 20'000'000);
+    // The exact pixels are those ffmpeg itself reads from the file.
+    ASSERT_TRUE(run({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-i", tree.path("grey.nut"), "-f", "rawvideo",
+                     "-pix_fmt", "rgb565le", tree.path("grey.raw")}));
+    const std::string raw = tree.read("grey.raw");
+    ASSERT_EQ(raw.size(), 20u * 32 * 16 * 2);
+    ASSERT_EQ(s.stream->SetState(STREAMSTATE_RUN), S_OK);
+    for (int k = 0; k < 20; ++k) {
+        ASSERT_EQ(s.sample->Update(0, nullptr, nullptr, 0), S_OK) << k;
+        uint16_t expected = 0;
+        std::memcpy(&expected, raw.data() + (k * 32 * 16 + 5 * 32 + 7) * 2, 2);
+        EXPECT_EQ(pixelAt(s.surface, 7, 5), expected) << "frame " << k;
+        EXPECT_TRUE(near565(expected, grey565(k * 8), 1)) << "frame " << k;
+        platform::advanceClock(100);
+    }
+    HANDLE end = nullptr;
+    s.stream->GetEndOfStreamEventHandle(&end);
+    EXPECT_EQ(WaitForSingleObject(end, 0), WAIT_OBJECT_0);
+
+    // Back to frame 5 through the key frames before it.
+    int64_t position = 5'000'000;
+    s.seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
+    EXPECT_EQ(WaitForSingleObject(end, 0), WAIT_TIMEOUT);
+    ASSERT_EQ(s.sample->Update(0, nullptr, nullptr, 0), S_OK);
+    uint16_t fifth = 0;
+    std::memcpy(&fifth, raw.data() + 5 * 32 * 16 * 2, 2);
+    EXPECT_EQ(pixelAt(s.surface, 0, 0), fifth);
+}
+
+TEST_F(VideoFile, CodedStreamsDecodeNearTheirGreys)
+{
+    struct Case {
+        const char* file;
+        int rate;
+        int grey;
+        std::vector<std::string> output;
+    };
+    const Case kCases[] = {
+        {"rgb555.avi", 10, 8, {"-c:v", "rawvideo", "-pix_fmt", "rgb555le"}},
+        {"mjpeg.avi", 10, 8, {"-c:v", "mjpeg", "-q:v", "2", "-pix_fmt", "yuvj444p"}},
+        {"mpeg1.mpg", 25, 4, {"-c:v", "mpeg1video", "-q:v", "2", "-f", "mpeg"}},
+    };
+    for (const Case& c : kCases) {
+        ASSERT_TRUE(makeVideo(tree.path(c.file), c.rate, c.grey, c.output)) << c.file;
+        Stream s = openVideo(directDraw, tree.windows(c.file));
+        ASSERT_EQ(s.result, S_OK) << c.file;
+        EXPECT_EQ(s.format.dwWidth, 32u) << c.file;
+        EXPECT_EQ(s.format.dwHeight, 16u) << c.file;
+        int64_t duration = 0;
+        s.seeking->GetDuration(&duration);
+        EXPECT_EQ(duration, 20'000'000) << c.file;
+        checkPacing(s, 10, 1000 / c.rate, c.grey, 1);
+    }
+}
+
+TEST_F(VideoFile, DamagedAndMissingFilesFailToOpen)
+{
+    ASSERT_TRUE(makeVideo(tree.path("whole.avi"), 10, 8, {"-c:v", "mjpeg"}));
+    tree.file("cut.avi", tree.read("whole.avi").substr(0, 100));
+    tree.file("text.avi", "this is no video\r\n");
+    EXPECT_NE(openVideo(directDraw, tree.windows("cut.avi")).result, S_OK);
+    EXPECT_NE(openVideo(directDraw, tree.windows("text.avi")).result, S_OK);
+    EXPECT_EQ(openVideo(directDraw, tree.windows("missing.avi")).result, HRESULT_FILE_NOT_FOUND);
+}
+
+} // namespace
