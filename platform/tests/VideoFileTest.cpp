@@ -218,6 +218,7 @@ TEST_F(VideoFile, CodedStreamsDecodeNearTheirGreys)
         {"mpeg1.mpg", 25, 4, {"-c:v", "mpeg1video", "-q:v", "2", "-f", "mpeg"}},
     };
     for (const Case& c : kCases) {
+        SCOPED_TRACE(c.file);
         ASSERT_TRUE(makeVideo(tree.path(c.file), c.rate, c.grey, c.output)) << c.file;
         Stream s = openVideo(directDraw, tree.windows(c.file));
         ASSERT_EQ(s.result, S_OK) << c.file;

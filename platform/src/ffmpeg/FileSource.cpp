@@ -71,6 +71,18 @@ std::unique_ptr<FrameSource> fail(HRESULT code, const std::string& path, const s
     return nullptr;
 }
 
+// Moves the demuxer to a key frame at or before `target` (stream time). In
+// program streams and streams without an index a search by time may land on
+// a later key frame, so their start is sought by byte.
+void rewindTo(AVFormatContext* input, int streamIndex, int64_t target, int64_t start)
+{
+    const bool inexact = (input->iformat->flags & AVFMT_TS_DISCONT) != 0 ||
+                         avformat_index_get_entries_count(input->streams[streamIndex]) == 0;
+    if (target <= start && inexact && avformat_seek_file(input, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) >= 0)
+        return;
+    avformat_seek_file(input, streamIndex, INT64_MIN, target, target, 0);
+}
+
 struct Decoded {
     int32_t index = -1;
     std::vector<uint8_t> pixels;  // rows of width x 2 bytes
@@ -78,8 +90,9 @@ struct Decoded {
 
 class FileSource final : public FrameSource {
 public:
-    FileSource(Input input, Codec codec, int streamIndex, int32_t framesPerSecond, int32_t frameCount)
-        : m_input(std::move(input)), m_codec(std::move(codec)), m_streamIndex(streamIndex),
+    FileSource(Input input, Codec codec, int streamIndex, int64_t origin, int32_t framesPerSecond,
+               int32_t frameCount)
+        : m_input(std::move(input)), m_codec(std::move(codec)), m_streamIndex(streamIndex), m_origin(origin),
           m_framesPerSecond(framesPerSecond), m_frameCount(frameCount)
     {
     }
@@ -200,17 +213,15 @@ private:
         if (pts == AV_NOPTS_VALUE)
             return previous + 1;
         const AVStream* stream = m_input->streams[m_streamIndex];
-        const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-        return static_cast<int32_t>(
-            av_rescale_q_rnd(pts - start, stream->time_base, AVRational{1, m_framesPerSecond}, AV_ROUND_NEAR_INF));
+        return static_cast<int32_t>(av_rescale_q_rnd(pts - m_origin, stream->time_base,
+                                                     AVRational{1, m_framesPerSecond}, AV_ROUND_NEAR_INF));
     }
 
     void seekFile(int32_t index)
     {
         const AVStream* stream = m_input->streams[m_streamIndex];
-        const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-        const int64_t target = start + av_rescale_q(index, AVRational{1, m_framesPerSecond}, stream->time_base);
-        av_seek_frame(m_input.get(), m_streamIndex, target, AVSEEK_FLAG_BACKWARD);
+        const int64_t target = m_origin + av_rescale_q(index, AVRational{1, m_framesPerSecond}, stream->time_base);
+        rewindTo(m_input.get(), m_streamIndex, target, m_origin);
         avcodec_flush_buffers(m_codec.get());
     }
 
@@ -286,6 +297,7 @@ private:
     Input m_input;
     Codec m_codec;
     const int m_streamIndex;
+    const int64_t m_origin;  // the time of frame 0
     const int32_t m_framesPerSecond;
     std::atomic<int32_t> m_frameCount;
     AVPixelFormat m_output = AV_PIX_FMT_RGB565LE;
@@ -301,26 +313,29 @@ private:
     std::thread m_worker;
 };
 
-// The frames of a container that does not state their count (its stated
-// length often ends at the last frame's start, or is a guess from the bit
-// rate): the end of the last video packet, read without decoding; the file
-// is rewound after.
-int64_t countFrames(AVFormatContext* input, int streamIndex, int32_t framesPerSecond)
+// Where the video packets of a file begin and end (stream time), read
+// without decoding; the file is rewound after. The first picture is frame 0
+// even where the stream's start time is that of an earlier decoding stamp.
+struct Extent {
+    int64_t first = AV_NOPTS_VALUE;
+    int64_t end = AV_NOPTS_VALUE;
+};
+
+Extent scanVideo(AVFormatContext* input, int streamIndex, int32_t framesPerSecond)
 {
     const AVStream* stream = input->streams[streamIndex];
-    const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
     const int64_t oneFrame = std::max<int64_t>(1, av_rescale_q(1, AVRational{1, framesPerSecond}, stream->time_base));
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-    int64_t end = AV_NOPTS_VALUE;
+    Extent extent;
     while (packet && av_read_frame(input, packet.get()) >= 0) {
-        if (packet->stream_index == streamIndex && packet->pts != AV_NOPTS_VALUE)
-            end = std::max(end, packet->pts + (packet->duration > 0 ? packet->duration : oneFrame));
+        if (packet->stream_index == streamIndex && packet->pts != AV_NOPTS_VALUE) {
+            extent.first = extent.first == AV_NOPTS_VALUE ? packet->pts : std::min(extent.first, packet->pts);
+            extent.end = std::max(extent.end, packet->pts + (packet->duration > 0 ? packet->duration : oneFrame));
+        }
         av_packet_unref(packet.get());
     }
-    av_seek_frame(input, streamIndex, start, AVSEEK_FLAG_BACKWARD);
-    if (end == AV_NOPTS_VALUE)
-        return 0;
-    return av_rescale_q_rnd(end - start, stream->time_base, AVRational{1, framesPerSecond}, AV_ROUND_NEAR_INF);
+    rewindTo(input, streamIndex, INT64_MIN, INT64_MIN);
+    return extent;
 }
 
 } // namespace
@@ -364,13 +379,21 @@ std::unique_ptr<FrameSource> openFileSource(const std::string& path, bool, HRESU
     const int32_t framesPerSecond = rate.den > 0 ? static_cast<int32_t>((rate.num + rate.den / 2) / rate.den) : 0;
     if (framesPerSecond <= 0 || framesPerSecond > 1000)
         return fail(VFW_E_INVALID_FILE_FORMAT, path, "no frame rate", error);
+    // The count the container states, else the packets' extent (stated
+    // lengths often end at the last frame's start, or guess from the bit rate).
     int64_t frames = stream->nb_frames;
-    if (frames <= 0)
-        frames = countFrames(input.get(), streamIndex, framesPerSecond);
+    Extent extent{stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time, AV_NOPTS_VALUE};
+    if (frames <= 0) {
+        extent = scanVideo(input.get(), streamIndex, framesPerSecond);
+        if (extent.first == AV_NOPTS_VALUE)
+            return fail(VFW_E_INVALID_FILE_FORMAT, path, "no video packets", error);
+        frames = av_rescale_q_rnd(extent.end - extent.first, stream->time_base, AVRational{1, framesPerSecond},
+                                  AV_ROUND_NEAR_INF);
+    }
     if (frames <= 0 || frames > INT32_MAX)
         return fail(VFW_E_INVALID_FILE_FORMAT, path, "no length", error);
-    return std::make_unique<FileSource>(std::move(input), std::move(codec), streamIndex, framesPerSecond,
-                                        static_cast<int32_t>(frames));
+    return std::make_unique<FileSource>(std::move(input), std::move(codec), streamIndex, extent.first,
+                                        framesPerSecond, static_cast<int32_t>(frames));
 }
 
 } // namespace platform::detail
