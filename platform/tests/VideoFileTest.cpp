@@ -6,7 +6,7 @@
 
 #include <testsupport/TempTree.h>
 
-#include "DirectDrawSupport.h"
+#include "VideoStreamSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -59,67 +59,6 @@ uint16_t grey565(int value)
     return static_cast<uint16_t>(((value >> 3) << 11) | ((value >> 2) << 5) | (value >> 3));
 }
 
-struct Stream {
-    PCom<IAMMultiMediaStream> stream;
-    PCom<IDirectDrawMediaStream> video;
-    PCom<IMediaSeeking> seeking;
-    PCom<IDirectDrawStreamSample> sample;
-    PCom<IDirectDrawSurface7> surface;
-    DDSURFACEDESC format{};
-    HRESULT result = E_FAIL;
-};
-
-// Opens the file for its picture, set to 5-6-5 unless it already is.
-Stream openVideo(IDirectDraw7* directDraw, const std::string& name)
-{
-    Stream s;
-    void* object = nullptr;
-    CoCreateInstance(CLSID_AMMultiMediaStream, nullptr, CLSCTX_INPROC_SERVER, IID_IAMMultiMediaStream, &object);
-    s.stream.attach(static_cast<IAMMultiMediaStream*>(object));
-    s.stream->Initialize(STREAMTYPE_READ, 0, nullptr);
-    s.stream->AddMediaStream(directDraw, &MSPID_PrimaryVideo, 0, nullptr);
-    const std::u16string wide(name.begin(), name.end());
-    if ((s.result = s.stream->OpenFile(wide.c_str(), 0)) != S_OK)
-        return s;
-    IMediaStream* primary = nullptr;
-    s.stream->GetMediaStream(MSPID_PrimaryVideo, &primary);
-    PCom<IMediaStream> held;
-    held.attach(primary);
-    primary->QueryInterface(IID_IDirectDrawMediaStream, &object);
-    s.video.attach(static_cast<IDirectDrawMediaStream*>(object));
-    IGraphBuilder* graph = nullptr;
-    s.stream->GetFilterGraph(&graph);
-    PCom<IGraphBuilder> heldGraph;
-    heldGraph.attach(graph);
-    graph->QueryInterface(IID_IMediaSeeking, &object);
-    s.seeking.attach(static_cast<IMediaSeeking*>(object));
-    s.format.dwSize = sizeof s.format;
-    s.video->GetFormat(&s.format, nullptr, nullptr, nullptr);
-    DDSURFACEDESC wanted = s.format;
-    wanted.ddpfPixelFormat = rgb565();
-    if ((s.result = s.video->SetFormat(&wanted, nullptr)) != S_OK)
-        return s;
-    IDirectDrawStreamSample* sample = nullptr;
-    if ((s.result = s.video->CreateSample(nullptr, nullptr, DDSFF_PROGRESSIVERENDER, &sample)) != S_OK)
-        return s;
-    s.sample.attach(sample);
-    IDirectDrawSurface7* surface = nullptr;
-    s.result = sample->GetSurface(&surface, nullptr);
-    s.surface.attach(surface);
-    return s;
-}
-
-uint16_t pixelAt(IDirectDrawSurface7* surface, int x, int y)
-{
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK)
-        return 0;
-    const uint16_t value = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch)[x];
-    surface->Unlock(nullptr);
-    return value;
-}
-
 // Each 5-6-5 channel of `value` within `tolerance` steps of `expected`'s.
 ::testing::AssertionResult near565(uint16_t value, uint16_t expected, int tolerance)
 {
@@ -151,7 +90,7 @@ protected:
 
     // Plays the stream and checks that after k steps of `stepMs` frame k
     // (grey k x `grey`) is shown, within `tolerance` steps.
-    void checkPacing(Stream& s, int frames, DWORD stepMs, int grey, int tolerance)
+    void checkPacing(OpenedStream& s, int frames, DWORD stepMs, int grey, int tolerance)
     {
         ASSERT_EQ(s.stream->SetState(STREAMSTATE_RUN), S_OK);
         for (int k = 0; k < frames; ++k) {
@@ -168,7 +107,8 @@ protected:
 TEST_F(VideoFile, RawRgb565IsUsedUnchangedAndPacedByTheClock)
 {
     ASSERT_TRUE(makeVideo(tree.path("grey.nut"), 10, 8, {"-c:v", "rawvideo", "-pix_fmt", "rgb565le", "-f", "nut"}));
-    Stream s = openVideo(directDraw, tree.windows("GREY.NUT"));
+    const DDPIXELFORMAT format = rgb565();
+    OpenedStream s = openStream(directDraw, tree.windows("GREY.NUT"), &format);
     ASSERT_EQ(s.result, S_OK);
     EXPECT_EQ(s.format.dwWidth, 32u);
     EXPECT_EQ(s.format.dwHeight, 16u);
@@ -220,7 +160,8 @@ TEST_F(VideoFile, CodedStreamsDecodeNearTheirGreys)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
         ASSERT_TRUE(makeVideo(tree.path(c.file), c.rate, c.grey, c.output)) << c.file;
-        Stream s = openVideo(directDraw, tree.windows(c.file));
+        const DDPIXELFORMAT format = rgb565();
+        OpenedStream s = openStream(directDraw, tree.windows(c.file), &format);
         ASSERT_EQ(s.result, S_OK) << c.file;
         EXPECT_EQ(s.format.dwWidth, 32u) << c.file;
         EXPECT_EQ(s.format.dwHeight, 16u) << c.file;
@@ -236,9 +177,9 @@ TEST_F(VideoFile, DamagedAndMissingFilesFailToOpen)
     ASSERT_TRUE(makeVideo(tree.path("whole.avi"), 10, 8, {"-c:v", "mjpeg"}));
     tree.file("cut.avi", tree.read("whole.avi").substr(0, 100));
     tree.file("text.avi", "this is no video\r\n");
-    EXPECT_NE(openVideo(directDraw, tree.windows("cut.avi")).result, S_OK);
-    EXPECT_NE(openVideo(directDraw, tree.windows("text.avi")).result, S_OK);
-    EXPECT_EQ(openVideo(directDraw, tree.windows("missing.avi")).result, HRESULT_FILE_NOT_FOUND);
+    EXPECT_NE(openStream(directDraw, tree.windows("cut.avi")).result, S_OK);
+    EXPECT_NE(openStream(directDraw, tree.windows("text.avi")).result, S_OK);
+    EXPECT_EQ(openStream(directDraw, tree.windows("missing.avi")).result, HRESULT_FILE_NOT_FOUND);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "DirectDrawSupport.h"
+#include "VideoStreamSupport.h"
 
 #include <platform/Clock.h>
 #include <platform/DirectShow.h>
@@ -24,78 +24,6 @@ DDPIXELFORMAT rgb555()
 DDPIXELFORMAT rgb24()
 {
     return DDPIXELFORMAT{sizeof(DDPIXELFORMAT), DDPF_RGB, 0, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0};
-}
-
-std::u16string wide(const std::string& text)
-{
-    return std::u16string(text.begin(), text.end());
-}
-
-// A multimedia stream opened on a test stream, with its video stream, seeking
-// and one sample, as a video sprite uses them.
-struct OpenedStream {
-    PCom<IAMMultiMediaStream> stream;
-    PCom<IDirectDrawMediaStream> video;
-    PCom<IMediaSeeking> seeking;
-    PCom<IDirectDrawStreamSample> sample;
-    PCom<IDirectDrawSurface7> surface;
-    HRESULT result = E_FAIL;
-};
-
-OpenedStream open(IDirectDraw7* directDraw, const std::string& name, const DDPIXELFORMAT* format = nullptr)
-{
-    OpenedStream s;
-    void* object = nullptr;
-    if ((s.result = CoCreateInstance(CLSID_AMMultiMediaStream, nullptr, CLSCTX_INPROC_SERVER,
-                                     IID_IAMMultiMediaStream, &object)) != S_OK)
-        return s;
-    s.stream.attach(static_cast<IAMMultiMediaStream*>(object));
-    if ((s.result = s.stream->Initialize(STREAMTYPE_READ, 0, nullptr)) != S_OK ||
-        (s.result = s.stream->AddMediaStream(directDraw, &MSPID_PrimaryVideo, 0, nullptr)) != S_OK ||
-        (s.result = s.stream->OpenFile(wide(name).c_str(), 0)) != S_OK)
-        return s;
-    IMediaStream* primary = nullptr;
-    s.result = s.stream->GetMediaStream(MSPID_PrimaryVideo, &primary);
-    PCom<IMediaStream> held;
-    held.attach(primary);
-    if (s.result != S_OK || (s.result = primary->QueryInterface(IID_IDirectDrawMediaStream, &object)) != S_OK)
-        return s;
-    s.video.attach(static_cast<IDirectDrawMediaStream*>(object));
-    IGraphBuilder* graph = nullptr;
-    s.stream->GetFilterGraph(&graph);
-    PCom<IGraphBuilder> heldGraph;
-    heldGraph.attach(graph);
-    if ((s.result = graph->QueryInterface(IID_IMediaSeeking, &object)) != S_OK)
-        return s;
-    s.seeking.attach(static_cast<IMediaSeeking*>(object));
-    if (format != nullptr) {
-        DDSURFACEDESC desc{};
-        desc.dwSize = sizeof desc;
-        s.video->GetFormat(&desc, nullptr, nullptr, nullptr);
-        desc.ddpfPixelFormat = *format;
-        if ((s.result = s.video->SetFormat(&desc, nullptr)) != S_OK)
-            return s;
-    }
-    IDirectDrawStreamSample* sample = nullptr;
-    if ((s.result = s.video->CreateSample(nullptr, nullptr, DDSFF_PROGRESSIVERENDER, &sample)) != S_OK)
-        return s;
-    s.sample.attach(sample);
-    IDirectDrawSurface7* surface = nullptr;
-    s.result = sample->GetSurface(&surface, nullptr);
-    s.surface.attach(surface);
-    return s;
-}
-
-// The first pixel of the sample's surface.
-uint16_t firstPixel(IDirectDrawSurface7* surface)
-{
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK)
-        return 0;
-    const uint16_t value = *static_cast<uint16_t*>(desc.lpSurface);
-    surface->Unlock(nullptr);
-    return value;
 }
 
 class VideoStreamTest : public ::testing::Test {
@@ -125,7 +53,7 @@ protected:
 
 TEST_F(VideoStreamTest, FormatIsNativeUntilSetAndOnlyAcceptedFormatsAreSet)
 {
-    OpenedStream s = open(directDraw, "C:\\VIDEO\\COLOURS.AVI");
+    OpenedStream s = openStream(directDraw, "C:\\VIDEO\\COLOURS.AVI");
     ASSERT_EQ(s.result, S_OK);
     DDSURFACEDESC desc{};
     desc.dwSize = sizeof desc;
@@ -162,10 +90,10 @@ TEST_F(VideoStreamTest, OpeningFailsCleanly)
     empty.width = 0;
     platform::addTestVideoStream("empty.avi", empty);
 
-    EXPECT_EQ(open(directDraw, "huge.avi").result, VFW_E_INVALID_FILE_FORMAT);
-    EXPECT_EQ(open(directDraw, "empty.avi").result, VFW_E_INVALID_FILE_FORMAT);
+    EXPECT_EQ(openStream(directDraw, "huge.avi").result, VFW_E_INVALID_FILE_FORMAT);
+    EXPECT_EQ(openStream(directDraw, "empty.avi").result, VFW_E_INVALID_FILE_FORMAT);
     // Names match exactly: another case is another file.
-    EXPECT_NE(open(directDraw, "c:\\video\\colours.avi").result, S_OK);
+    EXPECT_NE(openStream(directDraw, "c:\\video\\colours.avi").result, S_OK);
 
     void* object = nullptr;
     EXPECT_EQ(CoCreateInstance(CLSID_AMMultiMediaStream, nullptr, 4, IID_IAMMultiMediaStream, &object), E_NOTIMPL);
@@ -175,7 +103,7 @@ TEST_F(VideoStreamTest, OpeningFailsCleanly)
 TEST_F(VideoStreamTest, ManualClockPacesTheFramesAndTheLastFrameSignalsTheEnd)
 {
     const DDPIXELFORMAT format = rgb565();
-    OpenedStream s = open(directDraw, "C:\\VIDEO\\COLOURS.AVI", &format);
+    OpenedStream s = openStream(directDraw, "C:\\VIDEO\\COLOURS.AVI", &format);
     ASSERT_EQ(s.result, S_OK);
     int64_t duration = 0;
     ASSERT_EQ(s.seeking->GetDuration(&duration), S_OK);
@@ -189,7 +117,7 @@ TEST_F(VideoStreamTest, ManualClockPacesTheFramesAndTheLastFrameSignalsTheEnd)
     const uint16_t expected[] = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0xF800};
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(s.sample->Update(0, nullptr, nullptr, 0), S_OK) << k;
-        EXPECT_EQ(firstPixel(s.surface), expected[k]) << k;
+        EXPECT_EQ(pixelAt(s.surface, 0, 0), expected[k]) << k;
         EXPECT_EQ(s.sample->Update(0, nullptr, nullptr, 0), MS_S_NOUPDATE) << k;
         EXPECT_EQ(WaitForSingleObject(end, 0), k == 4 ? WAIT_OBJECT_0 : WAIT_TIMEOUT) << k;
         platform::advanceClock(100);
@@ -201,7 +129,7 @@ TEST_F(VideoStreamTest, ManualClockPacesTheFramesAndTheLastFrameSignalsTheEnd)
     EXPECT_EQ(WaitForSingleObject(end, 0), WAIT_TIMEOUT);
     platform::advanceClock(250);
     EXPECT_EQ(s.sample->Update(0, nullptr, nullptr, 0), S_OK);
-    EXPECT_EQ(firstPixel(s.surface), 0x001F);
+    EXPECT_EQ(pixelAt(s.surface, 0, 0), 0x001F);
     int64_t position = 0;
     s.seeking->GetCurrentPosition(&position);
     EXPECT_EQ(position, 2'500'000);
@@ -209,7 +137,7 @@ TEST_F(VideoStreamTest, ManualClockPacesTheFramesAndTheLastFrameSignalsTheEnd)
 
 TEST_F(VideoStreamTest, StopFreezesTheClockAndAStopPositionEndsEarly)
 {
-    OpenedStream s = open(directDraw, "C:\\VIDEO\\COLOURS.AVI", nullptr);
+    OpenedStream s = openStream(directDraw, "C:\\VIDEO\\COLOURS.AVI", nullptr);
     ASSERT_EQ(s.result, S_OK);
     HANDLE end = nullptr;
     s.stream->GetEndOfStreamEventHandle(&end);
@@ -242,14 +170,14 @@ TEST_F(VideoStreamTest, StopFreezesTheClockAndAStopPositionEndsEarly)
 TEST_F(VideoStreamTest, UpdateOnALostSurfaceTakesNoFrame)
 {
     const DDPIXELFORMAT format = rgb565();
-    OpenedStream s = open(directDraw, "C:\\VIDEO\\COLOURS.AVI", &format);
+    OpenedStream s = openStream(directDraw, "C:\\VIDEO\\COLOURS.AVI", &format);
     ASSERT_EQ(s.result, S_OK);
     s.stream->SetState(STREAMSTATE_RUN);
     platform::loseSurfaces();
     EXPECT_EQ(s.sample->Update(0, nullptr, nullptr, 0), DDERR_SURFACELOST);
     ASSERT_EQ(s.surface->Restore(), DD_OK);
     EXPECT_EQ(s.sample->Update(0, nullptr, nullptr, 0), S_OK);
-    EXPECT_EQ(firstPixel(s.surface), 0xF800);
+    EXPECT_EQ(pixelAt(s.surface, 0, 0), 0xF800);
 }
 
 } // namespace
