@@ -219,34 +219,29 @@ void AviSprite::seekPositions(int64_t current, int64_t stopAt)
     }
 }
 
-int64_t AviSprite::getDuration()
+int64_t AviSprite::mediaTime(HRESULT (IMediaSeeking::*ask)(int64_t*))
 {
     int64_t value = 0;
     if (!seeking)
         return value;
     seeking->SetTimeFormat(&TIME_FORMAT_MEDIA_TIME);
-    seeking->GetDuration(&value);
+    (seeking.get()->*ask)(&value);
     return value;
+}
+
+int64_t AviSprite::getDuration()
+{
+    return mediaTime(&IMediaSeeking::GetDuration);
 }
 
 int64_t AviSprite::getStopPosition()
 {
-    int64_t value = 0;
-    if (!seeking)
-        return value;
-    seeking->SetTimeFormat(&TIME_FORMAT_MEDIA_TIME);
-    seeking->GetStopPosition(&value);
-    return value;
+    return mediaTime(&IMediaSeeking::GetStopPosition);
 }
 
 int64_t AviSprite::getCurrentPosition()
 {
-    if (!loaded)
-        return 0;
-    int64_t value = 0;
-    seeking->SetTimeFormat(&TIME_FORMAT_MEDIA_TIME);
-    seeking->GetCurrentPosition(&value);
-    return value;
+    return loaded ? mediaTime(&IMediaSeeking::GetCurrentPosition) : 0;
 }
 
 void AviSprite::getPos(int64_t& position)

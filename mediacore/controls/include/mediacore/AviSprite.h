@@ -62,6 +62,8 @@ public:
 private:
     // The steps of loadAvi; S_OK or the first failure.
     HRESULT load(const MCString& file, bool noAudio);
+    // One of the seeking positions in media time; 0 without a stream.
+    int64_t mediaTime(HRESULT (IMediaSeeking::*ask)(int64_t*));
     // Settles on 5-6-5, else 5-5-5; the standard format id, or 0.
     uint16_t choosePixelFormat();
     // Locks the video surface read-only and lends its memory to `bitmap`.
