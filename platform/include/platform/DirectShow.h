@@ -1,6 +1,6 @@
 // DirectShow-shaped multimedia streaming: a stream object reads one video
-// file and decodes its picture into a DirectDraw surface of ours and its
-// sound into the mixer. The media clock runs from the platform clock: while
+// file and decodes its picture into a DirectDraw surface of ours; its sound
+// is not played. The media clock runs from the platform clock: while
 // the stream runs, the media time is the position at RUN plus the ticks
 // since, in 100 ns units; STOP freezes it. Sizes in dwSize fields are those
 // of our structures. Objects are used by one thread at a time.
@@ -78,8 +78,8 @@ public:
     virtual HRESULT put_Volume(LONG volume) = 0;
 };
 
-// The stream's graph; QueryInterface gives IMediaSeeking, and IBasicAudio
-// when the stream plays sound.
+// The stream's graph; QueryInterface gives IMediaSeeking (IBasicAudio is
+// not offered, as no sound is played).
 class IGraphBuilder : public IUnknown {};
 
 // A stream of the multimedia stream; the video stream answers
@@ -115,14 +115,14 @@ public:
     virtual HRESULT Initialize(STREAM_TYPE type, DWORD flags, IGraphBuilder* graph) = 0;
     // MSPID_PrimaryVideo with the IDirectDraw object that hosts the
     // surfaces; MSPID_PrimaryAudio with no object and
-    // AMMSF_ADDDEFAULTRENDERER plays the sound through the mixer.
+    // AMMSF_ADDDEFAULTRENDERER is accepted and changes nothing.
     virtual HRESULT AddMediaStream(IUnknown* object, const GUID* purpose, DWORD flags, IMediaStream** stream) = 0;
     // The name is a Windows path; it is opened at once, on this thread.
     virtual HRESULT OpenFile(const WCHAR* name, DWORD flags) = 0;
     virtual HRESULT GetMediaStream(REFGUID purpose, IMediaStream** stream) = 0;
     virtual HRESULT GetFilterGraph(IGraphBuilder** graph) = 0;
-    // A manual-reset event, signalled once the last frame was taken and the
-    // sound has drained; a seek resets it. Owned by the stream.
+    // A manual-reset event, signalled once the last frame was taken; a seek
+    // resets it. Owned by the stream.
     virtual HRESULT GetEndOfStreamEventHandle(HANDLE* event) = 0;
     virtual HRESULT SetState(STREAM_STATE state) = 0;
     virtual HRESULT GetState(STREAM_STATE* state) = 0;

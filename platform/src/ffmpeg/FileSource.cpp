@@ -340,7 +340,7 @@ Extent scanVideo(AVFormatContext* input, int streamIndex, int32_t framesPerSecon
 
 } // namespace
 
-std::unique_ptr<FrameSource> openFileSource(const std::string& path, bool, HRESULT& error)
+std::unique_ptr<FrameSource> openFileSource(const std::string& path, HRESULT& error)
 {
     // The results are checked and logged here; FFmpeg's own chatter is not wanted.
     static std::once_flag quiet;

@@ -38,7 +38,7 @@ std::unique_ptr<FrameSource> openTestStream(const std::string& name);
 
 // A video file at the Linux path `path`, or null with `error` set to the
 // stream code of the failure (which is logged).
-std::unique_ptr<FrameSource> openFileSource(const std::string& path, bool withAudio, HRESULT& error);
+std::unique_ptr<FrameSource> openFileSource(const std::string& path, HRESULT& error);
 
 bool sameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b);
 

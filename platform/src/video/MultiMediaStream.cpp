@@ -219,7 +219,6 @@ public:
         if (*purpose == MSPID_PrimaryAudio) {
             if (object != nullptr || (flags & AMMSF_ADDDEFAULTRENDERER) == 0 || stream != nullptr)
                 return E_NOTIMPL;
-            m_audio = true;
             return S_OK;
         }
         return MS_E_PURPOSEID;
@@ -240,7 +239,7 @@ public:
                 return HRESULT_FILE_NOT_FOUND;
             }
             HRESULT error = S_OK;
-            source = openFileSource(diskPath, m_audio, error);
+            source = openFileSource(diskPath, error);
             if (!source)
                 return error;
         }
@@ -354,7 +353,6 @@ private:
     std::shared_ptr<StreamCore> m_core = std::make_shared<StreamCore>();
     PCom<VideoStream> m_video;
     bool m_initialized = false;
-    bool m_audio = false;
 };
 
 } // namespace

@@ -24,8 +24,8 @@ public:
     AviSprite();
     ~AviSprite() override;
 
-    // Opens the file (a Windows path) without or with its sound; logs
-    // "loading avi: %s" and answers false when any step fails.
+    // Opens the file (a Windows path), with its audio stream unless
+    // `noAudio`; logs "loading avi: %s" and answers false when a step fails.
     bool loadAvi(const MCString& file, bool noAudio);
     void freeAvi();
     void setDoubleSize(bool on);
