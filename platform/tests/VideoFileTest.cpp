@@ -77,10 +77,15 @@ class VideoFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!run({"ffmpeg", "-version"})) {
+#ifdef KULISSE_HAVE_FFMPEG
+        const bool decoder = true;
+#else
+        const bool decoder = false;
+#endif
+        if (!decoder || !run({"ffmpeg", "-version"})) {
             if (std::getenv("CI") != nullptr)
-                FAIL() << "the ffmpeg command is needed";
-            GTEST_SKIP() << "no ffmpeg command";
+                FAIL() << "FFmpeg and the ffmpeg command are needed";
+            GTEST_SKIP() << "no FFmpeg or no ffmpeg command";
         }
         directDraw = openDirectDraw();
         ASSERT_TRUE(directDraw);
