@@ -31,7 +31,7 @@ function(kulisse_add_library)
       list(APPEND include_dirs "${root}/include")
     endif()
   endforeach()
-  list(FILTER sources EXCLUDE REGEX "/src/sdl/")
+  list(FILTER sources EXCLUDE REGEX "/src/(sdl|ffmpeg)/")
 
   # The umbrella header includes every public header of the library.
   set(umbrella_dir "${CMAKE_CURRENT_BINARY_DIR}/umbrella")

@@ -140,6 +140,41 @@ TEST_F(DirectDraw, FlipExchangesTheScreenImageWithTheBackBuffer)
     EXPECT_EQ(directDraw->RestoreDisplayMode(), DD_OK);
 }
 
+TEST_F(DirectDraw, BltStretchesToTheNearestPixel)
+{
+    PCom<IDirectDrawSurface7> source = make(DDSCAPS_OFFSCREENPLAIN, 4, 2);
+    PCom<IDirectDrawSurface7> target = make(DDSCAPS_OFFSCREENPLAIN, 16, 8);
+    drawSurface(source, [](int x, int y) { return static_cast<uint16_t>(y * 16 + x); });
+    drawSurface(target, [](int, int) { return uint16_t{0xFFFF}; });
+    // Twice the size, half of it outside the target: the part inside is drawn.
+    RECT doubled{10, 6, 18, 10};
+    RECT whole{0, 0, 4, 2};
+    ASSERT_EQ(target->Blt(&doubled, source, &whole, DDBLT_WAIT | DDBLT_DDFX, nullptr), DD_OK);
+    // Four columns onto three: the centres fall on columns 0, 2 and 3.
+    RECT shrunk{0, 0, 3, 1};
+    ASSERT_EQ(target->Blt(&shrunk, source, &whole, DDBLT_WAIT, nullptr), DD_OK);
+    RECT outside{2, 0, 6, 2};
+    EXPECT_EQ(target->Blt(&shrunk, source, &outside, DDBLT_WAIT, nullptr), DDERR_INVALIDPARAMS);
+
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    ASSERT_EQ(target->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch)[x];
+    };
+    EXPECT_EQ(at(9, 6), 0xFFFF);
+    EXPECT_EQ(at(10, 6), 0x0000);
+    EXPECT_EQ(at(11, 7), 0x0000);
+    EXPECT_EQ(at(12, 6), 0x0001);
+    EXPECT_EQ(at(15, 7), 0x0002);
+    EXPECT_EQ(at(15, 5), 0xFFFF);
+    EXPECT_EQ(at(0, 0), 0x0010);  // one row of two: the centre falls on row 1
+    EXPECT_EQ(at(1, 0), 0x0012);
+    EXPECT_EQ(at(2, 0), 0x0013);
+    EXPECT_EQ(at(3, 0), 0xFFFF);
+    target->Unlock(nullptr);
+}
+
 TEST_F(DirectDraw, LostSurfacesRefuseWorkUntilRestored)
 {
     ASSERT_EQ(directDraw->SetCooperativeLevel(hWnd, DDSCL_NORMAL), DD_OK);

@@ -1,6 +1,6 @@
 #include <mediacore/DisplayError.h>
 
-#include <platform/DirectDraw.h>
+#include <platform/DirectShow.h>
 
 namespace {
 
@@ -25,6 +25,16 @@ constexpr ErrorText kTexts[] = {
     {DDERR_NOTFLIPPABLE, "DDraw: An attempt has been made to flip a surface that cannot be flipped."},
     {DDERR_NOTLOCKED, "DDraw: An attempt was made to unlock a surface that was not locked."},
     {DDERR_UNSUPPORTEDMODE, "DDraw: The display is currently in an unsupported mode."},
+    {MS_E_SAMPLEALLOC, "DShow: The stream sample could not be allocated."},
+    {MS_E_PURPOSEID, "DShow: The specified purpose ID cannot be used for the call."},
+    {MS_E_NOSTREAM, "DShow: No stream can be found with the specified attributes."},
+    {MS_E_INCOMPATIBLE, "DShow: The stream formats are not compatible."},
+    {MS_E_WRONGSTATE, "DShow: The operation is not valid in the stream's current state."},
+    {VFW_E_NOT_FOUND, "DShow: The file has no stream that can be decoded."},
+    {VFW_E_INVALID_FILE_FORMAT, "DShow: The file format is invalid."},
+    {VFW_E_UNKNOWN_FILE_TYPE, "DShow: The media type of this file is not recognized."},
+    {VFW_E_UNSUPPORTED_STREAM, "DShow: The file cannot be played: the format is not supported."},
+    {HRESULT_FILE_NOT_FOUND, "DShow: The system cannot find the file specified."},
 };
 
 } // namespace

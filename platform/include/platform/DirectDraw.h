@@ -48,8 +48,12 @@ constexpr DWORD DDPF_RGB = 0x00000040;
 
 constexpr DWORD DDLOCK_WAIT = 0x00000001;
 constexpr DWORD DDLOCK_SURFACEMEMORYPTR = 0x00000020;
+// Hints only: every lock hands out memory that may be read and written.
+constexpr DWORD DDLOCK_READONLY = 0x00000010;
+constexpr DWORD DDLOCK_WRITEONLY = 0x00000040;
 
 constexpr DWORD DDBLT_COLORFILL = 0x00000400;
+constexpr DWORD DDBLT_DDFX = 0x00000800;  // the DDBLTFX carries no effect here
 constexpr DWORD DDBLT_WAIT = 0x01000000;
 constexpr DWORD DDFLIP_WAIT = 0x00000001;
 
@@ -117,10 +121,11 @@ public:
 
 class IDirectDrawSurface7 : public IUnknown {
 public:
-    // Copies a rectangle of the same size from `source` (same format), or
-    // fills the target rectangle with DDBLT_COLORFILL. Null rectangles mean
-    // the whole surface; a primary surface with a clipper clips to its
-    // window's client area.
+    // Copies a rectangle from `source` (same format), or fills the target
+    // rectangle with DDBLT_COLORFILL. Null rectangles mean the whole surface;
+    // a primary surface with a clipper clips to its window's client area.
+    // Rectangles of different sizes stretch to the nearest pixel; the source
+    // rectangle must then lie inside the source.
     virtual HRESULT Blt(RECT* target, IDirectDrawSurface7* source, RECT* sourceRect, DWORD flags, DDBLTFX* fx) = 0;
     // Exchanges the primary surface's image with its back buffer.
     virtual HRESULT Flip(IDirectDrawSurface7* target, DWORD flags) = 0;

@@ -30,3 +30,17 @@ bool isValidUtf8(std::string_view text);
 BOOL OemToChar(LPCSTR source, LPSTR destination);
 BOOL OemToCharBuff(LPCSTR source, LPSTR destination, DWORD length);
 BOOL CharToOem(LPCSTR source, LPSTR destination);
+
+// UTF-16 text at the edges that speak it (file names of media streams).
+using WCHAR = char16_t;
+using LPWSTR = WCHAR*;
+
+// The ANSI code page is Windows-1252.
+constexpr UINT CP_ACP = 0;
+
+// Converts `length` bytes (-1: up to and with the terminating NUL) of
+// Windows-1252 text to UTF-16; answers the characters written, or with a
+// `capacity` of 0 the characters needed. Text that does not fit answers 0 with
+// ERROR_INSUFFICIENT_BUFFER and is never cut short; any code page but CP_ACP
+// or 1252, or any flag, answers 0 with ERROR_INVALID_PARAMETER.
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide, int capacity);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace platform::detail {
 
@@ -105,6 +106,30 @@ void copyPixels(const PixelView& target, POINT to, const PixelView& source, cons
         const uint8_t* in = source.pixels + static_cast<ptrdiff_t>(y) * source.pitch + from.left * bpp;
         uint8_t* out = target.pixels + static_cast<ptrdiff_t>(to.y + y - from.top) * target.pitch + to.x * bpp;
         std::memmove(out, in, rowBytes);
+    }
+}
+
+void stretchPixels(const PixelView& target, const RECT& to, const RECT& clipped, const PixelView& source,
+                   const RECT& from)
+{
+    const int32_t bpp = bytesPerPixel(source.format);
+    const int64_t toW = to.right - to.left;
+    const int64_t toH = to.bottom - to.top;
+    const int64_t fromW = from.right - from.left;
+    const int64_t fromH = from.bottom - from.top;
+    // Each target pixel takes the source pixel under its centre.
+    std::vector<LONG> columns(static_cast<size_t>(clipped.right - clipped.left));
+    for (LONG x = clipped.left; x < clipped.right; ++x)
+        columns[static_cast<size_t>(x - clipped.left)] =
+            from.left + static_cast<LONG>(((x - to.left) * 2 + 1) * fromW / (2 * toW));
+    for (LONG y = clipped.top; y < clipped.bottom; ++y) {
+        const auto sy = from.top + static_cast<LONG>(((y - to.top) * 2 + 1) * fromH / (2 * toH));
+        const uint8_t* in = source.pixels + static_cast<ptrdiff_t>(sy) * source.pitch;
+        uint8_t* out = target.pixels + static_cast<ptrdiff_t>(y) * target.pitch + clipped.left * bpp;
+        for (LONG column : columns) {
+            std::memcpy(out, in + column * bpp, static_cast<size_t>(bpp));
+            out += bpp;
+        }
     }
 }
 

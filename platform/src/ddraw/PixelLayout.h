@@ -33,6 +33,10 @@ bool clipToView(const PixelView& view, RECT& rect);
 // Copies the rectangle at `from` in `source` to `to` in `target` (same
 // format, both inside their views).
 void copyPixels(const PixelView& target, POINT to, const PixelView& source, const RECT& from);
+// Fills `clipped`, a part of `to` inside `target`, with the nearest pixels of
+// `from` (inside `source`, same format) stretched over the whole of `to`.
+void stretchPixels(const PixelView& target, const RECT& to, const RECT& clipped, const PixelView& source,
+                   const RECT& from);
 // Exchanges the pixels of the same rectangle of two views of one format.
 void swapPixels(const PixelView& a, const PixelView& b, const RECT& rect);
 void fillPixels(const PixelView& target, const RECT& rect, DWORD value);

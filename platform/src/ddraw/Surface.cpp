@@ -99,7 +99,19 @@ HRESULT Surface::Blt(RECT* target, IDirectDrawSurface7* source, RECT* sourceRect
             if (target != nullptr &&
                 (target->right - target->left != src.right - src.left ||
                  target->bottom - target->top != src.bottom - src.top)) {
-                result = DDERR_UNSUPPORTED;  // no stretching
+                // Stretching: the whole source rectangle must lie in the source.
+                RECT inside = src;
+                RECT dst = *target;
+                if (src.left >= src.right || src.top >= src.bottom || !clipToView(in, inside) ||
+                    inside.left != src.left || inside.top != src.top || inside.right != src.right ||
+                    inside.bottom != src.bottom || dst.left >= dst.right || dst.top >= dst.bottom) {
+                    result = DDERR_INVALIDPARAMS;
+                    return;
+                }
+                if (!clipToView(out, dst))
+                    return;
+                stretchPixels(out, *target, dst, in, src);
+                changed.push_back(dst);
                 return;
             }
             // Clip the source to both views, the target through the offset.

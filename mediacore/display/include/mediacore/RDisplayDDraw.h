@@ -54,6 +54,9 @@ public:
     // is hidden or minimised; the working surface in window mode, the back
     // buffer in full screen.
     IDirectDrawSurface7* getSurface();
+    // The DirectDraw object that hosts the surfaces (video streams make
+    // theirs on it); null when DirectDraw could not be opened.
+    IDirectDraw7* getDirectDraw() const { return directDraw; }
 
     bool isFullscreen() const { return fullscreen; }
     bool isBroken() const { return broken; }
