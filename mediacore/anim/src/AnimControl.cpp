@@ -273,3 +273,13 @@ bool AnimControl::cbAnim(int32_t&, uint32_t message, RBasic* param, void*)
     }
     return false;
 }
+
+void AnimControl::resetForLoad()
+{
+    stop(true, true);
+    tracks.removeAll();
+    pos = 0;
+    builtPos = -1;
+    requestedFrom = -1;
+    loaded = false;
+}

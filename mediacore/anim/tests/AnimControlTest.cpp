@@ -4,8 +4,12 @@
 #include <mediacore/MemAnimation.h>
 #include <mediacore/RLayer.h>
 
+#include "AnimTestSupport.h"
+
 #include <corelib/RPostEvent.h>
 #include <platform/Clock.h>
+#include <vaultfs/RMemFile.h>
+#include <vaultfs/RiffFile.h>
 
 #include <gtest/gtest.h>
 #include <testsupport/IdleStep.h>
@@ -77,7 +81,8 @@ public:
         shownPos = p;
         log("setPos " + std::to_string(p));
     }
-    bool loadRiff(RiffFile*) override { return true; }
+    // A track list holds at least its header chunk.
+    bool loadRiff(RiffFile* riff) override { return riff->goHead(MCString("TRKH")); }
 
     Calls take()
     {
@@ -109,8 +114,8 @@ private:
 
 class TestControl : public AnimControl {
 public:
-    AnimTrack* newNormTrack() override { return new RecordingTrack(this, 0); }
-    AnimTrack* newSoundTrack() override { return new RecordingTrack(this, 0); }
+    AnimTrack* newNormTrack() override { return new RecordingTrack(this, 1000); }
+    AnimTrack* newSoundTrack() override { return new RecordingTrack(this, 2000); }
     void markLoaded(const MSPoint& at)
     {
         loaded = true;
@@ -428,6 +433,120 @@ TEST_F(AnimControlTest, WithoutAnAnimationNothingIsBuiltOrRequested)
     EXPECT_FALSE(control.checkBuild());
     EXPECT_TRUE(track->takeMatching("request").empty());
     EXPECT_TRUE(track->takeMatching("build").empty());
+}
+
+using animtest::Bytes;
+
+Bytes header(uint16_t version, int32_t x, int32_t y, const char* text1, const char* text2)
+{
+    Bytes body;
+    body.be16(version).be32(static_cast<uint32_t>(x)).be32(static_cast<uint32_t>(y)).text(text1);
+    if (version >= 2)
+        body.text(text2);
+    return Bytes().chunk("ANCH", body);
+}
+
+Bytes track(const char* type)
+{
+    Bytes body;
+    body.chunk("TRKH", Bytes().be16(1).text("t"));
+    return Bytes().list(type, body);
+}
+
+class AnimControlLoad : public AnimControlTest {
+protected:
+    bool load(const Bytes& bytes)
+    {
+        StRBasic<RMemFile> file;
+        file.write(bytes.data.data(), static_cast<int32_t>(bytes.data.size()));
+        file.goPos(0, 0);
+        return control.loadAnimControl(&file, true);
+    }
+    int trackCount()
+    {
+        int n = 0;
+        RDListIterator<AnimTrack> it(&control.getTracks());
+        for (AnimTrack* t = it.goFirst(); t; t = it.goNext())
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(AnimControlLoad, TheHeaderMayFollowTheTracksAndOtherChunksAreSkipped)
+{
+    Bytes body;
+    body.raw(track("TRKN").data).chunk("XTRA", Bytes().be32(1)).raw(track("TRKS").data);
+    body.raw(header(2, 3, -4, "first", "second").data);
+    control.setAnim(&anim);
+    ASSERT_TRUE(load(Bytes::riff("ANC2", body)));
+    EXPECT_TRUE(control.isLoaded());
+    EXPECT_TRUE(control.getSoundFlag());
+    EXPECT_EQ(trackCount(), 2);
+    EXPECT_EQ(control.getLength(), 2000);
+    EXPECT_EQ(control.getOffset().x, 3);
+    EXPECT_EQ(control.getOffset().y, -4);
+    EXPECT_STREQ(control.getHeaderText1().getStr(), "first");
+    EXPECT_STREQ(control.getHeaderText2().getStr(), "second");
+    // The first step builds completely before playing starts.
+    control.play();
+    EXPECT_TRUE(control.isPlaying());
+    step(0);
+    EXPECT_EQ(anim.builds, 1);
+    EXPECT_EQ(anim.getOffset().x, 3);
+}
+
+TEST_F(AnimControlLoad, VersionOneKeepsTheSecondTextAndAnEmptyLevelLoads)
+{
+    ASSERT_TRUE(load(Bytes::riff("ANC2", header(2, 0, 0, "a", "kept"))));
+    EXPECT_EQ(trackCount(), 0);
+    ASSERT_TRUE(load(Bytes::riff("ANC2", header(1, 5, 6, "b", ""))));
+    EXPECT_STREQ(control.getHeaderText1().getStr(), "b");
+    EXPECT_STREQ(control.getHeaderText2().getStr(), "kept");
+    EXPECT_EQ(control.getOffset().x, 5);
+}
+
+TEST_F(AnimControlLoad, DamagedFilesFailAndKeepTheTracksReadBefore)
+{
+    Bytes unterminated;
+    unterminated.chunk("ANCH", Bytes().be16(2).be32(0).be32(0).raw("open"));
+    Bytes badTrack;
+    badTrack.raw(header(2, 0, 0, "", "").data).raw(track("TRKN").data);
+    badTrack.list("TRKS", Bytes().chunk("XXXX", Bytes().be16(1)));
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int tracks;
+    } cases[] = {
+        {"other form", Bytes::riff("ANI2", header(2, 0, 0, "", "")), 0},
+        {"no header", Bytes::riff("ANC2", track("TRKN")), 0},
+        {"header version 3", Bytes::riff("ANC2", header(3, 0, 0, "", "")), 0},
+        {"header version 0", Bytes::riff("ANC2", header(0, 0, 0, "", "")), 0},
+        {"text past the chunk", Bytes::riff("ANC2", unterminated), 0},
+        {"second track damaged", Bytes::riff("ANC2", badTrack), 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(load(c.bytes)) << c.what;
+        EXPECT_FALSE(control.isLoaded()) << c.what;
+        EXPECT_EQ(trackCount(), c.tracks) << c.what;
+    }
+    EXPECT_FALSE(control.loadAnimControl(static_cast<IFile*>(nullptr), false));
+}
+
+TEST_F(AnimControlLoad, LoadingStopsSilentlyAndDropsTheOldTracks)
+{
+    Bytes body;
+    body.raw(header(2, 0, 0, "", "").data).raw(track("TRKN").data);
+    control.setAnim(&anim);
+    ASSERT_TRUE(load(Bytes::riff("ANC2", body)));
+    step(0);
+    control.play();
+    step(100);
+    EXPECT_EQ(control.getPos(), 100);
+    ASSERT_TRUE(load(Bytes::riff("ANC2", body)));
+    EXPECT_FALSE(control.isPlaying());
+    EXPECT_EQ(control.getPos(), 0);
+    EXPECT_EQ(trackCount(), 1);
+    EXPECT_EQ(idleEnds(), 0);
 }
 
 } // namespace

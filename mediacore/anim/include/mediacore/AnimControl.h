@@ -5,6 +5,8 @@
 // seconds and rebuilds the picture when the position moved. Playback ends
 // go out as kMsgPlayEnded on the IPlayable producer. The length is the
 // largest end time of the tracks. Subclasses supply the two track factories.
+// The control file (form "ANC2") is read as hostile data: every read stays
+// inside its chunk; tracks read before a failure stay, with loaded false.
 //
 // Ticks are the platform clock's; their differences wrap at 32 bits. Belongs
 // to the thread of the idle step.
@@ -23,11 +25,18 @@
 
 #include <cstdint>
 
+class RiffFile;
+
 class AnimControl : public RBasic, public IPlayable {
 public:
     AnimControl() = default;
     ~AnimControl() override;
 
+    // Each load first stops silently and drops every track.
+    virtual bool loadAnimControl(IFile* file, bool sound);
+    virtual bool loadAnimControl(MCString const& path, bool sound);
+    // The chunks of the form, the reader standing inside it.
+    virtual bool loadRiff(RiffFile* riff, bool sound);
     virtual AnimTrack* newNormTrack() = 0;
     virtual AnimTrack* newSoundTrack() = 0;
 
@@ -49,6 +58,8 @@ public:
     void stop(bool silent, bool immediate);
     void pause() override;
     void resume() override;
+    bool setData(IFile* file) override { return loadAnimControl(file, false); }
+    bool setData(MCString const& path) override { return loadAnimControl(path, false); }
 
     // [from, from + length) of the timeline; timeline 0 is at `startTick`.
     void requestInterval(int32_t startTick, int32_t from, int32_t length);
@@ -67,10 +78,21 @@ public:
     bool isLoaded() const { return loaded; }
     const MSPoint& getOffset() const { return offset; }
 
+    const MString& getHeaderText1() const { return headerText1; }
+    const MString& getHeaderText2() const { return headerText2; }
+    bool getSoundFlag() const { return soundFlag; }
+
 protected:
+    // Silent stop, no tracks, position 0, nothing built, requested or loaded.
+    void resetForLoad();
+    bool readHeader(RiffFile* riff);
+
+    MString headerText1;
+    MString headerText2;
     // A control file was read: only then is the picture built and offset.
     bool loaded = false;
     MSPoint offset;
+    bool soundFlag = false;
 
 private:
     void timeStep(int32_t t1, int32_t t2);
