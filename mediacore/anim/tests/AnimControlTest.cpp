@@ -530,6 +530,8 @@ TEST_F(AnimControlLoad, DamagedFilesFailAndKeepTheTracksReadBefore)
         EXPECT_EQ(trackCount(), c.tracks) << c.what;
     }
     EXPECT_FALSE(control.loadAnimControl(static_cast<IFile*>(nullptr), false));
+    EXPECT_FALSE(control.loadAnimControl(MCString("C:\\missing\\none.anc"), false));
+    EXPECT_EQ(trackCount(), 0);
 }
 
 TEST_F(AnimControlLoad, LoadingStopsSilentlyAndDropsTheOldTracks)
