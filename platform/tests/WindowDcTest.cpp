@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -121,8 +123,10 @@ TEST_F(WindowDc, FillSolidRectWritesEveryFrameFormatAtRelease)
         const auto presented = platform::recordedPresentations();
         ASSERT_EQ(presented.size(), 1u);
         EXPECT_EQ(presented[0].kind, platform::PresentKind::Blit);
-        EXPECT_EQ(presented[0].rects[0].right, 64);
-        EXPECT_EQ(presented[0].rects[0].bottom, 32);
+        const RECT& shownRect = presented[0].rects[0];
+        EXPECT_EQ((std::array{shownRect.left, shownRect.top, shownRect.right, shownRect.bottom}),
+                  (std::array<LONG, 4>{10, 5, 14, 8}))
+            << "the changed pixels";
     }
 }
 
@@ -160,6 +164,25 @@ TEST_F(WindowDc, RefusesForeignWindowsAndDcs)
     DestroyWindow(other);
 }
 
+TEST_F(WindowDc, PixelsTheDcLeftAloneKeepAFramePresentedMeanwhile)
+{
+    presentFrameOf(rgb565());
+    HDC dc = GetDC(hWnd);
+    RECT corner{0, 0, 2, 2};
+    FillRect(dc, &corner, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    PCom<IDirectDrawSurface7> primary = makeSurface(directDraw, DDSCAPS_PRIMARYSURFACE);
+    DDBLTFX fx{sizeof(DDBLTFX), 0x1234};
+    RECT frame{10, 10, 20, 20};
+    ASSERT_EQ(primary->Blt(&frame, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+    platform::clearRecordedPresentations();
+    EXPECT_EQ(ReleaseDC(hWnd, dc), 1);
+    const platform::ScreenImage shown = image();
+    EXPECT_EQ(pixelAt(shown, 1, 1, 2), 0xFFFFu);
+    EXPECT_EQ(pixelAt(shown, 15, 15, 2), 0x1234u);
+    ASSERT_EQ(platform::recordedPresentations().size(), 1u);
+    EXPECT_EQ(platform::recordedPresentations()[0].rects[0].right, 2);
+}
+
 TEST_F(WindowDc, AResizeBeforeTheReleaseKeepsTheResizedImage)
 {
     HDC dc = GetDC(hWnd);
@@ -169,7 +192,7 @@ TEST_F(WindowDc, AResizeBeforeTheReleaseKeepsTheResizedImage)
     EXPECT_EQ(ReleaseDC(hWnd, dc), 1);
     const platform::ScreenImage shown = image();
     EXPECT_EQ(shown.width, 40);
-    EXPECT_EQ(pixelAt(shown, 0, 0, 2), 0u);
+    EXPECT_TRUE(std::all_of(shown.pixels.begin(), shown.pixels.end(), [](uint8_t b) { return b == 0; }));
 }
 
 } // namespace

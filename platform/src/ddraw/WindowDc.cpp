@@ -8,6 +8,7 @@
 #include <platform/Window.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <map>
 #include <thread>
@@ -47,6 +48,7 @@ public:
                 m_copy.pixels.assign(static_cast<size_t>(m_copy.pitch) * static_cast<size_t>(m_copy.height), 0);
             }
         });
+        m_original = m_copy.pixels;
         std::transform(m_copy.palette.begin(), m_copy.palette.end(), m_palette.begin(),
                        [](const PALETTEENTRY& e) { return RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0}; });
     }
@@ -85,24 +87,53 @@ public:
 
     void stretched(const RECT&, const RECT&, int) override {}
 
-    // Puts the copy back when the image still has its size and format (a
-    // resize in between makes the drawing stale), and shows it.
+    // Puts the pixels the DC changed into the image, when it still has its
+    // size and format (a resize or a new frame format in between makes the
+    // drawing stale), and shows their bounds. Pixels the DC left alone keep
+    // what the image holds now, so a frame presented meanwhile stays.
     void commit()
     {
-        bool put = false;
-        ScreenImages::instance().withImage(m_window, m_copy.format, [&](ScreenImage& image) {
+        RECT changed{m_copy.width, m_copy.height, 0, 0};
+        ScreenImages::instance().withImage(m_window, ScreenFormat::None, [&](ScreenImage& image) {
             if (image.width != m_copy.width || image.height != m_copy.height)
                 return;
-            image.pixels = m_copy.pixels;
-            put = true;
+            if (image.format == ScreenFormat::None) {
+                image.format = m_copy.format;
+                image.pitch = m_copy.pitch;
+                image.pixels.assign(m_copy.pixels.size(), 0);
+            }
+            if (image.format != m_copy.format)
+                return;
+            changed = putChanges(image);
         });
-        if (put && m_copy.width > 0 && m_copy.height > 0)
-            windowBackend().framePresented(m_window, {RECT{0, 0, m_copy.width, m_copy.height}}, false);
+        m_original = m_copy.pixels;
+        if (changed.left < changed.right)
+            windowBackend().framePresented(m_window, {changed}, false);
     }
 
 private:
+    // Copies each pixel that differs from the original; answers their bounds.
+    RECT putChanges(ScreenImage& image) const
+    {
+        const auto bytes = static_cast<size_t>(bytesPerPixel(m_copy.format));
+        RECT bounds{m_copy.width, m_copy.height, 0, 0};
+        for (int32_t y = 0; y < m_copy.height; ++y) {
+            const size_t line = static_cast<size_t>(y) * static_cast<size_t>(m_copy.pitch);
+            for (int32_t x = 0; x < m_copy.width; ++x) {
+                const size_t at = line + static_cast<size_t>(x) * bytes;
+                if (std::memcmp(&m_copy.pixels[at], &m_original[at], bytes) == 0)
+                    continue;
+                std::memcpy(&image.pixels[at], &m_copy.pixels[at], bytes);
+                bounds = RECT{std::min(bounds.left, x), std::min(bounds.top, y), std::max(bounds.right, x + 1),
+                              std::max(bounds.bottom, y + 1)};
+            }
+        }
+        return bounds;
+    }
+
     HWND m_window;
     ScreenImage m_copy;
+    std::vector<uint8_t> m_original;  // the copy's pixels as last put
     std::array<RGBQUAD, 256> m_palette{};
 };
 
