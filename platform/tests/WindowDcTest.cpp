@@ -19,13 +19,7 @@ class WindowDc : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::setHeadlessModes(platform::HeadlessModes{});
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = "WindowDcTest";
-        RegisterClass(&wc);
-        hWnd = CreateWindowEx(0, "WindowDcTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 32, nullptr, nullptr,
-                              nullptr, nullptr);
+        hWnd = makeDisplayWindow("WindowDcTest");
         directDraw = openDirectDraw();
         ASSERT_TRUE(directDraw);
         ASSERT_EQ(directDraw->SetCooperativeLevel(hWnd, DDSCL_NORMAL), DD_OK);
