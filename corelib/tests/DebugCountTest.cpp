@@ -3,13 +3,13 @@
 #include <platform/ListView.h>
 #include <platform/MessageQueue.h>
 #include <platform/ScriptedInput.h>
+#include <platform/VirtualScreen.h>
 #include <platform/Window.h>
 
 #include <gtest/gtest.h>
 #include <testsupport/MessagePump.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,8 +21,6 @@ using Rows = std::vector<std::vector<std::string>>;
 
 class DebugCountTest : public ::testing::Test {
 protected:
-    void TearDown() override { unsetenv("KULISSE_BACKEND"); }
-
     Rows rows() { return platform::listViewRows(counts->getWinHandle()); }
 
     PRBasic<DebugCount> counts = new DebugCount;
@@ -194,26 +192,36 @@ TEST_F(DebugCountTest, OtherThreadsPostTheirWindowOperations)
     EXPECT_FALSE(IsWindow(second));
 }
 
-TEST_F(DebugCountTest, PaintShowsTheTableOnStderrForTheSdlBackEnd)
+// Presentations of the counter's window since the last clear.
+size_t presentationsOf(HWND hWnd)
 {
-    setenv("KULISSE_BACKEND", "sdl", 1);
+    const auto all = platform::recordedPresentations();
+    return static_cast<size_t>(
+        std::count_if(all.begin(), all.end(), [&](const platform::Presentation& p) { return p.window == hWnd; }));
+}
+
+TEST_F(DebugCountTest, PaintDrawsTheTableIntoTheWindowWhileUpdatesAreOn)
+{
     counts->countUp("Bild");
-    ::testing::internal::CaptureStderr();
+    platform::clearRecordedPresentations();
     counts->createWin(nullptr);
     counts->updateWin();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[Debug count]\nItem\tCount\nBild\t1\n");
+    const HWND hWnd = counts->getWinHandle();
+    EXPECT_EQ(presentationsOf(hWnd), 1u);
+    platform::ScreenImage image;
+    ASSERT_TRUE(platform::readScreenImage(hWnd, image));
+    EXPECT_EQ(image.format, platform::ScreenFormat::Rgb565);
 
     counts->setUpdate(false);
     counts->countUp("Bild");
-    ::testing::internal::CaptureStderr();
     counts->updateWin();
     dispatchQueuedMessages();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(presentationsOf(hWnd), 1u);
 
     std::thread([&] { counts->setUpdate(true); }).join();
-    ::testing::internal::CaptureStderr();
     dispatchQueuedMessages();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[Debug count]\nItem\tCount\nBild\t2\n");
+    EXPECT_EQ(presentationsOf(hWnd), 2u);
+    EXPECT_EQ(rows(), (Rows{{"Bild", "2"}}));
     counts->destroyWin();
 }
 

@@ -1,14 +1,11 @@
 #include <platform/ListView.h>
 
+#include <platform/CDC.h>
+#include <platform/Gdi.h>
 #include <platform/MessageQueue.h>
 #include <platform/Window.h>
 
-#include "WindowBackend.h"
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -101,30 +98,57 @@ std::string textOf(LPCSTR text)
     return text == nullptr ? std::string() : std::string(text);
 }
 
-// Without text drawing the table goes to stderr where a screen is meant.
-bool paintsToStderr()
+// The longest start of `text` whose extent fits `width`.
+int fittingLength(HDC dc, const std::string& text, int width)
 {
-    if (std::strcmp(platform::detail::windowBackend().name(), "sdl") == 0)
-        return true;
-    const char* choice = std::getenv("KULISSE_BACKEND");
-    return choice != nullptr && std::strcmp(choice, "sdl") == 0;
+    auto length = static_cast<int>(text.size());
+    SIZE extent{};
+    while (length > 0 && GetTextExtentPoint32(dc, text.data(), length, &extent) && extent.cx > width)
+        --length;
+    return length;
 }
 
-void appendLine(std::string& out, const std::vector<std::string>& cells)
+// One line of cells, each at its column's left edge and cut to its width.
+void drawLine(HDC dc, const std::vector<platform::ListViewColumn>& columns, const std::vector<std::string>& cells,
+              int y)
 {
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0)
-            out += '\t';
-        out += cells[i];
+    constexpr int kPadding = 3;
+    int x = 0;
+    for (size_t i = 0; i < columns.size() && i < cells.size(); ++i) {
+        const int room = columns[i].width - 2 * kPadding;
+        if (room > 0)
+            TextOut(dc, x + kPadding, y, cells[i].data(), fittingLength(dc, cells[i], room));
+        x += std::max(columns[i].width, 0);
     }
-    out += '\n';
+}
+
+// The header line on grey, then the rows on white, in the default font.
+void drawTable(CDC& dc, const RECT& area, const Table& table)
+{
+    constexpr COLORREF kHeader = RGB(0xE0, 0xE0, 0xE0);
+    TEXTMETRICA metrics{};
+    dc.GetTextMetrics(&metrics);
+    const int lineHeight = metrics.tmHeight + 2;
+    dc.FillSolidRect(&area, RGB(0xFF, 0xFF, 0xFF));
+    dc.FillSolidRect(area.left, area.top, area.right - area.left, lineHeight, kHeader);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(0, 0, 0));
+    std::vector<std::string> header;
+    for (const auto& column : table.columns)
+        header.push_back(column.text);
+    int y = area.top + 1;
+    drawLine(dc, table.columns, header, y);
+    for (const auto& row : table.rows) {
+        y += lineHeight;
+        if (y >= area.bottom)
+            break;
+        drawLine(dc, table.columns, row, y);
+    }
 }
 
 void paint(HWND hWnd)
 {
     ValidateRect(hWnd, nullptr);
-    if (!paintsToStderr())
-        return;
     const auto table =
         Tables::instance().read(hWnd, std::optional<Table>(), [](const Table& t) -> std::optional<Table> {
             if (!t.redraw)
@@ -133,20 +157,14 @@ void paint(HWND hWnd)
         });
     if (!table)
         return;
-    char title[256];
-    GetWindowText(hWnd, title, sizeof title);
-    std::string out = "[";
-    out += title;
-    out += "]\n";
-    std::vector<std::string> header;
-    for (const auto& column : table->columns)
-        header.push_back(column.text);
-    appendLine(out, header);
-    for (const auto& row : table->rows)
-        appendLine(out, row);
-    // One write, so the tables of several windows do not interleave.
-    std::fputs(out.c_str(), stderr);
-    std::fflush(stderr);
+    PAINTSTRUCT paintStruct{};
+    CDC dc;
+    dc.m_hDC = BeginPaint(hWnd, &paintStruct);
+    if (dc.m_hDC == nullptr)
+        return;
+    drawTable(dc, paintStruct.rcPaint, *table);
+    EndPaint(hWnd, &paintStruct);
+    dc.m_hDC = nullptr;  // released by EndPaint, not a DC to delete
 }
 
 LRESULT listViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)

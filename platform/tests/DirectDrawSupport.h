@@ -3,6 +3,9 @@
 #pragma once
 
 #include <platform/DirectDraw.h>
+#include <platform/MessageQueue.h>
+#include <platform/VirtualScreen.h>
+#include <platform/Window.h>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,18 @@ inline PCom<IDirectDraw7> openDirectDraw()
         directDraw.attach(static_cast<IDirectDraw7*>(seven));
     object->Release();
     return directDraw;
+}
+
+// A visible 64 x 32 pop-up window of its own class, after the headless
+// display modes were put back to their defaults.
+inline HWND makeDisplayWindow(LPCSTR className)
+{
+    platform::setHeadlessModes(platform::HeadlessModes{});
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = className;
+    RegisterClass(&wc);
+    return CreateWindowEx(0, className, "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 32, nullptr, nullptr, nullptr, nullptr);
 }
 
 inline DDPIXELFORMAT rgb565()

@@ -17,13 +17,7 @@ class DirectDraw : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::setHeadlessModes(platform::HeadlessModes{});
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = "DirectDrawTest";
-        RegisterClass(&wc);
-        hWnd = CreateWindowEx(0, "DirectDrawTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 32, nullptr, nullptr,
-                              nullptr, nullptr);
+        hWnd = makeDisplayWindow("DirectDrawTest");
         directDraw = openDirectDraw();
         ASSERT_TRUE(directDraw);
         platform::clearRecordedPresentations();

@@ -1,12 +1,14 @@
 #include <platform/ListView.h>
 
+#include <platform/Gdi.h>
 #include <platform/MessageQueue.h>
+#include <platform/VirtualScreen.h>
 #include <platform/Window.h>
 
 #include <gtest/gtest.h>
 #include <testsupport/MessagePump.h>
 
-#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,7 +34,6 @@ protected:
     {
         if (IsWindow(list))
             DestroyWindow(list);
-        unsetenv("KULISSE_BACKEND");
     }
 
     int addColumn(int index, const char* text, int width)
@@ -48,14 +49,6 @@ protected:
         item.iItem = index;
         item.pszText = const_cast<LPSTR>(text);
         return ListView_InsertItem(list, &item);
-    }
-
-    // What painting the list view writes to stderr.
-    std::string paintOutput()
-    {
-        ::testing::internal::CaptureStderr();
-        dispatchQueuedMessages();
-        return ::testing::internal::GetCapturedStderr();
     }
 
     HWND list = nullptr;
@@ -166,22 +159,57 @@ TEST_F(ListViewTest, OtherThreadsChangeTheTableWithoutTheOwnerPumping)
     EXPECT_EQ(perThread, std::vector<int>(kThreads, kRowsEach));
 }
 
-TEST_F(ListViewTest, PaintWritesTheTableToStderrForTheSdlBackEnd)
+// Dark pixels of a 5-6-5 image inside [x0, x1) x [y0, y1).
+int darkPixels(const platform::ScreenImage& image, int x0, int x1, int y0, int y1)
+{
+    int dark = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            uint16_t p = 0;
+            std::memcpy(&p, image.pixels.data() + y * image.pitch + x * 2, 2);
+            dark += (p >> 11) < 8 ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+TEST_F(ListViewTest, PaintDrawsHeaderAndRowsIntoTheScreenImage)
 {
     addRow(0, "Bild");
     ListView_SetItemText(list, 0, 1, "3");
-    EXPECT_EQ(paintOutput(), "");  // headless: nothing but the table in memory
+    platform::clearRecordedPresentations();
+    dispatchQueuedMessages();
+    platform::ScreenImage image;
+    ASSERT_TRUE(platform::readScreenImage(list, image));
+    ASSERT_EQ(image.format, platform::ScreenFormat::Rgb565);
+    ASSERT_EQ(image.width, 200);
+    EXPECT_EQ(platform::recordedPresentations().size(), 1u);
+    uint16_t corner = 0;
+    std::memcpy(&corner, image.pixels.data() + 99 * image.pitch + 199 * 2, 2);
+    EXPECT_EQ(corner, 0xFFFF) << "white below the rows";
+    TEXTMETRICA metrics{};
+    HDC measure = CreateCompatibleDC(nullptr);
+    GetTextMetrics(measure, &metrics);
+    DeleteDC(measure);
+    const int line = metrics.tmHeight + 2;
+    EXPECT_GT(darkPixels(image, 0, 120, 0, line), 0) << "header \"Item\"";
+    EXPECT_GT(darkPixels(image, 120, 160, 0, line), 0) << "header \"Count\"";
+    EXPECT_GT(darkPixels(image, 0, 120, line, 2 * line), 0) << "\"Bild\"";
+    EXPECT_GT(darkPixels(image, 120, 160, line, 2 * line), 0) << "\"3\"";
+    EXPECT_EQ(darkPixels(image, 0, 200, 2 * line, 100), 0) << "no second row";
+    EXPECT_EQ(darkPixels(image, 160, 200, 0, 100), 0) << "nothing past the columns";
 
-    setenv("KULISSE_BACKEND", "sdl", 1);
-    addRow(1, "Ton");
-    EXPECT_EQ(paintOutput(), "[Liste]\nItem\tCount\nBild\t3\nTon\t\n");
-    EXPECT_EQ(paintOutput(), "");  // painted: nothing until the next change
-
+    platform::clearRecordedPresentations();
+    dispatchQueuedMessages();
+    EXPECT_TRUE(platform::recordedPresentations().empty()) << "painted: nothing until the next change";
     SendMessage(list, WM_SETREDRAW, FALSE, 0);
-    ListView_SetItemText(list, 1, 1, "1");
-    EXPECT_EQ(paintOutput(), "");
+    addRow(1, "Ton");
+    dispatchQueuedMessages();
+    EXPECT_TRUE(platform::recordedPresentations().empty()) << "redrawing off";
     SendMessage(list, WM_SETREDRAW, TRUE, 0);
-    EXPECT_EQ(paintOutput(), "[Liste]\nItem\tCount\nBild\t3\nTon\t1\n");
+    dispatchQueuedMessages();
+    ASSERT_TRUE(platform::readScreenImage(list, image));
+    EXPECT_GT(darkPixels(image, 0, 120, 2 * line, 3 * line), 0) << "\"Ton\"";
 }
 
 } // namespace

@@ -111,29 +111,29 @@ ImagePrint::PrinterDc ImagePrint::createPrinterDc()
                                haveMode ? mode.data() : nullptr));
 }
 
-void ImagePrint::print(short, MSPoint margin, float scale)
+bool ImagePrint::print(short, MSPoint margin, float scale)
 {
     if (!image)
-        return;
+        return false;
     const MSPoint size = image->getBaseSize();
     if (size.x <= 0 || size.y <= 0)
-        return;
+        return false;
     printerDc = createPrinterDc();
     if (!printerDc)
-        return;
+        return false;
     HDC dc = printerDc.get();
     const LONG left = GetDeviceCaps(dc, PHYSICALOFFSETX) + std::max<LONG>(margin.x, 0);
     const LONG top = GetDeviceCaps(dc, PHYSICALOFFSETY) + std::max<LONG>(margin.y, 0);
     printRect.set(left, top, left + GetDeviceCaps(dc, HORZRES) - 2 * std::max<LONG>(margin.x, 0),
                   top + GetDeviceCaps(dc, VERTRES) - 2 * std::max<LONG>(margin.y, 0));
     if (printRect.x2 - printRect.x1 < 1 || printRect.y2 - printRect.y1 < 1)
-        return;
+        return false;
     if (StartDocA(dc, &docInfo) <= 0)
-        return;
+        return false;
     StartPage(dc);
     printImage(dc, scale);
-    EndPage(dc);
-    EndDoc(dc);
+    const bool paged = EndPage(dc) > 0;
+    return EndDoc(dc) > 0 && paged;
 }
 
 void ImagePrint::printImage(HDC dc, float scale) const

@@ -28,6 +28,8 @@ public:
     BOOL LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
     void FillRect(const RECT* rect, HBRUSH brush) { ::FillRect(m_hDC, rect, brush); }
     void FrameRect(const RECT* rect, HBRUSH brush) { ::FrameRect(m_hDC, rect, brush); }
+    void FillSolidRect(const RECT* rect, COLORREF colour);
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour);
     BOOL Ellipse(int left, int top, int right, int bottom) { return ::Ellipse(m_hDC, left, top, right, bottom); }
     BOOL Polygon(const POINT* points, int count) { return ::Polygon(m_hDC, points, count); }
     BOOL BeginPath() { return ::BeginPath(m_hDC); }

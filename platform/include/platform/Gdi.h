@@ -155,8 +155,9 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
 // for a BITMAP only that part. Answers the bytes written, 0 for an unknown
 // handle or another kind of object.
 int GetObject(HGDIOBJ object, int size, LPVOID out);
-// Every call that changed a DIB has finished when it returns; the mini-GDI
-// draws synchronously, so there is nothing to wait for.
+// Every call that changed a DIB has finished when it returns (the mini-GDI
+// draws synchronously); the window DCs the calling thread holds are put
+// into their windows' screen images and shown.
 BOOL GdiFlush();
 
 // Device contexts. A memory DC starts with no bitmap (drawing does nothing
@@ -176,6 +177,27 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 // Deletes a bitmap, pen, brush, font; stock objects stay (TRUE). A DC that
 // still has the object selected draws nothing with it from then on.
 BOOL DeleteObject(HGDIOBJ object);
+
+// Window DCs draw on the window's screen image (the primary surface's
+// pixels, platform/VirtualScreen.h) in its format; an image nothing was
+// drawn into becomes 5-6-5. The drawing reaches the image and the screen
+// at ReleaseDC, EndPaint or GdiFlush; a window resized in between keeps
+// its image. ReleaseDC answers 1, or 0 for a DC that is not one of the
+// window's.
+HDC GetDC(HWND hWnd);
+int ReleaseDC(HWND hWnd, HDC dc);
+
+struct tagPAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;  // the whole client area: handing out WM_PAINT validates it
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+};
+using PAINTSTRUCT = tagPAINTSTRUCT;
+HDC BeginPaint(HWND hWnd, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* paint);
 
 constexpr int WHITE_BRUSH = 0;
 constexpr int BLACK_BRUSH = 4;

@@ -8,9 +8,9 @@
 // could deadlock against the owner). The window procedure answers the same
 // LVM_* messages for senders on the owner thread. A change invalidates the
 // window while redrawing is on (WM_SETREDRAW; turning it on invalidates too).
-// Nothing draws text yet: when the SDL back-end is in use or asked for
-// (KULISSE_BACKEND=sdl), each WM_PAINT writes the title and the table to
-// stderr; tests read the table through platform::listViewRows.
+// WM_PAINT draws the header line and the rows with the GDI's default font
+// into the window's screen image, each cell cut to its column's width;
+// tests read the table through platform::listViewRows.
 #pragma once
 
 #include <platform/Messages.h>

@@ -35,3 +35,16 @@ SIZE CDC::GetTextExtent(LPCSTR text, int length) const
         return SIZE{};
     return size;
 }
+
+void CDC::FillSolidRect(const RECT* rect, COLORREF colour)
+{
+    HBRUSH brush = CreateSolidBrush(colour);
+    ::FillRect(m_hDC, rect, brush);
+    DeleteObject(brush);
+}
+
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour)
+{
+    const RECT rect{x, y, x + cx, y + cy};
+    FillSolidRect(&rect, colour);
+}

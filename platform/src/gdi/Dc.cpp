@@ -1,5 +1,6 @@
 // Device contexts, their state and the drawing calls on them.
 
+#include "../ddraw/WindowDc.h"
 #include "GdiObjects.h"
 
 #include <platform/Gdi.h>
@@ -104,7 +105,11 @@ BOOL DeleteObject(HGDIOBJ object)
     return GdiTable::instance().remove(object) ? TRUE : FALSE;
 }
 
-BOOL GdiFlush() { return TRUE; }
+BOOL GdiFlush()
+{
+    flushWindowDcs();
+    return TRUE;
+}
 
 HPEN CreatePen(int style, int width, COLORREF colour)
 {

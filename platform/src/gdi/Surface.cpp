@@ -30,6 +30,15 @@ uint32_t nearestEntry(const RGBQUAD* palette, int32_t size, COLORREF colour)
     return best;
 }
 
+uint32_t expand5(uint32_t v) { return (v << 3) | (v >> 2); }
+
+void store24(uint8_t* at, uint32_t pixel)
+{
+    at[0] = static_cast<uint8_t>(pixel);
+    at[1] = static_cast<uint8_t>(pixel >> 8);
+    at[2] = static_cast<uint8_t>(pixel >> 16);
+}
+
 } // namespace
 
 uint32_t Surface::pixelOf(COLORREF colour) const
@@ -37,6 +46,10 @@ uint32_t Surface::pixelOf(COLORREF colour) const
     switch (kind) {
     case PixelKind::Rgb555:
         return ((red(colour) >> 3) << 10) | ((green(colour) >> 3) << 5) | (blue(colour) >> 3);
+    case PixelKind::Rgb565:
+        return ((red(colour) >> 3) << 11) | ((green(colour) >> 2) << 5) | (blue(colour) >> 3);
+    case PixelKind::Rgb24:
+        return red(colour) | (green(colour) << 8) | (blue(colour) << 16);
     case PixelKind::Indexed8:
         return nearestEntry(palette, paletteSize, colour);
     case PixelKind::Xrgb32:
@@ -52,10 +65,18 @@ COLORREF Surface::colourAt(int32_t x, int32_t y) const
     case PixelKind::Rgb555: {
         uint16_t p;
         std::memcpy(&p, line + 2 * x, sizeof p);
-        const auto expand = [](uint32_t v) { return (v << 3) | (v >> 2); };
-        return RGB(static_cast<BYTE>(expand((p >> 10) & 31)), static_cast<BYTE>(expand((p >> 5) & 31)),
-                   static_cast<BYTE>(expand(p & 31)));
+        return RGB(static_cast<BYTE>(expand5((p >> 10) & 31)), static_cast<BYTE>(expand5((p >> 5) & 31)),
+                   static_cast<BYTE>(expand5(p & 31)));
     }
+    case PixelKind::Rgb565: {
+        uint16_t p;
+        std::memcpy(&p, line + 2 * x, sizeof p);
+        const uint32_t g = (p >> 5) & 63;
+        return RGB(static_cast<BYTE>(expand5(p >> 11)), static_cast<BYTE>((g << 2) | (g >> 4)),
+                   static_cast<BYTE>(expand5(p & 31)));
+    }
+    case PixelKind::Rgb24:
+        return RGB(line[3 * x], line[3 * x + 1], line[3 * x + 2]);
     case PixelKind::Indexed8: {
         const uint8_t i = line[x];
         if (i >= paletteSize)
@@ -75,11 +96,15 @@ void Surface::store(int32_t x, int32_t y, uint32_t pixel) const
 {
     uint8_t* line = bits + static_cast<ptrdiff_t>(y) * stride;
     switch (kind) {
-    case PixelKind::Rgb555: {
+    case PixelKind::Rgb555:
+    case PixelKind::Rgb565: {
         const auto p = static_cast<uint16_t>(pixel);
         std::memcpy(line + 2 * x, &p, sizeof p);
         break;
     }
+    case PixelKind::Rgb24:
+        store24(line + 3 * x, pixel);
+        break;
     case PixelKind::Indexed8:
         line[x] = static_cast<uint8_t>(pixel);
         break;
@@ -100,7 +125,12 @@ void Surface::fillSpan(int32_t y, int32_t x0, int32_t x1, uint32_t pixel) const
     uint8_t* line = bits + static_cast<ptrdiff_t>(y) * stride;
     switch (kind) {
     case PixelKind::Rgb555:
+    case PixelKind::Rgb565:
         std::fill_n(reinterpret_cast<uint16_t*>(line) + x0, x1 - x0, static_cast<uint16_t>(pixel));
+        break;
+    case PixelKind::Rgb24:
+        for (int32_t x = x0; x < x1; ++x)
+            store24(line + 3 * x, pixel);
         break;
     case PixelKind::Indexed8:
         std::memset(line + x0, static_cast<int>(pixel), static_cast<size_t>(x1 - x0));

@@ -11,6 +11,8 @@ namespace platform::detail {
 
 enum class PixelKind : uint8_t {
     Rgb555,    // 16 bits, red in bits 10-14, bit 15 zero
+    Rgb565,    // 16 bits, red in bits 11-15 (a window's screen image)
+    Rgb24,     // three bytes red, green, blue (a window's screen image)
     Indexed8,  // one byte, an index into `palette`
     Xrgb32,    // 0x00RRGGBB words (also a printer page)
 };

@@ -37,9 +37,10 @@ public:
     // Prints on the profile's default printer (its names are read again by
     // each print); false when the profile names none.
     bool useDefaultPrinter(const MCString& documentName);
-    // Converts the image to 24-bit colour and prints it. An image of zero
-    // width or height, or no printer, prints nothing.
-    void print(short, MSPoint margin, float scale);
+    // Converts the image to 24-bit colour and prints it; true when the page
+    // went to the printer. An image of zero width or height, or no printer,
+    // prints nothing.
+    bool print(short, MSPoint margin, float scale);
 
     // The printable rectangle of the last print, in device pixels.
     const MSRect& getPrintRect() const { return printRect; }
