@@ -70,13 +70,7 @@ class DisplayLayerInputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::setHeadlessModes(platform::HeadlessModes{});
-        ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "Spiel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 20,
-                                    300, 200, nullptr, nullptr));
-        SetForegroundWindow(hwnd());
-        myWin = new int_MyWin(&window);
-        myWin->enableImmediate(true);
-        window.translator = myWin;
+        ASSERT_TRUE(openGameWindow(window, myWin));
         display = new RDisplayDDraw();
         display->setAutosize(false);
         display->setBaseSize(MSPoint(100, 60));
