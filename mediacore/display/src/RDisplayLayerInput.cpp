@@ -18,6 +18,8 @@ constexpr uint32_t kMsgLayerDrop = 0x40102208;
 constexpr uint32_t kMsgToolTip = 0x07000003;
 constexpr int32_t kToolTipSlack = 3;
 
+// Passed to the root like the key press and release.
+constexpr uint32_t kMsgKeyFirst = 0x03000000;
 constexpr uint16_t kKeyToggleFullscreen = 0x2107;
 
 bool isMouseEvent(uint32_t id)
@@ -50,7 +52,7 @@ bool RDisplayLayer::cbInput(int32_t& result, uint32_t id, RBasic* param)
 {
     if (isMouseEvent(id) && param)
         return onMouse(result, id, static_cast<MouseNotify*>(param));
-    if (id == kMsgKeyDown || id == kMsgKeyUp)
+    if (id == kMsgKeyFirst || id == kMsgKeyDown || id == kMsgKeyUp)
         return onKey(result, id, param);
     return false;
 }
