@@ -49,9 +49,11 @@ bool RDisplayLayer::cbDisplay(int32_t& result, uint32_t id, RBasic* param, void*
         result = 0;
         return true;
     }
+    if (id == kMsgTime)
+        checkToolTipDue();
     if (forwardedToRoot(id))
         return getProducer().sendCallback(result, id, param);
-    return false;
+    return cbInput(result, id, param);
 }
 
 MSRect RDisplayLayer::screenRect() const

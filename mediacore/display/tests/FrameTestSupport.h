@@ -14,6 +14,7 @@
 #include <appshell/int_MyWin.h>
 
 #include <platform/CWnd.h>
+#include <platform/VirtualScreen.h>
 
 #include <vector>
 
@@ -82,3 +83,18 @@ public:
     }
     int_MyWin* translator = nullptr;
 };
+
+// Opens `window` as the headless game window (300x200 at (10,20), in front)
+// with its translator delivering at once; false when it could not be made.
+inline bool openGameWindow(GameWindow& window, PRBasic<int_MyWin>& myWin)
+{
+    platform::setHeadlessModes(platform::HeadlessModes{});
+    if (!window.CreateEx(0, AfxRegisterWndClass(0), "Spiel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 20, 300, 200,
+                         nullptr, nullptr))
+        return false;
+    SetForegroundWindow(window.GetSafeHwnd());
+    myWin = new int_MyWin(&window);
+    myWin->enableImmediate(true);
+    window.translator = myWin;
+    return true;
+}

@@ -49,14 +49,7 @@ class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::setHeadlessModes(platform::HeadlessModes{});
-        LPCSTR windowClass = AfxRegisterWndClass(0);
-        ASSERT_TRUE(window.CreateEx(0, windowClass, "Spiel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 20, 300, 200,
-                                    nullptr, nullptr));
-        SetForegroundWindow(hwnd());
-        myWin = new int_MyWin(&window);
-        myWin->enableImmediate(true);
-        window.translator = myWin;
+        ASSERT_TRUE(openGameWindow(window, myWin));
         display = new RDisplayDDraw();
         display->setAutosize(false);
         display->setBaseSize(MSPoint(100, 60));

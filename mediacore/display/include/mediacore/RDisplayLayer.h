@@ -5,8 +5,22 @@
 // display link it is the display's frame owner (its callback sits at
 // priority 0, behind the link's, which answers the requests first). Made
 // by the host; belongs to the thread that owns the display.
+//
+// Input (same callback): mouse events are hit-tested from the root (or the
+// capture layer) and delivered to the layer hit, with enter and leave sent
+// when the layer under the mouse changes and the drag events while a drag
+// is active; keys go to the root's own producer except the global keys
+// (full screen, print screen).
+//
+// Tooltips: a move of more than 3 pixels restarts the delay; the due time
+// is checked on each time step, which then asks the layer under the mouse
+// (0x07000003). Entering a layer while a tooltip is shown, or within 250 ms
+// of hiding one, asks the new layer at once (no answer hides the tooltip).
+// The tooltip shown is kept as its text and position (root coordinates)
+// for the host to draw; a button press hides it.
 #pragma once
 
+#include <mediacore/DisplayNotify.h>
 #include <mediacore/RDisplay.h>
 #include <mediacore/RMultiLayer.h>
 
@@ -31,6 +45,22 @@ public:
     // The display's producer callback (priority 0).
     bool cbDisplay(int32_t& result, uint32_t id, RBasic* param, void* user);
 
+    // Mouse events go to `layer` (and its children) until released; the
+    // release re-evaluates enter and leave by a posted move.
+    void setCapture(RLayer* layer) { capture = layer; }
+    void releaseCapture();
+    RLayer* getCapture() const { return capture; }
+    // Starts a drag carrying `items`; the next button release drops them.
+    void beginDrag(DragDataList* items) { dragged = items; }
+    bool isDragging() { return dragged && dragged->getSize() > 0; }
+
+    // The tooltip shown, empty when none.
+    const MString& getToolTipText() const { return toolTipText; }
+    const MSPoint& getToolTipPosition() const { return toolTipPosition; }
+
+    static constexpr int32_t kToolTipDelay = 600;
+    static constexpr int32_t kToolTipReask = 250;
+
     // An empty frame sleeps this long (ms) unless the display says not to.
     static constexpr DWORD kEmptyFrameSleep = 10;
 
@@ -45,10 +75,31 @@ private:
     void drawInto(RBitmap* frame, LayerCopyData& data, RRegion& region);
     MSRect screenRect() const;
     void sleepIfIdle();
+    // The input half of cbDisplay: false when `id` is no input event.
+    bool cbInput(int32_t& result, uint32_t id, RBasic* param);
+    bool onMouse(int32_t& result, uint32_t id, MouseNotify* mouse);
+    bool onKey(int32_t& result, uint32_t id, RBasic* param);
+    RLayer* hitLayer(MouseNotify* mouse);
+    void sendDrop(RLayer* to, uint32_t id);
+    // On a time step: asks for the tooltip when its delay ran out.
+    void checkToolTipDue();
+    // After the layer under the mouse changed.
+    void trackToolTip(RLayer* hit);
+    void askToolTip(RLayer* layer);
+    void hideToolTip();
 
     PRBasic<RDisplay> display;
     PRBasic<RCallback> displayCallback;
     bool wholeRectMode = false;
     MSPoint scroll;
     MSPoint lastScroll;
+    PRBasic<RLayer> capture;
+    PRBasic<RLayer> underMouse;
+    PRBasic<DragDataList> dragged;
+    MSPoint mouse;  // root coordinates
+    int32_t toolTipDue = -1;
+    int32_t toolTipHidden = -1;
+    MSPoint toolTipAnchor;
+    MString toolTipText;
+    MSPoint toolTipPosition;
 };
