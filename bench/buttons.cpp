@@ -1,11 +1,12 @@
 // A scene of 100 animated buttons (48x24 pixels, 5-6-5 images) in a
 // 1024x768 5-6-5 frame. One frame: ten buttons change hover (the mouse
 // enters five and leaves five), the time step reaches every button and its
-// state animation, and the frame is drawn by dirty regions: precopy collects
-// the changed rectangles, each is drawn with the tree clipped to it, then
-// postcopy. Beside it the same scene of plain image sprites whose bitmaps
-// are swapped (the layer tree without buttons and state animations), and
-// the same ten blits of the new looks called directly on the frame bitmap.
+// state animation, and the frame is drawn by dirty regions as the root
+// display layer draws it: precopy collects the changed rectangles, one walk
+// draws every layer over the pieces of the region it meets, then postcopy.
+// Beside it the same scene of plain image sprites whose bitmaps are swapped
+// (the layer tree without buttons and state animations), and the same ten
+// blits of the new looks called directly on the frame bitmap.
 
 #include <mediacore/DisplayNotify.h>
 #include <mediacore/MemAnimation.h>
@@ -100,14 +101,8 @@ public:
     void draw()
     {
         dirty.clear();
-        data.clipOn = false;
         root->precopy(&data);
-        for (int32_t r = 0; r < dirty.getSize(); ++r) {
-            data.clipOn = true;
-            data.clip = dirty[r];
-            root->copy(&data);
-        }
-        data.clipOn = false;
+        root->copy(&data);
         root->postcopy(&data);
         benchmark::DoNotOptimize(frame->getMemPtr());
     }

@@ -5,8 +5,9 @@
 // regions collected, the frame locked, the sprites drawn into the changed
 // areas and the changed rectangles presented into the window's screen
 // image. Beside it the same sprite blits called directly into a frame
-// bitmap, and pixman compositing the same sprites (SRC for the opaque ones,
-// OVER for the alpha ones) into a 5-6-5 image.
+// bitmap (once at the new place, and at the old and the new place), and
+// pixman compositing the same sprites (SRC for the opaque ones, OVER for
+// the alpha ones) into a 5-6-5 image.
 
 #include <mediacore/RDisplayDDraw.h>
 #include <mediacore/RDisplayLayer.h>
@@ -129,7 +130,11 @@ void Frame_Kulisse(benchmark::State& state)
 }
 BENCHMARK(Frame_Kulisse)->Arg(100);
 
-void Frame_YardstickBlits(benchmark::State& state)
+// The sprite blits called directly into a frame bitmap. With `oldPlaces`
+// each sprite is blitted at its previous place too: a dirty-region frame
+// must repaint both places of every moving sprite, so that is the least
+// blitting such a frame can do.
+void runDirectBlits(benchmark::State& state, bool oldPlaces)
 {
     const int count = static_cast<int>(state.range(0));
     const std::vector<MSPoint> at = places(count);
@@ -142,20 +147,37 @@ void Frame_YardstickBlits(benchmark::State& state)
     std::vector<PRBasic<RBitmap>> bitmaps;
     for (int i = 0; i < count; ++i)
         bitmaps.push_back(spriteBitmap(i % 2 == 1));
+    auto blitAt = [&](int i, int dx) {
+        const MSPoint& p = at[static_cast<size_t>(i)];
+        target->blit(MSRect(p.x + dx, p.y, p.x + dx + kSide, p.y + kSide), bitmaps[static_cast<size_t>(i)],
+                     MSRect(0, 0, kSide, kSide), 255, 0.0f);
+    };
     int64_t frame = 0;
     for (auto _ : state) {
         ++frame;
         const int dx = shiftAt(frame);
+        const int lastDx = shiftAt(frame - 1);
         for (int i = 0; i < count; ++i) {
-            const MSPoint& p = at[static_cast<size_t>(i)];
-            target->blit(MSRect(p.x + dx, p.y, p.x + dx + kSide, p.y + kSide), bitmaps[static_cast<size_t>(i)],
-                         MSRect(0, 0, kSide, kSide), 255, 0.0f);
+            if (oldPlaces)
+                blitAt(i, lastDx);
+            blitAt(i, dx);
         }
         benchmark::DoNotOptimize(target->getLineAdr(0, kChannelColor, 0));
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
+
+void Frame_YardstickBlits(benchmark::State& state)
+{
+    runDirectBlits(state, false);
+}
 BENCHMARK(Frame_YardstickBlits)->Arg(100);
+
+void Frame_YardstickBlitsOldAndNew(benchmark::State& state)
+{
+    runDirectBlits(state, true);
+}
+BENCHMARK(Frame_YardstickBlitsOldAndNew)->Arg(100);
 
 void Frame_YardstickPixman(benchmark::State& state)
 {

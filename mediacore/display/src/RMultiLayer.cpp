@@ -6,6 +6,8 @@
 #include <corelib/Rounding.h>
 #include <platform/MessageBox.h>
 
+#include <array>
+#include <span>
 #include <vector>
 
 namespace {
@@ -65,14 +67,38 @@ void combineClip(bool groupOn, const MSRect& groupRect, const MSPoint& origin, b
 }
 
 // The children at the moment of the call, each held, so a delivery may
-// change the list.
-std::vector<PRBasic<RLayer>> snapshot(const RMultiLayer& group)
-{
-    std::vector<PRBasic<RLayer>> out;
-    for (RLayer* c = group.getFirstLayer(); c; c = group.getNextLayer(c))
-        out.emplace_back(c);
-    return out;
-}
+// change the list. Every walk takes one per group, so a group of a few
+// layers keeps them in place instead of on the heap.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const RMultiLayer& group)
+    {
+        for (RLayer* c = group.getFirstLayer(); c; c = group.getNextLayer(c))
+            ++count;
+        if (count > kInPlace)
+            spilled.reserve(count);
+        size_t i = 0;
+        for (RLayer* c = group.getFirstLayer(); c; c = group.getNextLayer(c), ++i) {
+            if (count > kInPlace)
+                spilled.emplace_back(c);
+            else
+                inPlace[i] = c;
+        }
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+    std::span<const PRBasic<RLayer>> layers() const
+    {
+        return {count > kInPlace ? spilled.data() : inPlace.data(), count};
+    }
+
+private:
+    static constexpr size_t kInPlace = 8;
+    size_t count = 0;
+    std::array<PRBasic<RLayer>, kInPlace> inPlace;
+    std::vector<PRBasic<RLayer>> spilled;
+};
 
 } // namespace
 
@@ -215,7 +241,8 @@ void RMultiLayer::precopy(LayerCopyData* data)
     LayerCopyData walk = *data;
     if (changed && walk.mode == kCollectChanges)
         walk.mode = kCollectAlways;
-    for (const PRBasic<RLayer>& child : snapshot(*this)) {
+    const ChildSnapshot held(*this);
+    for (const PRBasic<RLayer>& child : held.layers()) {
         LayerCopyData c;
         childData(walk, child, c);
         child->precopy(&c);
@@ -247,7 +274,8 @@ LayerCopyData RMultiLayer::bufferData(RRegion* region, int32_t mode, RBitmap* ta
 
 void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
 {
-    const std::vector<PRBasic<RLayer>> layers = snapshot(*this);
+    const ChildSnapshot held(*this);
+    const std::span<const PRBasic<RLayer>> layers = held.layers();
     if (bufferAutosize) {
         // Everything the children show, in group coordinates.
         RRegion shown;
@@ -337,7 +365,8 @@ void RMultiLayer::copy(LayerCopyData* data)
     }
     if (data->flags & kWalkFrontToBack)
         platform::fatalExit("Not implemented yet:\ncopy fronttoback");
-    for (const PRBasic<RLayer>& child : snapshot(*this)) {
+    const ChildSnapshot held(*this);
+    for (const PRBasic<RLayer>& child : held.layers()) {
         LayerCopyData c;
         childData(*data, child, c);
         child->copy(&c);
@@ -346,7 +375,8 @@ void RMultiLayer::copy(LayerCopyData* data)
 
 void RMultiLayer::postcopy(LayerCopyData* data)
 {
-    for (const PRBasic<RLayer>& child : snapshot(*this)) {
+    const ChildSnapshot held(*this);
+    for (const PRBasic<RLayer>& child : held.layers()) {
         LayerCopyData c;
         childData(*data, child, c);
         child->postcopy(&c);
@@ -366,7 +396,8 @@ bool RMultiLayer::cbThisPre(int32_t& result, uint32_t id, RBasic* param, void*)
     case kMsgFullscreenSwitched:
     case kMsgKeyStateDown:
     case kMsgKeyStateUp: {
-        const std::vector<PRBasic<RLayer>> layers = snapshot(*this);
+        const ChildSnapshot held(*this);
+        const std::span<const PRBasic<RLayer>> layers = held.layers();
         for (auto it = layers.rbegin(); it != layers.rend(); ++it)
             (*it)->getProducer().sendCallback(result, id, param);
         return false;
@@ -375,7 +406,8 @@ bool RMultiLayer::cbThisPre(int32_t& result, uint32_t id, RBasic* param, void*)
     case kMsgKey:
     case kMsgKeyUp:
     case kMsgKeyDown: {
-        const std::vector<PRBasic<RLayer>> layers = snapshot(*this);
+        const ChildSnapshot held(*this);
+        const std::span<const PRBasic<RLayer>> layers = held.layers();
         for (auto it = layers.rbegin(); it != layers.rend(); ++it)
             if ((*it)->getProducer().sendCallback(result, id, param))
                 return true;
