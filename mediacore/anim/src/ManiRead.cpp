@@ -7,6 +7,7 @@
 
 #include <vaultfs/RiffFile.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -16,7 +17,8 @@ namespace {
 
 constexpr uint32_t kPictureHead = 10;
 // A picture larger than this many pixels per stored byte is refused, so a
-// few bytes cannot demand a huge image.
+// few bytes cannot demand a huge image; a picture without lines still counts
+// one line, as its width alone sizes the conversion's line buffer.
 constexpr uint64_t kPixelsPerByte = 64;
 
 bool readChunk(RiffFile& riff, const char* id, std::vector<uint8_t>& out)
@@ -43,7 +45,7 @@ PRBasic<RBitmap> picture(const std::vector<uint8_t>& body, uint32_t offset, uint
     uint32_t width = 0, height = 0;
     if (length < kPictureHead || uint64_t{offset} + length > body.size() || !le32(body, offset, width) ||
         !le32(body, size_t{offset} + 4, height) || width > 0x7FFFFFFF || height > 0x7FFFFFFF ||
-        uint64_t{width} * height > uint64_t{length} * kPixelsPerByte)
+        uint64_t{width} * std::max(height, 1u) > uint64_t{length} * kPixelsPerByte)
         return nullptr;
     const uint32_t size = length - kPictureHead;
     const uint64_t tableBytes = uint64_t{2} * height * sizeof(uint32_t);
