@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <vector>
 
 PlayControl::RPlayControlItem::~RPlayControlItem()
 {
@@ -21,13 +20,18 @@ PlayControl::~PlayControl()
 template <class F>
 void PlayControl::forEachItem(F&& f)
 {
-    std::vector<PRBasic<RPlayControlItem>> present;
-    present.reserve(static_cast<size_t>(items.getSize()));
-    for (int32_t i = 0; i < items.getSize(); ++i)
-        present.emplace_back(items.getElemAt(i));
-    for (RPlayControlItem* item : present)
-        if (items.isElem(item))
-            f(*item);
+    // Live over the array: members that a call adds are reached too, and
+    // after a member's reaction took items out the walk goes on behind the
+    // item just called (or at its place when it went itself).
+    for (int32_t i = 0; i < items.getSize();) {
+        PRBasic<RPlayControlItem> item = items.getElemAt(i);
+        f(*item);
+        int32_t at = 0;
+        while (at < items.getSize() && items.getElemAt(at) != item)
+            ++at;
+        if (at < items.getSize())
+            i = at + 1;
+    }
 }
 
 void PlayControl::addPlayObject(IPlayable* p)

@@ -4,8 +4,10 @@
 // member out when it goes away. The group can also make its members; what it
 // makes is handed out with no reference held, for the caller to take.
 //
-// play() plays every member, so a group that made a sequence also starts the
-// sounds that sequence made through it, outside the sequence's own waiting.
+// play() plays every member, and a sequence that the group made makes its
+// sounds through the group: so the group's play() also plays the sequence's
+// sounds itself, outside the sequence's own order (a paused sequence's
+// prepared sound, for one), and its stop and pause reach them directly.
 // Used on the thread that runs the idle step.
 #pragma once
 
@@ -63,8 +65,7 @@ public:
 
 private:
     bool cbMember(int32_t& result, uint32_t message, RBasic* param, void* user);
-    // Calls f(item) for the items present now, passing over any that a
-    // member's reaction took out meanwhile.
+    // Calls f(item) for every item in order, also for those added meanwhile.
     template <class F>
     void forEachItem(F&& f);
     // The largest value(member) over the members; 0 for an empty group.
