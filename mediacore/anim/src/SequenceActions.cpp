@@ -430,7 +430,9 @@ void RKringelAction::stop()
 
 bool RKringelAction::cbEnd(int32_t& result, uint32_t message, RBasic*, void*)
 {
-    if (message != kMsgPlayEnded || state != kRunning)
+    // Ends are posted: one that arrives while the ring runs again belongs to
+    // the run before.
+    if (message != kMsgPlayEnded || state != kRunning || ring->isPlaying())
         return false;
     PRBasic<RKringelAction> self = this;
     stop();
