@@ -9,36 +9,19 @@
 
 #include <corelib/MCString.h>
 
-#include <platform/Clock.h>
-#include <platform/MessageBox.h>
-
-#include <testsupport/IdleStep.h>
+#include "support/NullSound.h"
+#include "support/SequenceSteps.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-void setUpOnce()
-{
-    static const bool done = [] {
-        setenv("KULISSE_AUDIO", "null", 1);
-        platform::discardMessageBoxes();
-        platform::enableManualClock(0);
-        return true;
-    }();
-    (void)done;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 8192)
         return 0;
-    setUpOnce();
+    setUpNullSoundOnce();
     std::vector<char> bytes(data, data + size);
     const MCString text(bytes.data(), static_cast<int32_t>(size));
 
@@ -49,14 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sequence->setSequence(&items);
     if (sequence->getActionCount() > items.getSize())
         std::abort();
-    sequence->play(1);
-    for (int step = 0; step < 64 && sequence->isPlaying(); ++step) {
-        platform::advanceClock(250);
-        deliverIdleStepEvents();
-        sequence->time(0, static_cast<int32_t>(GetTickCount()));
-    }
-    sequence->setEnd();
-    sequence->clearAll();
-    deliverIdleStepEvents();
+    playBounded(*sequence);
     return 0;
 }

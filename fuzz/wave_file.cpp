@@ -10,9 +10,10 @@
 #include <vaultfs/RMemFile.h>
 
 #include <platform/Clock.h>
-#include <platform/MessageBox.h>
 
 #include <testsupport/IdleStep.h>
+
+#include "support/NullSound.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,16 +27,6 @@ void check(bool condition)
         std::abort();
 }
 
-void setUpOnce()
-{
-    static const bool done = [] {
-        setenv("KULISSE_AUDIO", "null", 1);
-        platform::discardMessageBoxes();
-        platform::enableManualClock(0);
-        return true;
-    }();
-    (void)done;
-}
 
 void loadSaveAndMix(IFile* file)
 {
@@ -83,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 24))
         return 0;
-    setUpOnce();
+    setUpNullSoundOnce();
     PRBasic<RMemFile> file = new RMemFile;
     file->setExternalMemory(const_cast<uint8_t*>(data), static_cast<int32_t>(size));
     loadSaveAndMix(file);
