@@ -167,6 +167,12 @@ TEST_F(SequenceActions, APausedAnimPlaysOnAfterResume)
     EXPECT_EQ(state(0), Action::kRunning) << "the end that the control's pause posts is not the action's";
     EXPECT_EQ(control->getPos(), before);
     sequence->resume();
+    // Paused and resumed within one step: the pause's end arrives while the
+    // control plays again.
+    sequence->pause();
+    sequence->resume();
+    world.step(*sequence, 0, {anim});
+    EXPECT_EQ(state(0), Action::kRunning);
     const int32_t rest = stepUntil([&] { return said("end"); });
     EXPECT_TRUE(said("end"));
     EXPECT_GE(rest, 300 - before - 10);
