@@ -191,12 +191,12 @@ void PlaySequence::stepTrack(RTrack* track)
             }
             if (anyPending(track->position, waitFor, count))
                 return;
-            if (at) {
+            if (atWait) {
                 PRBasic<RSequenceAction>(at)->start();
                 if (run != runGeneration)
                     return;
                 ++track->position;
-            } else {
+            } else if (!at) {
                 track->state = RTrack::kFinished;
             }
         }

@@ -231,4 +231,16 @@ TEST_F(Sequence, AGroupThatMadeTheSequencePlaysItsSoundsItself)
     EXPECT_FALSE(made->isPlaying());
 }
 
+TEST_F(Sequence, ActionsAppendedWhilePlayingJoinOnlyTheTracksThatRun)
+{
+    sequence->setSequence("PAUSE 1: 50");
+    sequence->play();
+    world.step(*sequence, 10);
+    sequence->appendSequence("COMMAND 2: late\nCOMMAND 1: more");
+    stepUntil([&] { return !sequence->isPlaying(); });
+    ASSERT_EQ(log.events.size(), 2u);
+    EXPECT_EQ(log.events[1].text, "more");
+    EXPECT_EQ(state(1), Action::kIdle) << "track 2 was not there when the tracks were built";
+}
+
 } // namespace
