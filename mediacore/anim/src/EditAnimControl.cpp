@@ -54,9 +54,11 @@ bool EditAnimControl::writeRiff(RiffFile* riff)
     if (!riff || !writeHeader(riff))
         return false;
     RDListIterator<AnimTrack> it(&getTracks());
-    for (AnimTrack* track = it.goFirst(); track; track = it.goNext())
-        if (!static_cast<EditAnimTrack*>(track)->writeRiff(riff))
+    for (AnimTrack* track = it.goFirst(); track; track = it.goNext()) {
+        auto* editTrack = dynamic_cast<EditAnimTrack*>(track);
+        if (!editTrack || !editTrack->writeRiff(riff))
             return false;
+    }
     return true;
 }
 

@@ -455,14 +455,7 @@ protected:
         file.goPos(0, 0);
         return control.loadAnimControl(&file, true);
     }
-    int trackCount()
-    {
-        int n = 0;
-        RDListIterator<AnimTrack> it(&control.getTracks());
-        for (AnimTrack* t = it.goFirst(); t; t = it.goNext())
-            ++n;
-        return n;
-    }
+    int trackCount() { return animtest::countOf(control.getTracks()); }
 };
 
 TEST_F(AnimControlLoad, TheHeaderMayFollowTheTracksAndOtherChunksAreSkipped)

@@ -3,15 +3,13 @@
 #include <mediacore/EditAnimTrackSound.h>
 
 #include "AnimControlFixtures.h"
+#include "AnimTestDrive.h"
 #include "SoundFixtures.h"
 
-#include <platform/Drives.h>
-#include <vaultfs/FileManager.h>
 #include <vaultfs/RMemFile.h>
 #include <vaultfs/RiffFile.h>
 
 #include <gtest/gtest.h>
-#include <testsupport/TempTree.h>
 
 #include <filesystem>
 #include <string>
@@ -23,23 +21,9 @@ namespace {
 
 class OldAncFile : public testing::Test {
 protected:
-    OldAncFile()
-    {
-        tree.folder("anims");
-        EXPECT_TRUE(platform::addDrive('T', tree.path(), DRIVE_FIXED));
-        globalFileManagement = new FileManager((tree.windows("anims") + "\\").c_str(), "D:\\", "C:\\Prog\\", nullptr);
-        sound = soundtest::waveBytes({.rate = 8000, .bits = 8, .data = std::vector<uint8_t>(400, 128)});
-    }
-    ~OldAncFile() override
-    {
-        PRBasic<FileManager>::release(globalFileManagement);
-        platform::reloadDrives();
-    }
+    OldAncFile() { tree.folder("anims"); }
 
-    void put(const std::string& relative, const std::vector<uint8_t>& bytes)
-    {
-        tree.file(relative, std::string(bytes.begin(), bytes.end()));
-    }
+    void put(const std::string& relative, const std::vector<uint8_t>& bytes) { drive.put(relative, bytes); }
     // Reads the old form on its own, as the file at `path`, into the control
     // emptied first (a load of no file).
     bool loadOld(const Bytes& body, const char* path = "T:\\anims\\scene.anc")
@@ -49,22 +33,8 @@ protected:
         StRBasic<RiffFile> riff;
         return riff.readRiff(file) && riff.goDown() && control.loadOldFormat(&riff, MCString(path));
     }
-    AnimTrack* trackAt(int index)
-    {
-        RDListIterator<AnimTrack> it(&control.getTracks());
-        AnimTrack* t = it.goFirst();
-        for (int i = 0; i < index && t; ++i)
-            t = it.goNext();
-        return t;
-    }
-    int trackCount()
-    {
-        int n = 0;
-        RDListIterator<AnimTrack> it(&control.getTracks());
-        for (AnimTrack* t = it.goFirst(); t; t = it.goNext())
-            ++n;
-        return n;
-    }
+    AnimTrack* trackAt(int index) { return nth<AnimTrack>(control.getTracks(), index); }
+    int trackCount() { return countOf(control.getTracks()); }
     static std::vector<std::string> texts(AnimTrack* track)
     {
         std::vector<std::string> out;
@@ -78,9 +48,11 @@ protected:
         return static_cast<SoundTrackElem*>(static_cast<EditAnimTrack*>(track)->getElems().getFirst());
     }
 
-    TempTree tree;
+    TestDrive drive;
+    const TempTree& tree = drive.tree;
     StRBasic<EditAnimControl> control;
-    std::vector<uint8_t> sound;
+    const std::vector<uint8_t> sound =
+        soundtest::waveBytes({.rate = 8000, .bits = 8, .data = std::vector<uint8_t>(400, 128)});
 };
 
 TEST_F(OldAncFile, ElementsWithImpossibleTimesAreDroppedAndTrackNumbersPastTheLastLandOnTheFirst)

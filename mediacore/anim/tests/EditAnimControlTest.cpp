@@ -4,14 +4,12 @@
 
 #include "AnimControlDescribe.h"
 #include "AnimControlFixtures.h"
+#include "AnimTestDrive.h"
 #include "SoundFixtures.h"
 
-#include <platform/Drives.h>
-#include <vaultfs/FileManager.h>
 #include <vaultfs/RMemFile.h>
 
 #include <gtest/gtest.h>
-#include <testsupport/TempTree.h>
 
 #include <string>
 #include <vector>
@@ -46,31 +44,16 @@ protected:
         return soundtest::contentOf(*file);
     }
     template <class Track>
-    Track* trackAt(EditAnimControl& of, int index)
+    static Track* trackAt(EditAnimControl& of, int index)
     {
-        RDListIterator<AnimTrack> it(&of.getTracks());
-        AnimTrack* t = it.goFirst();
-        for (int i = 0; i < index && t; ++i)
-            t = it.goNext();
-        return static_cast<Track*>(t);
+        return nth<Track>(of.getTracks(), index);
     }
     template <class Elem>
     static Elem* elemAt(EditAnimTrack* track, int index)
     {
-        RDListIterator<EditTrackElem> it(&track->getElems());
-        EditTrackElem* e = it.goFirst();
-        for (int i = 0; i < index && e; ++i)
-            e = it.goNext();
-        return static_cast<Elem*>(e);
+        return nth<Elem>(track->getElems(), index);
     }
-    int trackCount(EditAnimControl& of)
-    {
-        int n = 0;
-        RDListIterator<AnimTrack> it(&of.getTracks());
-        for (AnimTrack* t = it.goFirst(); t; t = it.goNext())
-            ++n;
-        return n;
-    }
+    static int trackCount(EditAnimControl& of) { return countOf(of.getTracks()); }
 
     StRBasic<EditAnimControl> control;
     const std::vector<uint8_t> waveA = wave(8000, 800, 1);
@@ -222,18 +205,8 @@ TEST_F(AncFile, AnUnsupportedTrackHeaderSaysSo)
 
 class AncOnDisk : public AncFile {
 protected:
-    AncOnDisk()
-    {
-        tree.folder("save");
-        EXPECT_TRUE(platform::addDrive('T', tree.path(), DRIVE_FIXED));
-        globalFileManagement = new FileManager((tree.windows("save") + "\\").c_str(), "D:\\", "C:\\Prog\\", nullptr);
-    }
-    ~AncOnDisk() override
-    {
-        PRBasic<FileManager>::release(globalFileManagement);
-        platform::reloadDrives();
-    }
-    TempTree tree;
+    TestDrive drive;
+    const TempTree& tree = drive.tree;
 };
 
 TEST_F(AncOnDisk, AFailedSaveLeavesTheOldFile)

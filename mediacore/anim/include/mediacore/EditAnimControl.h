@@ -31,7 +31,8 @@ public:
     bool saveAnimControl(MCString const& path);
     // An "ANC2" file from the file's position on; the file stays open.
     bool saveAnimControl(IFile* file);
-    // The header, then every track in list order.
+    // The header, then every track in list order; false also for a track
+    // that is no edit track.
     bool writeRiff(RiffFile* riff);
 
 private:
