@@ -133,6 +133,12 @@ public:
             data.push_back(static_cast<uint8_t>(v >> s));
         return *this;
     }
+    Bytes& le16(uint16_t v)
+    {
+        data.push_back(static_cast<uint8_t>(v));
+        data.push_back(static_cast<uint8_t>(v >> 8));
+        return *this;
+    }
     Bytes& le32(uint32_t v)
     {
         for (int s = 0; s <= 24; s += 8)
