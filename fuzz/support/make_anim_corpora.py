@@ -104,12 +104,13 @@ def v2_composed():
                 tree + images([(5, tiny_bmp(0, 0, 255))]))
 
 
-def v1_tree():
+def v1_tree(count=None):
     lines = [bytes(range(i * 8, i * 8 + 8)) for i in range(2)]
     pixels = table_block(lines)
     picture = lst(b'MPIC', chunk(b'AINF', be32(0) + be32(0) + be32(len(pixels))) + chunk(b'CONT', cont()) +
                   chunk(b'IHDR', ihdr(4, 2)) + gfxf_chunk())
-    adat = lst(b'ADAT', picture + chunk(b'NONE', b'') + chunk(b'NONE', b''))
+    counted = chunk(b'ICNT', be32(count)) if count is not None else b''
+    adat = lst(b'ADAT', counted + picture + chunk(b'NONE', b'') + chunk(b'NONE', b''))
     tree = folder(b'default', [clip(b'idle', 1, [table(0, 2, 1, be32(0) + be32(1) + be32(1) + be32(4) + be32(2))])])
     return form(b'ANI2', header(1) + objects([obj(0, [channel(0)])]) + tree + chunk(b'AIMG', pixels) + adat)
 
@@ -196,6 +197,12 @@ if __name__ == '__main__':
         'v2_composed': v2_composed(),
         'v1_tree': v1_tree(),
         'mani_one': mani_one(),
+    })
+    write_all('ani_stream', {
+        'v2_two_bmp': v2_two_bmp(),
+        'v2_composed': v2_composed(),
+        'v1_tree': v1_tree(),
+        'v1_icnt': v1_tree(1),
     })
     write_all('anim_control', {
         'anc2_both': anc2_both(),
