@@ -38,7 +38,9 @@ bool checkSystem(bool showMessages, MCString const& caption, MCString const& reg
 int32_t getDXVersion();
 
 // Whether `format` converts the same arguments as `builtIn`: the same
-// conversions (kind and size modifiers, with `*` widths and precisions
-// counted as int arguments) in the same order, "%%" converting none. A
-// replacement text is used only when this holds.
+// argument types in the same order (a `*` width or precision takes an int,
+// "%%" none). A conversion that is malformed, positional or writes (%n), a
+// width or precision above 255 and more than 16 conversions never match, so
+// a replacement can neither read missing arguments nor ask for a huge
+// text. A replacement text is used only when this holds.
 bool conversionsMatch(MCString const& format, MCString const& builtIn);
