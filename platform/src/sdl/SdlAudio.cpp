@@ -56,4 +56,28 @@ AudioDevice* openSdlAudioDevice()
     return target.device;
 }
 
+bool probeSdlAudioDevice()
+{
+    SdlThread* thread = sdlThread();
+    if (thread == nullptr)
+        return false;
+    bool opened = false;
+    thread->run([&opened] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return;
+        SDL_AudioSpec wanted{};
+        wanted.freq = 44100;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 2;
+        wanted.samples = 1024;
+        const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (id != 0) {
+            opened = true;
+            SDL_CloseAudioDevice(id);
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    });
+    return opened;
+}
+
 } // namespace platform::detail
