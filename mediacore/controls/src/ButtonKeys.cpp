@@ -30,7 +30,7 @@ template <size_t N>
 uint16_t lookUp(KeyName const (&table)[N], MCString const& part, uint16_t otherwise)
 {
     for (KeyName const& entry : table)
-        if (strcmpci(MCNString(part), entry.name) == 0)
+        if (tooltext::named(part, entry.name))
             return entry.code;
     return otherwise;
 }

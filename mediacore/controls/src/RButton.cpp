@@ -36,11 +36,6 @@ int32_t fallback(int32_t slot)
     }
 }
 
-bool isType(MCString const& type, const char* wanted)
-{
-    return strcmpci(MCNString(type), wanted) == 0;
-}
-
 } // namespace
 
 RButton::RButton() : sprite(new RImageSprite), anim(new StateAnim)
@@ -69,10 +64,10 @@ void RButton::init(MCString const& data)
     ParseBlocks blocks(data);
     for (bool more = blocks.goFirstBlock(); more; more = blocks.goNextBlock()) {
         const MCString type = blocks.getActType();
-        if (isType(type, "MODE")) {
+        if (tooltext::named(type, "MODE")) {
             const MCString value = blocks.getActData();
-            mode = isType(value, "ALTERNATE") ? kAlternate : isType(value, "MANUAL") ? kManual : kMomentary;
-        } else if (isType(type, "ANIMATION")) {
+            mode = tooltext::named(value, "ALTERNATE") ? kAlternate : tooltext::named(value, "MANUAL") ? kManual : kMomentary;
+        } else if (tooltext::named(type, "ANIMATION")) {
             MCNString rest(blocks.getActData());
             const MCString file = tooltext::nextField(rest);
             loadAnim(file);
@@ -80,7 +75,7 @@ void RButton::init(MCString const& data)
             anim->setOffset(MSPoint(x, tooltext::number(tooltext::nextField(rest))));
         } else {
             for (const SlotBlock& s : kSlotBlocks)
-                if (isType(type, s.type))
+                if (tooltext::named(type, s.type))
                     readSlot(s.slot, blocks.getActData());
         }
     }
@@ -90,9 +85,9 @@ void RButton::readSlot(int32_t slot, MCString const& data)
 {
     ParseBlocks blocks(data);
     for (bool more = blocks.goFirstBlock(); more; more = blocks.goNextBlock()) {
-        if (isType(blocks.getActType(), "OFFSET")) {
+        if (tooltext::named(blocks.getActType(), "OFFSET")) {
             setImageOffset(slot, tooltext::point(blocks.getActData()));
-        } else if (isType(blocks.getActType(), "FILE")) {
+        } else if (tooltext::named(blocks.getActType(), "FILE")) {
             MCNString rest(blocks.getActData());
             const MCString file = tooltext::nextField(rest);
             const int32_t x = tooltext::number(tooltext::nextField(rest));

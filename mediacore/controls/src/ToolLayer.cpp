@@ -18,11 +18,6 @@ constexpr char kNoToolCursor[] = "Common\\Cursor\\CursorArrow.ani";
 constexpr ToolLayer::Extra kLampAndLolli[] = {{"Lamp", MSPoint(60, 440)}, {"Lolli", MSPoint(50, 360)}};
 constexpr int32_t kNotchesPerTool = 3;
 
-bool sameName(MString const& a, MCString const& b)
-{
-    return strcmpci(MCNString(a), MCNString(b)) == 0;
-}
-
 } // namespace
 
 ToolLayer::ToolLayer() : sound(new SoundObj)
@@ -74,7 +69,7 @@ void ToolLayer::buildTools(MCString const& list, MCString const& selection, std:
     int32_t priority = kFirstPriority;
     ParseBlocks blocks(selection);
     for (bool more = blocks.goFirstBlock(); more; more = blocks.goNextBlock(), ++priority)
-        if (strcmpci(MCNString(blocks.getActType()), kToolType) == 0)
+        if (tooltext::named(blocks.getActType(), kToolType))
             createTool(blocks.getActName(), tooltext::point(blocks.getActData()), priority);
     for (const Extra& extra : extras) {
         if (Werkzeug* tool = createTool(MCString(extra.name), extra.pos, priority))
@@ -110,7 +105,7 @@ Werkzeug* ToolLayer::findTool(MCString const& name)
 {
     RDListIterator<Werkzeug> it(&tools);
     for (Werkzeug* tool = it.goFirst(); tool; tool = it.goNext())
-        if (sameName(tool->name, name))
+        if (tooltext::named(tool->name, name))
             return tool;
     return nullptr;
 }
@@ -257,7 +252,7 @@ bool ToolLayer::cbThis(int32_t& result, uint32_t id, RBasic* param, void*)
 
 bool ToolLayer::popMode() const
 {
-    return strcmpci(MCNString(mode), "POP") == 0;
+    return tooltext::named(mode, "POP");
 }
 
 MString const& ToolLayer::descriptionOf(Werkzeug const& tool) const

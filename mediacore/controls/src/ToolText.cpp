@@ -12,6 +12,11 @@ constexpr short kWhiteSpaceSet = 16;
 
 } // namespace
 
+bool named(MCString const& text, MCString const& wanted)
+{
+    return strcmpci(MCNString(text), MCNString(wanted)) == 0;
+}
+
 MCString trimmed(MCString text)
 {
     MCharset const& white = MCharset::getSet(kWhiteSpaceSet);

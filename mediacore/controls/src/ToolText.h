@@ -10,6 +10,8 @@
 
 namespace tooltext {
 
+// Whether the text is `wanted`, case ignored.
+bool named(MCString const& text, MCString const& wanted);
 // The view without white space at either end.
 MCString trimmed(MCString text);
 // The leading decimal number after white space and a sign; 0 without one.

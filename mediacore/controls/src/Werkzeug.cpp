@@ -4,15 +4,6 @@
 
 #include <corelib/ParseBlocks.h>
 
-namespace {
-
-bool isType(MCString const& type, const char* wanted)
-{
-    return strcmpci(MCNString(type), wanted) == 0;
-}
-
-} // namespace
-
 Werkzeug::Werkzeug() : button(new RButton) {}
 
 Werkzeug::~Werkzeug()
@@ -28,18 +19,18 @@ void Werkzeug::init(MCString const& toolName, MCString const& data, MSPoint cons
     ParseBlocks blocks(data);
     for (bool more = blocks.goFirstBlock(); more; more = blocks.goNextBlock()) {
         const MCString type = blocks.getActType();
-        if (isType(type, "BUTTON")) {
+        if (tooltext::named(type, "BUTTON")) {
             button->init(blocks.getActData());
-        } else if (isType(type, "MODE")) {
+        } else if (tooltext::named(type, "MODE")) {
             readMode(blocks.getActData());
-        } else if (isType(type, "CURSOR")) {
+        } else if (tooltext::named(type, "CURSOR")) {
             readCursor(blocks.getActData());
-        } else if (isType(type, "ID")) {
+        } else if (tooltext::named(type, "ID")) {
             id = tooltext::number(blocks.getActData());
-        } else if (isType(type, "DESCRIPTION")) {
-            if (isType(blocks.getActName(), "POP"))
+        } else if (tooltext::named(type, "DESCRIPTION")) {
+            if (tooltext::named(blocks.getActName(), "POP"))
                 popDescription = blocks.getActData();
-            else if (isType(blocks.getActName(), "LOLLI"))
+            else if (tooltext::named(blocks.getActName(), "LOLLI"))
                 lolliDescription = blocks.getActData();
         }
     }
@@ -57,9 +48,9 @@ void Werkzeug::readMode(MCString const& items)
     MCNString rest(items);
     do {
         const MCString item = tooltext::nextField(rest);
-        if (isType(item, "CLICK"))
+        if (tooltext::named(item, "CLICK"))
             clickMode = true;
-        else if (isType(item, "DRAG"))
+        else if (tooltext::named(item, "DRAG"))
             dragMode = true;
     } while (!rest.isEol());
 }
@@ -69,13 +60,13 @@ void Werkzeug::readCursor(MCString const& data)
     ParseBlocks blocks(data);
     for (bool more = blocks.goFirstBlock(); more; more = blocks.goNextBlock()) {
         const MCString type = blocks.getActType();
-        if (isType(type, "FILE"))
+        if (tooltext::named(type, "FILE"))
             cursorFile = blocks.getActData();
-        else if (isType(type, "HOTSPOT"))
+        else if (tooltext::named(type, "HOTSPOT"))
             hotspot = tooltext::point(blocks.getActData());
-        else if (isType(type, "prefix1"))
+        else if (tooltext::named(type, "prefix1"))
             prefix1 = blocks.getActData();
-        else if (isType(type, "prefix2"))
+        else if (tooltext::named(type, "prefix2"))
             prefix2 = blocks.getActData();
     }
 }

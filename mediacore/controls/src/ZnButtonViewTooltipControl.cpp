@@ -1,5 +1,7 @@
 #include <mediacore/ZnButtonViewTooltipControl.h>
 
+#include "ToolText.h"
+
 #include <mediacore/GlobalSoundSystem.h>
 
 #include <appshell/ListFile.h>
@@ -18,12 +20,20 @@ bool endsWith(MCString const& name, char const* tail)
         return false;
     MCString end(name);
     end.removeHead(name.strLen() - n);
-    return strcmpci(MCNString(end), tail) == 0;
+    return tooltext::named(end, tail);
 }
 
-bool sameName(MString const& a, MCString const& b)
+// Ends the sound in the slot and, for a name, opens a new one there.
+SoundObj* reopen(PRBasic<SoundObj>& slot, MCString const& name)
 {
-    return strcmpci(MCNString(a), MCNString(b)) == 0;
+    if (slot)
+        slot->stop(true);
+    slot = nullptr;
+    if (name.strLen() <= 0)
+        return nullptr;
+    slot = new SoundObj;
+    slot->open(MString(name), nullptr, false);
+    return slot;
 }
 
 bool playing(SoundObj* sound)
@@ -66,9 +76,7 @@ void ZnButtonViewTooltipControl::playTooltip(MCString const& name, bool interrup
 
 void ZnButtonViewTooltipControl::stopTooltip()
 {
-    if (tooltipSound)
-        tooltipSound->stop(true);
-    tooltipSound = nullptr;
+    reopen(tooltipSound, MCString(""));
 }
 
 bool ZnButtonViewTooltipControl::isTooltipPlaying()
@@ -78,14 +86,8 @@ bool ZnButtonViewTooltipControl::isTooltipPlaying()
 
 void ZnButtonViewTooltipControl::playClickSnd(MCString const& name)
 {
-    if (clickSound)
-        clickSound->stop(true);
-    clickSound = nullptr;
-    if (name.strLen() <= 0)
-        return;
-    clickSound = new SoundObj;
-    clickSound->open(MString(name), nullptr, false);
-    clickSound->play();
+    if (SoundObj* sound = reopen(clickSound, name))
+        sound->play();
 }
 
 bool ZnButtonViewTooltipControl::isClickSndPlaying()
@@ -95,17 +97,12 @@ bool ZnButtonViewTooltipControl::isClickSndPlaying()
 
 void ZnButtonViewTooltipControl::playWaitSnd(MCString const& name, bool loop)
 {
-    if (waitSound)
-        waitSound->stop(true);
-    waitSound = nullptr;
-    if (name.strLen() <= 0)
-        return;
-    waitSound = new SoundObj;
-    waitSound->open(MString(name), nullptr, false);
-    if (loop)
-        waitSound->playLoop();
-    else
-        waitSound->play();
+    if (SoundObj* sound = reopen(waitSound, name)) {
+        if (loop)
+            sound->playLoop();
+        else
+            sound->play();
+    }
 }
 
 bool ZnButtonViewTooltipControl::isWaitSndPlaying()
@@ -116,7 +113,7 @@ bool ZnButtonViewTooltipControl::isWaitSndPlaying()
 ZnButtonViewTooltipControl::BlinkList* ZnButtonViewTooltipControl::findBlinkList(MCString const& name)
 {
     auto it = std::find_if(blinkLists.begin(), blinkLists.end(),
-                           [&](BlinkList const& l) { return sameName(l.name, name); });
+                           [&](BlinkList const& l) { return tooltext::named(l.name, name); });
     return it == blinkLists.end() ? nullptr : &*it;
 }
 
@@ -145,7 +142,7 @@ void ZnButtonViewTooltipControl::clearBlinkList(MCString const& name)
 
 void ZnButtonViewTooltipControl::removeBlinkList(MCString const& name)
 {
-    std::erase_if(blinkLists, [&](BlinkList const& l) { return sameName(l.name, name); });
+    std::erase_if(blinkLists, [&](BlinkList const& l) { return tooltext::named(l.name, name); });
 }
 
 bool ZnButtonViewTooltipControl::addToBlinkList(MCString const& name, RLayer* button)
