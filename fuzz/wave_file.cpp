@@ -4,13 +4,14 @@
 // mixed into a small buffer at its own shape. The sound object opens the
 // same bytes and plays them for a few idle steps on the null device.
 
+#include "support/QuietDevices.h"
+
 #include <mediacore/RSoundStatic.h>
 #include <mediacore/SoundObj.h>
 
 #include <vaultfs/RMemFile.h>
 
 #include <platform/Clock.h>
-#include <platform/MessageBox.h>
 
 #include <testsupport/IdleStep.h>
 
@@ -24,17 +25,6 @@ void check(bool condition)
 {
     if (!condition)
         std::abort();
-}
-
-void setUpOnce()
-{
-    static const bool done = [] {
-        setenv("KULISSE_AUDIO", "null", 1);
-        platform::discardMessageBoxes();
-        platform::enableManualClock(0);
-        return true;
-    }();
-    (void)done;
 }
 
 void loadSaveAndMix(IFile* file)
@@ -83,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 24))
         return 0;
-    setUpOnce();
+    useQuietDevices();
     PRBasic<RMemFile> file = new RMemFile;
     file->setExternalMemory(const_cast<uint8_t*>(data), static_cast<int32_t>(size));
     loadSaveAndMix(file);
