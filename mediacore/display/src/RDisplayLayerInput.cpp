@@ -247,7 +247,7 @@ bool RDisplayLayer::onGlobalKey(uint16_t key)
         printScreen(display);
         return true;
     case kKeyMousePosition:
-        DMSG("(RDisplayLayer::onKey) Mouse position %d %d\n", mouse.x, mouse.y);
+        DMSG("(RDisplayLayer::onGlobalKey) Mouse position %d %d\n", mouse.x, mouse.y);
         return false;
     default:
         return false;

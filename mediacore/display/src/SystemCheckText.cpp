@@ -24,9 +24,13 @@ class FormatReader {
 public:
     FormatReader(const char* text, int32_t length) : at(text), end(text + length)
     {
-        // printf ends the format at the first NUL.
-        if (const void* nul = std::memchr(text, '\0', static_cast<size_t>(length)))
+        // printf ends the format at the first NUL. An empty text may have no
+        // characters at all.
+        if (length <= 0) {
+            end = at;
+        } else if (const void* nul = std::memchr(text, '\0', static_cast<size_t>(length))) {
             end = static_cast<const char*>(nul);
+        }
     }
 
     // The arguments of every conversion; false for a conversion that is

@@ -36,7 +36,8 @@ public:
 
     // Closes what was open first. False for a mode other than 1 to 4, a
     // missing file, an existing one in mode 4 or a sharing conflict; the file
-    // then stays closed.
+    // then stays closed and GetLastError() tells why (ERROR_FILE_EXISTS for
+    // a name taken in mode 4).
     // `path` becomes `name` also when the prefixed file was opened.
     bool open(MCString const& name, unsigned short mode);
     // True when nothing was open, else whether the handle closed cleanly.
