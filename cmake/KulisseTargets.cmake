@@ -6,6 +6,11 @@
 #   <lib>/tests/*.cpp            GoogleTest tests, one executable per library
 #   <lib>/<subsystem>/{include,src,tests}   the same inside mediacore/ and proseview/
 
+# Public headers install below <prefix>/include/kulisse/<library>/, so no
+# folder named after a library lands in a shared include directory; games
+# keep including <corelib/MString.h>.
+set(KULISSE_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/kulisse")
+
 # kulisse_add_library(NAME <name> [DEPS <targets>...] [PRIVATE_DEPS <targets>...]
 #                     [SUBSYSTEMS <folders>...])
 function(kulisse_add_library)
@@ -57,13 +62,13 @@ function(kulisse_add_library)
     INSTALL_RPATH "$ORIGIN")
   foreach(dir IN LISTS include_dirs)
     target_include_directories(${name} PUBLIC "$<BUILD_INTERFACE:${dir}>")
-    install(DIRECTORY "${dir}/" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+    install(DIRECTORY "${dir}/" DESTINATION "${KULISSE_INSTALL_INCLUDEDIR}")
   endforeach()
   target_include_directories(${name}
-    PUBLIC "$<BUILD_INTERFACE:${umbrella_dir}>" "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>"
+    PUBLIC "$<BUILD_INTERFACE:${umbrella_dir}>" "$<INSTALL_INTERFACE:${KULISSE_INSTALL_INCLUDEDIR}>"
     PRIVATE ${roots})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} $<BUILD_INTERFACE:kulisse_flags>)
-  install(FILES "${umbrella_dir}/${name}/${name}.h" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/${name}")
+  install(FILES "${umbrella_dir}/${name}/${name}.h" DESTINATION "${KULISSE_INSTALL_INCLUDEDIR}/${name}")
   install(TARGETS ${name} EXPORT kulisseTargets
     LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
     ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"

@@ -9,7 +9,7 @@
 
 #include <corelib/MCString.h>
 
-#include "support/NullSound.h"
+#include "support/QuietDevices.h"
 #include "support/SequenceSteps.h"
 
 #include <cstddef>
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 8192)
         return 0;
-    setUpNullSoundOnce();
+    useQuietDevices();
     std::vector<char> bytes(data, data + size);
     const MCString text(bytes.data(), static_cast<int32_t>(size));
 

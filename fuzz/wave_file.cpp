@@ -4,6 +4,8 @@
 // mixed into a small buffer at its own shape. The sound object opens the
 // same bytes and plays them for a few idle steps on the null device.
 
+#include "support/QuietDevices.h"
+
 #include <mediacore/RSoundStatic.h>
 #include <mediacore/SoundObj.h>
 
@@ -12,8 +14,6 @@
 #include <platform/Clock.h>
 
 #include <testsupport/IdleStep.h>
-
-#include "support/NullSound.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,6 @@ void check(bool condition)
     if (!condition)
         std::abort();
 }
-
 
 void loadSaveAndMix(IFile* file)
 {
@@ -74,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 24))
         return 0;
-    setUpNullSoundOnce();
+    useQuietDevices();
     PRBasic<RMemFile> file = new RMemFile;
     file->setExternalMemory(const_cast<uint8_t*>(data), static_cast<int32_t>(size));
     loadSaveAndMix(file);

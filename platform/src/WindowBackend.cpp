@@ -1,5 +1,7 @@
 #include "WindowBackend.h"
 
+#include <platform/VirtualScreen.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -29,3 +31,8 @@ WindowBackend& windowBackend()
 }
 
 } // namespace platform::detail
+
+bool platform::headlessBackend()
+{
+    return std::strcmp(detail::windowBackend().name(), "headless") == 0;
+}

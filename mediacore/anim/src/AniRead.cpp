@@ -2,6 +2,7 @@
 #include <mediacore/MemAnimation.h>
 
 #include "AniChunks.h"
+#include "AniStructure.h"
 
 #include <vaultfs/RMemFile.h>
 #include <vaultfs/RiffFile.h>
@@ -39,7 +40,7 @@ bool isId(RiffFile& riff, const char* id)
 
 class AniReader {
 public:
-    AniReader(MemAnimation& animation, RiffFile& riff) : animation(animation), riff(riff) {}
+    AniReader(Animation& animation, RiffFile& riff) : animation(animation), riff(riff) {}
 
     bool header(int32_t& globalVersion);
     bool objects();
@@ -56,7 +57,7 @@ private:
     // The images of the pool in ascending id order.
     std::vector<AnimImage*> poolInOrder();
 
-    MemAnimation& animation;
+    Animation& animation;
     RiffFile& riff;
     // Cells of tables that store none, for the whole file.
     uint64_t bareCellsLeft = MemAnimation::kMaxBareCells;
@@ -362,6 +363,12 @@ bool AniReader::images(int32_t globalVersion)
 
 } // namespace
 
+bool anim_detail::readStructure(Animation& animation, RiffFile& riff, int32_t& globalVersion)
+{
+    AniReader reader(animation, riff);
+    return reader.header(globalVersion) && reader.objects() && reader.folder(animation.getRootList(), 0);
+}
+
 bool MemAnimation::loadAnimation(IFile* file)
 {
     clearAll();
@@ -386,8 +393,7 @@ bool MemAnimation::loadAnimation(IFile* file)
 bool MemAnimation::loadRiff(RiffFile* riff)
 {
     clearAll();
-    AniReader reader(*this, *riff);
     int32_t globalVersion = 0;
-    return reader.header(globalVersion) && reader.objects() && reader.folder(rootList, 0) &&
-           reader.images(globalVersion);
+    AniReader reader(*this, *riff);
+    return readStructure(*this, *riff, globalVersion) && reader.images(globalVersion);
 }

@@ -18,26 +18,40 @@ bool isId(RiffFile& riff, const char* id)
 
 } // namespace
 
+PRBasic<IFile> AnimControl::openControlFile(MCString const& path)
+{
+    PRBasic<IFile> file = globalFileManagement ? globalFileManagement->openFile(path) : nullptr;
+    if (!file)
+        DMSG("File <%s> not opened\n", MString(path).getStr());
+    return file;
+}
+
 bool AnimControl::loadAnimControl(MCString const& path, bool sound)
 {
     resetForLoad();
-    PRBasic<IFile> file = globalFileManagement ? globalFileManagement->openFile(path) : nullptr;
-    if (!file) {
-        DMSG("File <%s> not opened\n", MString(path).getStr());
-        return false;
-    }
-    return loadAnimControl(static_cast<IFile*>(file), sound);
+    PRBasic<IFile> file = openControlFile(path);
+    return file && loadAnimControl(static_cast<IFile*>(file), sound);
 }
 
 bool AnimControl::loadAnimControl(IFile* file, bool sound)
 {
+    return loadChunkFile(file, [&](RiffFile& riff, const char* form) {
+        return std::strcmp(form, "ANC2") == 0 && loadRiff(&riff, sound);
+    });
+}
+
+bool AnimControl::loadChunkFile(IFile* file, const std::function<bool(RiffFile&, const char*)>& readForm)
+{
     resetForLoad();
     if (!file)
         return false;
-    RiffFile riff;
+    // Held by reference count: the sounds of the file read their chunks
+    // through chunk files of their own that borrow this one.
+    StRBasic<RiffFile> riff;
     if (!riff.readRiff(file))
         return false;
-    const bool ok = isId(riff, "ANC2") && riff.goDown() && loadRiff(&riff, sound);
+    const MString form = riff.getChunkName();
+    const bool ok = riff.goDown() && readForm(riff, form.getStr());
     riff.close();
     if (!ok)
         return false;

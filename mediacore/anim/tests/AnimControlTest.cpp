@@ -4,6 +4,7 @@
 #include <mediacore/MemAnimation.h>
 #include <mediacore/RLayer.h>
 
+#include "AnimControlFixtures.h"
 #include "AnimTestSupport.h"
 
 #include <corelib/RPostEvent.h>
@@ -435,16 +436,8 @@ TEST_F(AnimControlTest, WithoutAnAnimationNothingIsBuiltOrRequested)
     EXPECT_TRUE(track->takeMatching("build").empty());
 }
 
+using animtest::ancHeader;
 using animtest::Bytes;
-
-Bytes header(uint16_t version, int32_t x, int32_t y, const char* text1, const char* text2)
-{
-    Bytes body;
-    body.be16(version).be32(static_cast<uint32_t>(x)).be32(static_cast<uint32_t>(y)).text(text1);
-    if (version >= 2)
-        body.text(text2);
-    return Bytes().chunk("ANCH", body);
-}
 
 Bytes track(const char* type)
 {
@@ -462,21 +455,14 @@ protected:
         file.goPos(0, 0);
         return control.loadAnimControl(&file, true);
     }
-    int trackCount()
-    {
-        int n = 0;
-        RDListIterator<AnimTrack> it(&control.getTracks());
-        for (AnimTrack* t = it.goFirst(); t; t = it.goNext())
-            ++n;
-        return n;
-    }
+    int trackCount() { return animtest::countOf(control.getTracks()); }
 };
 
 TEST_F(AnimControlLoad, TheHeaderMayFollowTheTracksAndOtherChunksAreSkipped)
 {
     Bytes body;
     body.raw(track("TRKN").data).chunk("XTRA", Bytes().be32(1)).raw(track("TRKS").data);
-    body.raw(header(2, 3, -4, "first", "second").data);
+    body.raw(ancHeader(2, 3, -4, "first", "second").data);
     control.setAnim(&anim);
     ASSERT_TRUE(load(Bytes::riff("ANC2", body)));
     EXPECT_TRUE(control.isLoaded());
@@ -497,9 +483,9 @@ TEST_F(AnimControlLoad, TheHeaderMayFollowTheTracksAndOtherChunksAreSkipped)
 
 TEST_F(AnimControlLoad, VersionOneKeepsTheSecondTextAndAnEmptyLevelLoads)
 {
-    ASSERT_TRUE(load(Bytes::riff("ANC2", header(2, 0, 0, "a", "kept"))));
+    ASSERT_TRUE(load(Bytes::riff("ANC2", ancHeader(2, 0, 0, "a", "kept"))));
     EXPECT_EQ(trackCount(), 0);
-    ASSERT_TRUE(load(Bytes::riff("ANC2", header(1, 5, 6, "b", ""))));
+    ASSERT_TRUE(load(Bytes::riff("ANC2", ancHeader(1, 5, 6, "b", ""))));
     EXPECT_STREQ(control.getHeaderText1().getStr(), "b");
     EXPECT_STREQ(control.getHeaderText2().getStr(), "kept");
     EXPECT_EQ(control.getOffset().x, 5);
@@ -510,17 +496,17 @@ TEST_F(AnimControlLoad, DamagedFilesFailAndKeepTheTracksReadBefore)
     Bytes unterminated;
     unterminated.chunk("ANCH", Bytes().be16(2).be32(0).be32(0).raw("open"));
     Bytes badTrack;
-    badTrack.raw(header(2, 0, 0, "", "").data).raw(track("TRKN").data);
+    badTrack.raw(ancHeader(2, 0, 0, "", "").data).raw(track("TRKN").data);
     badTrack.list("TRKS", Bytes().chunk("XXXX", Bytes().be16(1)));
     struct Case {
         const char* what;
         Bytes bytes;
         int tracks;
     } cases[] = {
-        {"other form", Bytes::riff("ANI2", header(2, 0, 0, "", "")), 0},
+        {"other form", Bytes::riff("ANI2", ancHeader(2, 0, 0, "", "")), 0},
         {"no header", Bytes::riff("ANC2", track("TRKN")), 0},
-        {"header version 3", Bytes::riff("ANC2", header(3, 0, 0, "", "")), 0},
-        {"header version 0", Bytes::riff("ANC2", header(0, 0, 0, "", "")), 0},
+        {"header version 3", Bytes::riff("ANC2", ancHeader(3, 0, 0, "", "")), 0},
+        {"header version 0", Bytes::riff("ANC2", ancHeader(0, 0, 0, "", "")), 0},
         {"text past the chunk", Bytes::riff("ANC2", unterminated), 0},
         {"second track damaged", Bytes::riff("ANC2", badTrack), 1},
     };
@@ -537,7 +523,7 @@ TEST_F(AnimControlLoad, DamagedFilesFailAndKeepTheTracksReadBefore)
 TEST_F(AnimControlLoad, LoadingStopsSilentlyAndDropsTheOldTracks)
 {
     Bytes body;
-    body.raw(header(2, 0, 0, "", "").data).raw(track("TRKN").data);
+    body.raw(ancHeader(2, 0, 0, "", "").data).raw(track("TRKN").data);
     control.setAnim(&anim);
     ASSERT_TRUE(load(Bytes::riff("ANC2", body)));
     step(0);

@@ -118,6 +118,27 @@ private:
     }
 };
 
+template <class T>
+int countOf(RDList<T>& list)
+{
+    int n = 0;
+    RDListIterator<T> it(&list);
+    for (T* e = it.goFirst(); e; e = it.goNext())
+        ++n;
+    return n;
+}
+
+// The element at `index` of the list, as an `As`; null past the end.
+template <class As, class T>
+As* nth(RDList<T>& list, int index)
+{
+    RDListIterator<T> it(&list);
+    T* e = it.goFirst();
+    for (int i = 0; i < index && e; ++i)
+        e = it.goNext();
+    return static_cast<As*>(e);
+}
+
 // Bytes of chunk files.
 class Bytes {
 public:
@@ -131,6 +152,12 @@ public:
     {
         for (int s = 24; s >= 0; s -= 8)
             data.push_back(static_cast<uint8_t>(v >> s));
+        return *this;
+    }
+    Bytes& le16(uint16_t v)
+    {
+        data.push_back(static_cast<uint8_t>(v));
+        data.push_back(static_cast<uint8_t>(v >> 8));
         return *this;
     }
     Bytes& le32(uint32_t v)

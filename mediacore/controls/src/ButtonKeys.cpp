@@ -1,12 +1,10 @@
 #include <mediacore/ButtonKeys.h>
 
+#include "ToolText.h"
+
 #include <appshell/KeyConvert.h>
 
-#include <corelib/MCharset.h>
-
 namespace {
-
-constexpr short kWhiteSpaceSet = 16;
 
 struct KeyName {
     char const* name;
@@ -32,17 +30,9 @@ template <size_t N>
 uint16_t lookUp(KeyName const (&table)[N], MCString const& part, uint16_t otherwise)
 {
     for (KeyName const& entry : table)
-        if (strcmpci(MCNString(part), entry.name) == 0)
+        if (tooltext::named(part, entry.name))
             return entry.code;
     return otherwise;
-}
-
-MCString trimmed(MCString part)
-{
-    MCharset const& white = MCharset::getSet(kWhiteSpaceSet);
-    part.removeHead(white);
-    part.removeTail(white);
-    return part;
 }
 
 } // namespace
@@ -52,7 +42,7 @@ uint16_t parseKeyString(MCString const& text)
     MCNString rest(text);
     uint16_t code = 0;
     for (;;) {
-        MCString part = trimmed(rest.readUntil(':'));
+        MCString part = tooltext::trimmed(rest.readUntil(':'));
         if (rest.getChr() != ':') {
             auto first = static_cast<uint16_t>(static_cast<unsigned char>(part.getChr(0)));
             return static_cast<uint16_t>(code + lookUp(kKeys, part, first));

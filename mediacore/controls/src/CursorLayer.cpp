@@ -436,13 +436,23 @@ void CursorLayer::simulatedMove()
     }
 }
 
-void CursorLayer::askShape()
+bool CursorLayer::pointerPosition(MSPoint& at) const
 {
-    const bool simulating = simState != kSimOff;
-    StateAnim* pointer = simulating && cursor2 ? cursor2 : cursor;
+    const StateAnim* pointer = isSimulating() && cursor2 ? cursor2 : cursor;
+    if (!pointer)
+        return false;
     const MSPoint pointerAt = pointer->getAbsoluteOffset();
     const MSPoint origin = getAbsoluteOffset();
-    const MSPoint at(pointerAt.x - origin.x, pointerAt.y - origin.y);
+    at = MSPoint(pointerAt.x - origin.x, pointerAt.y - origin.y);
+    return true;
+}
+
+void CursorLayer::askShape()
+{
+    const bool simulating = isSimulating();
+    MSPoint at;
+    if (!pointerPosition(at))
+        return;
     PRBasic<MouseNotify> hit = new MouseNotify(this, int32_t(kMsgCursorShape), 0, at.x, at.y);
     RLayer* found = hitAt(hit, simulating);
     const CursorRecord& record = simulating ? wantedSim : wantedReal;

@@ -37,6 +37,10 @@ struct Presentation {
     std::vector<RECT> rects;  // client coordinates
 };
 
+// True when the process runs on the headless back-end (chosen on first use):
+// no window is shown on a screen.
+bool headlessBackend();
+
 // Headless back-end only: every presentation since the last clear.
 std::vector<Presentation> recordedPresentations();
 void clearRecordedPresentations();

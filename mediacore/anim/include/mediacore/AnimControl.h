@@ -24,6 +24,7 @@
 #include <corelib/RDList.h>
 
 #include <cstdint>
+#include <functional>
 
 class RiffFile;
 
@@ -86,6 +87,12 @@ protected:
     // Silent stop, no tracks, position 0, nothing built, requested or loaded.
     void resetForLoad();
     bool readHeader(RiffFile* riff);
+    // Opens the control file of that name through the file manager.
+    static PRBasic<IFile> openControlFile(MCString const& path);
+    // Resets, then reads the chunk file on `file` with `readForm`, called
+    // standing inside the form with the form's type; a file read whole
+    // leaves the control loaded at position 0 with a complete draw to come.
+    bool loadChunkFile(IFile* file, const std::function<bool(RiffFile&, const char* form)>& readForm);
 
     MString headerText1;
     MString headerText2;

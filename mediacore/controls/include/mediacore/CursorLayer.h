@@ -146,6 +146,15 @@ public:
     bool cbThisPre(int32_t& result, uint32_t id, RBasic* param, void* user);
     bool cbThisPost(int32_t& result, uint32_t id, RBasic* param, void* user);
 
+protected:
+    // The topmost child at the point, asked on behalf of the simulated
+    // pointer when `simulated`; the record receives the answer.
+    RLayer* hitAt(MouseNotify* hit, bool simulated);
+    // Where the pointer shown (the simulated one while simulating) stands,
+    // in this layer's coordinates; false without a pointer animation.
+    bool pointerPosition(MSPoint& at) const;
+    bool isSimulating() const { return simState != kSimOff; }
+
 private:
     void updateCursors(CursorUpdate real = {}, CursorUpdate sim = {});
     void applyHalf(CursorRecord& shown, CursorRecord& wanted, StateAnim* anim, RMovement2DFollowerB5* follower,
@@ -156,9 +165,6 @@ private:
     void queue(int32_t kind, int32_t x, int32_t y, int32_t time, int32_t timePer100, bool notify, int32_t value);
     void glide(int32_t x, int32_t y);
     void inject(uint32_t mouseId);
-    // The topmost child at the point, asked on behalf of the simulated
-    // pointer when `simulated`; the record receives the answer.
-    RLayer* hitAt(MouseNotify* hit, bool simulated);
     void simulatedMove();
     void askShape();
 

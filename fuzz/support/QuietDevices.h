@@ -1,6 +1,6 @@
-// Once per fuzz process: sounds go to the null device, message boxes to the
-// discarding sink, and time runs on the manual clock, so a target that plays
-// sounds or sequences is deterministic and silent.
+// The once-per-process set-up of fuzz targets that make sounds or message
+// boxes: the null sound device, message boxes discarded, the manual clock
+// at 0.
 #pragma once
 
 #include <platform/Clock.h>
@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-inline void setUpNullSoundOnce()
+inline void useQuietDevices()
 {
     static const bool done = [] {
         setenv("KULISSE_AUDIO", "null", 1);
