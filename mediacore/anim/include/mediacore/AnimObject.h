@@ -57,6 +57,13 @@ public:
     int32_t getValueB(int32_t channel) const { return valuesB[static_cast<size_t>(channel)]; }
     void setValues(int32_t channel, int32_t a, int32_t b);
     bool isBaseBuild() const { return baseFlag; }
+    // The two flags initBuild and addBuild set, for putting a saved look back.
+    bool isVisibleInBuild() const { return visibleInBuild; }
+    void setBuildFlags(bool base, bool visible)
+    {
+        baseFlag = base;
+        visibleInBuild = visible;
+    }
     RImageSprite* getSprite() const { return sprite; }
     RBitmap* getComposed() const { return composed; }
 
