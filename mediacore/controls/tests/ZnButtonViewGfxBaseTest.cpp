@@ -7,11 +7,13 @@
 
 #include <mediacore/ControlMessages.h>
 #include <mediacore/FocusNotify.h>
+#include <mediacore/PlaySequence.h>
 #include <mediacore/RootMessages.h>
 #include <mediacore/ZnButtonViewNotify.h>
 #include <mediacore/ZnButtonViewTooltipControl.h>
 
 #include <gtest/gtest.h>
+#include <testsupport/IdleStep.h>
 
 #include <cstdio>
 #include <string>
@@ -311,6 +313,51 @@ TEST_F(GfxView, WaitSoundAfterMoreThanItsDelay)
     view->setWaitSnd(MCString(drive.sound("wait.wav", 1000).c_str()), 0, false);
     view->enableWaitSnd(true);
     EXPECT_TRUE(control.isWaitSndPlaying()) << "no delay: at once";
+}
+
+TEST_F(GfxView, TooltipAndClickSequencesPlayOnTheHostsSequence)
+{
+    ZnButtonViewTooltipControl& control = *globalZnButtonViewTooltipControl;
+    PRBasic<PlaySequence> sequence = new PlaySequence;
+    control.setTooltipSequence(sequence);
+    Recorder ends(sequence->producer, kMsgPlayEnded, kMsgPlayEnded);
+    auto step = [&](DWORD ms) {
+        platform::advanceClock(ms);
+        sequence->time(0, static_cast<int32_t>(GetTickCount()));
+    };
+    drive.tree.file("tip.seq", "PAUSE 1: 300");
+    view->setTooltipSeq(MCString(drive.tree.windows("tip.seq").c_str()));
+    send(kMsgToolTipShown);
+    EXPECT_TRUE(control.isTooltipPlaying());
+    EXPECT_EQ(sequence->playValue, ZnButtonViewTooltipControl::kTooltipPlayValue);
+    step(0);
+    step(200);
+    EXPECT_TRUE(control.isTooltipPlaying());
+    step(101);
+    EXPECT_FALSE(control.isTooltipPlaying()) << "the host's time steps play it to its end";
+
+    send(kMsgToolTipShown);
+    EXPECT_TRUE(control.isTooltipPlaying());
+    send(kMsgToolTipHidden);
+    EXPECT_FALSE(control.isTooltipPlaying());
+    deliverIdleStepEvents();
+    ASSERT_FALSE(ends.params.empty());
+    EXPECT_EQ(static_cast<PlayNotify*>(static_cast<RBasic*>(ends.params.back()))->value4,
+              ZnButtonViewTooltipControl::kTooltipPlayValue)
+        << "the end of a hidden tooltip is posted with the tooltip's play value";
+
+    drive.tree.file("click.seq", "PAUSE 1: 300");
+    view->setClickSeq(MCString(drive.tree.windows("click.seq").c_str()));
+    mouse(kMsgMouseEnter, 0, 0);
+    mouse(kMsgLButtonDown, 0, 0);
+    timeStep(*view);
+    EXPECT_TRUE(sequence->isPlaying()) << "the click sequence plays as an interrupting tooltip";
+    control.playTooltip(MCString(drive.sound("other.wav", 100).c_str()), false);
+    EXPECT_FALSE(control.isClickSndPlaying());
+    EXPECT_TRUE(sequence->isPlaying()) << "without interrupting, the playing one stays";
+    control.playTooltip(MCString(drive.tree.windows("missing.seq").c_str()), true);
+    EXPECT_FALSE(control.isTooltipPlaying()) << "interrupted; the missing script plays nothing";
+    control.setTooltipSequence(nullptr);
 }
 
 TEST(TooltipControl, ATooltipWaitsForOtherSoundsAndListsPlayTheirNextEntry)
