@@ -12,6 +12,10 @@
 #include <mediacore/ZnButtonViewNotify.h>
 #include <mediacore/ZnButtonViewTooltipControl.h>
 
+#include <appshell/Variables.h>
+#include <vaultfs/RMemFile.h>
+#include <vaultfs/RiffFile.h>
+
 #include <gtest/gtest.h>
 #include <testsupport/IdleStep.h>
 
@@ -360,9 +364,33 @@ TEST_F(GfxView, TooltipAndClickSequencesPlayOnTheHostsSequence)
     control.setTooltipSequence(nullptr);
 }
 
+// A list file of the given entries (Windows paths); its Windows path.
+std::string writeList(controltest::TestDrive& drive, std::vector<std::string> const& entries)
+{
+    PRBasic<RMemFile> out = new RMemFile;
+    PRBasic<RiffFile> riff = new RiffFile;
+    riff->createRiff(out, "MLST");
+    riff->createChunk("LSTH");
+    riff->writeWord68k(1);
+    const uint8_t settings[5] = {};
+    riff->write(settings, 5);
+    riff->writeLong68k(int32_t{0});
+    for (std::string const& entry : entries) {
+        riff->createList("FLST");
+        riff->createChunk("FILE");
+        riff->write(entry.data(), static_cast<int32_t>(entry.size()));
+        riff->goUp();
+    }
+    riff->close();
+    drive.tree.file("tips.lst", std::string(reinterpret_cast<char const*>(out->getMemPtr()),
+                                            static_cast<size_t>(out->getLength())));
+    return drive.tree.windows("tips.lst");
+}
+
 TEST(TooltipControl, ATooltipWaitsForOtherSoundsAndListsPlayTheirNextEntry)
 {
     platform::enableManualClock(20000);
+    Variables::init();
     controltest::TestDrive drive;
     ZnButtonViewTooltipControl& control = *globalZnButtonViewTooltipControl;
     const MString first(drive.sound("one.wav", 300).c_str());
@@ -378,6 +406,16 @@ TEST(TooltipControl, ATooltipWaitsForOtherSoundsAndListsPlayTheirNextEntry)
     control.playTooltip(MCString("missing.lst"), true);
     EXPECT_FALSE(control.isTooltipPlaying());
 
+    const MString list(writeList(drive, {drive.sound("short.wav", 200), drive.sound("long.wav", 600)}).c_str());
+    control.playTooltip(list, false);
+    platform::advanceClock(300);
+    EXPECT_FALSE(control.isTooltipPlaying()) << "the first entry lasts 200 ms";
+    deliverIdleStepEvents();
+    control.playTooltip(list, false);
+    platform::advanceClock(300);
+    EXPECT_TRUE(control.isTooltipPlaying()) << "the next entry lasts 600 ms";
+    control.stopTooltip();
+
     control.createBlinkList(MCString("Blink"), 300, true);
     PRBasic<RLayer> button = new RLayer;
     EXPECT_TRUE(control.addToBlinkList(MCString("blink"), button));
@@ -390,6 +428,7 @@ TEST(TooltipControl, ATooltipWaitsForOtherSoundsAndListsPlayTheirNextEntry)
     EXPECT_TRUE(control.getBlinkList(MCString("Blink"))->empty());
     control.removeBlinkList(MCString("Blink"));
     EXPECT_EQ(control.getBlinkList(MCString("Blink")), nullptr);
+    Variables::deinit();
     platform::disableManualClock();
 }
 
