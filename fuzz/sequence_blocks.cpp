@@ -5,12 +5,13 @@
 
 #include "../mediacore/anim/src/SequenceBlockFile.h"
 
+#include "support/QuietDevices.h"
+
 #include <mediacore/PlaySequence.h>
 
 #include <corelib/MCString.h>
 
 #include <platform/Clock.h>
-#include <platform/MessageBox.h>
 
 #include <testsupport/IdleStep.h>
 
@@ -19,26 +20,11 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-void setUpOnce()
-{
-    static const bool done = [] {
-        setenv("KULISSE_AUDIO", "null", 1);
-        platform::discardMessageBoxes();
-        platform::enableManualClock(0);
-        return true;
-    }();
-    (void)done;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 8192)
         return 0;
-    setUpOnce();
+    useQuietDevices();
     std::vector<char> bytes(data, data + size);
     const MCString text(bytes.data(), static_cast<int32_t>(size));
 
