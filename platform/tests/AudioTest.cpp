@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <atomic>
@@ -339,8 +340,45 @@ TEST(AudioDeviceThreads, BufferCallsAndAnAudioThreadShareOnlyTheMixerLock)
     audio.join();
 }
 
+// A stream voice plays what its producer queued, in order and at its gain;
+// what it lacked is owed and dropped from what comes next, so it keeps to
+// the device's clock; once finished it only drains, and a flush forgets all.
+TEST(StreamVoice, PlaysTheQueueOwesWhatItLackedAndDrains)
+{
+    using namespace platform::detail;
+    Mixer mixer(44100);
+    StreamVoice voice(44100);
+    mixer.add(&voice);
+    voice.playing = true;
+    const std::vector<int16_t> first = randomSamples(2 * 100, 5);
+    voice.write(first.data(), 100);
+    std::vector<int16_t> out(2 * 150);
+    mixer.mix(out.data(), 150);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), out.begin()));
+    EXPECT_TRUE(std::all_of(out.begin() + 200, out.end(), [](int16_t v) { return v == 0; })) << "the lack is silence";
+    EXPECT_FALSE(voice.drained());
+
+    const std::vector<int16_t> second = randomSamples(2 * 80, 6);
+    voice.write(second.data(), 80);
+    EXPECT_EQ(voice.queued(), 30u) << "50 frames were owed";
+    voice.gain = gainOfVolume(-600);
+    voice.finish();
+    mixer.mix(out.data(), 150);
+    for (size_t i = 0; i < 60; ++i)
+        EXPECT_EQ(out[i], applyGain(second[100 + i], voice.gain)) << i;
+    EXPECT_TRUE(voice.drained());
+    voice.write(second.data(), 10);
+    EXPECT_EQ(voice.queued(), 10u) << "a finished voice owes nothing";
+
+    voice.flush();
+    EXPECT_EQ(voice.queued(), 0u);
+    EXPECT_FALSE(voice.drained());
+    mixer.remove(&voice);
+}
+
 // The vector kernels against the scalar reference: random voices of every
-// format, rate, gain, start and loop mode, mixed in random lengths.
+// format, rate, gain, start and loop mode, and a stream voice, mixed in
+// random lengths.
 TEST(MixerKernels, VectorPathGivesTheReferenceSamples)
 {
     using namespace platform::detail;
@@ -368,6 +406,16 @@ TEST(MixerKernels, VectorPathGivesTheReferenceSamples)
             scalar.add(&scalarVoices[i]);
             vector.add(&vectorVoices[i]);
         }
+        StreamVoice scalarStream(44100);
+        StreamVoice vectorStream(44100);
+        const std::vector<int16_t> streamed = randomSamples(2 * (1 + random() % 12000), random());
+        for (StreamVoice* stream : {&scalarStream, &vectorStream}) {
+            stream->write(streamed.data(), streamed.size() / 2);
+            stream->gain = scalarVoices.front().gain;
+            stream->playing = true;
+        }
+        scalar.add(&scalarStream);
+        vector.add(&vectorStream);
         for (int call = 0; call < 4; ++call) {
             const uint32_t frames = random() % 5000;
             std::vector<int16_t> a(2 * size_t{frames});

@@ -41,6 +41,9 @@ private:
     std::atomic<int> m_lostLocks{0};
 };
 
+// The process's device (platform::audioDevice()), null when there is none.
+AudioDevice* processAudioDevice();
+
 #ifdef KULISSE_HAVE_SDL
 // The SDL device, opened on the SDL thread; null when SDL has no device.
 AudioDevice* openSdlAudioDevice();
