@@ -1,4 +1,5 @@
 #include "src/audio/AudioDevice.h"
+#include "src/audio/AudioStream.h"
 
 #include <platform/Audio.h>
 #include <platform/Clock.h>
@@ -303,23 +304,35 @@ TEST(AudioDeviceChoice, NoneGivesNoDeviceAndNullForcesTheNullDevice)
         testing::ExitedWithCode(0), "");
 }
 
-// A device whose mixer another thread drives, as SDL's audio thread does:
-// the engine's buffer calls and the mixing meet only under the mixer's lock.
+// A device whose mixer its own thread drives, as SDL's audio thread does.
+class ThreadDevice final : public platform::detail::AudioDevice {
+public:
+    ThreadDevice() : AudioDevice(44100)
+    {
+        m_thread = std::thread([this] {
+            std::vector<int16_t> out(2 * 256);
+            while (!m_stop.load()) {
+                const std::lock_guard lock(mixer().mutex());
+                mixer().mix(out.data(), 256);
+            }
+        });
+    }
+    ~ThreadDevice() override
+    {
+        m_stop.store(true);
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The engine's buffer calls and the device's audio thread meet only under
+// the mixer's lock.
 TEST(AudioDeviceThreads, BufferCallsAndAnAudioThreadShareOnlyTheMixerLock)
 {
-    class ThreadDevice final : public platform::detail::AudioDevice {
-    public:
-        ThreadDevice() : AudioDevice(44100) {}
-    };
     ThreadDevice device;
-    std::atomic<bool> stop{false};
-    std::thread audio([&] {
-        std::vector<int16_t> out(2 * 256);
-        while (!stop.load()) {
-            const std::lock_guard lock(device.mixer().mutex());
-            device.mixer().mix(out.data(), 256);
-        }
-    });
     const std::vector<int16_t> samples = randomSamples(2 * 2000, 4);
     WAVEFORMATEX format = pcm(2, 16, 44100);
     for (int round = 0; round < 200; ++round) {
@@ -336,8 +349,34 @@ TEST(AudioDeviceThreads, BufferCallsAndAnAudioThreadShareOnlyTheMixerLock)
         if (round % 3 == 0)
             buffer->Stop();
     }
+}
+
+// A stream voice with its three threads: a producer queueing, the device's
+// audio thread mixing and the owner controlling it.
+TEST(AudioDeviceThreads, StreamProducerOwnerAndAudioThreadMeetOnlyUnderTheLocks)
+{
+    ThreadDevice device;
+    std::atomic<bool> stop{false};
+    platform::detail::AudioStream stream(device);
+    std::thread producer([&] {
+        const std::vector<int16_t> samples = randomSamples(2 * 500, 8);
+        while (!stop.load()) {
+            if (stream.queued() < 4000)
+                stream.write(samples.data(), 500);
+            else
+                std::this_thread::yield();
+        }
+        stream.finish();
+    });
+    for (int round = 0; round < 500; ++round) {
+        stream.setPlaying(round % 5 != 0);
+        stream.setVolume(-(round % 10000));
+        if (round % 7 == 0)
+            stream.flush();
+        stream.drained();
+    }
     stop.store(true);
-    audio.join();
+    producer.join();
 }
 
 // A stream voice plays what its producer queued, in order and at its gain;
