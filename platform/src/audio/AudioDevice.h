@@ -15,6 +15,11 @@
 
 namespace platform::detail {
 
+class AudioDevice;
+
+// The process's device (platform::audioDevice()), null when there is none.
+AudioDevice* processAudioDevice();
+
 class AudioDevice : public IDirectSound {
 public:
     explicit AudioDevice(uint32_t rate) : m_mixer(rate) {}
@@ -40,9 +45,6 @@ private:
     Mixer m_mixer;
     std::atomic<int> m_lostLocks{0};
 };
-
-// The process's device (platform::audioDevice()), null when there is none.
-AudioDevice* processAudioDevice();
 
 #ifdef KULISSE_HAVE_SDL
 // The SDL device, opened on the SDL thread; null when SDL has no device.
