@@ -243,7 +243,8 @@ void RMultiLayer::setUnbuffered()
 
 void RMultiLayer::childData(const LayerCopyData& caller, RLayer* child, LayerCopyData& out) const
 {
-    // The record is reused from child to child: every field is set again.
+    // The record is reused from child to child (starting as any record, a
+    // copy costs less than clearing one): every field is set again.
     out.target = caller.target;
     out.targetShift = caller.targetShift;
     out.surface = caller.surface;
@@ -285,7 +286,7 @@ void RMultiLayer::precopy(LayerCopyData* data)
     if (changed && walk.mode == kCollectChanges)
         walk.mode = kCollectAlways;
     const DrawWalk held(*this);
-    LayerCopyData c;
+    LayerCopyData c = walk;
     for (RLayer* child : held.layers()) {
         childData(walk, child, c);
         child->precopy(&c);
@@ -325,7 +326,7 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
         LayerCopyData walk;
         walk.dirty = &shown;
         walk.mode = kCollectAlways;
-        LayerCopyData c;
+        LayerCopyData c = walk;
         for (RLayer* child : layers) {
             childData(walk, child, c);
             c.alpha = 255;
@@ -348,7 +349,7 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
         inner.set(MSRect(0, 0, size.x, size.y));
     } else {
         LayerCopyData walk = bufferData(&inner, kCollectChanges, nullptr);
-        LayerCopyData c;
+        LayerCopyData c = walk;
         for (RLayer* child : layers) {
             childData(walk, child, c);
             child->precopy(&c);
@@ -360,7 +361,7 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
     const DirtyPieces innerPieces(inner);
     LayerCopyData draw = bufferData(&inner, kCollectAll, buffer);
     draw.pieces = &innerPieces;
-    LayerCopyData c;
+    LayerCopyData c = draw;
     for (RLayer* child : layers) {
         childData(draw, child, c);
         c.alpha = 255;
@@ -411,7 +412,7 @@ void RMultiLayer::copy(LayerCopyData* data)
     if (data->flags & kWalkFrontToBack)
         platform::fatalExit("Not implemented yet:\ncopy fronttoback");
     const DrawWalk held(*this);
-    LayerCopyData c;
+    LayerCopyData c = *data;
     for (RLayer* child : held.layers()) {
         childData(*data, child, c);
         child->copy(&c);
@@ -421,7 +422,7 @@ void RMultiLayer::copy(LayerCopyData* data)
 void RMultiLayer::postcopy(LayerCopyData* data)
 {
     const DrawWalk held(*this);
-    LayerCopyData c;
+    LayerCopyData c = *data;
     for (RLayer* child : held.layers()) {
         childData(*data, child, c);
         child->postcopy(&c);
