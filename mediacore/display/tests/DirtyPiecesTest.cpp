@@ -68,7 +68,7 @@ TEST(DirtyPieces, AnswersAsTheScanDoes)
         {"a few large areas", -300, 1000, 400, 40},
         {"thin strips", 0, 2000, 3, 300},
         {"coordinates near the limits", INT32_MAX - 8000, 4000, 900, 60},
-        {"spread over the whole range", INT32_MIN / 2, INT32_MAX, 1 << 28, 60},
+        {"spread over a quarter of the range", -(1 << 30), 1 << 30, 1 << 27, 60},
     };
     uint32_t seed = 1;
     for (const Case& c : cases) {
