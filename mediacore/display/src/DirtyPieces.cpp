@@ -65,6 +65,7 @@ void DirtyPieces::file()
     for (size_t c = 1; c < starts.size(); ++c)
         starts[c] += starts[c - 1];
     entries.resize(size_t(total));
+    firstCells.resize(pieces.size());
     std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
     for (LONG i = 0; i < count; ++i) {
         const MSRect& p = pieces[size_t(i)];
@@ -72,6 +73,7 @@ void DirtyPieces::file()
             continue;
         const uint32_t x1 = cellX(p.x1), x2 = cellX(int64_t(p.x2) - 1);
         const uint32_t y1 = cellY(p.y1), y2 = cellY(int64_t(p.y2) - 1);
+        firstCells[size_t(i)] = Cell{uint16_t(x1), uint16_t(y1)};
         for (uint32_t y = y1; y <= y2; ++y)
             for (uint32_t x = x1; x <= x2; ++x)
                 entries[next[size_t(y) * columns + x]++] = i;
@@ -91,10 +93,11 @@ void DirtyPieces::collect(const MSRect& r) const
             const size_t c = size_t(y) * columns + x;
             for (uint32_t e = starts[c]; e < starts[c + 1]; ++e) {
                 const LONG i = entries[e];
-                const MSRect& p = pieces[size_t(i)];
+                const Cell first = firstCells[size_t(i)];
                 // A piece filed in several of the cells is taken in the
                 // first of them that the query covers.
-                if (std::max(cellX(p.x1), x1) != x || std::max(cellY(p.y1), y1) != y || !r.overlapQuick(p))
+                if (std::max<uint32_t>(first.x, x1) != x || std::max<uint32_t>(first.y, y1) != y
+                    || !r.overlapQuick(pieces[size_t(i)]))
                     continue;
                 found.push_back(i);
             }

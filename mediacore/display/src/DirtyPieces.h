@@ -65,6 +65,12 @@ private:
     int cellShift = kMinCellShift;
     uint32_t columns = 0;
     uint32_t rows = 0;
+    // The column and row of the first cell each piece is filed in.
+    struct Cell {
+        uint16_t x;
+        uint16_t y;
+    };
+    std::vector<Cell> firstCells;
     // The piece indices of cell c are entries[starts[c] .. starts[c + 1]),
     // ascending; each piece is filed in every cell it covers.
     std::vector<uint32_t> starts;
