@@ -1,14 +1,19 @@
 // A scene of 100 animated buttons (48x24 pixels, 5-6-5 images) in a
 // 1024x768 5-6-5 frame. One frame: ten buttons change hover (the mouse
-// enters five and leaves five), the time step reaches every button and its
-// state animation, and the frame is drawn by dirty regions as the root
-// display layer draws it: precopy collects the changed rectangles, one walk
-// draws every layer over the pieces of the region it meets, then postcopy.
-// Beside it the same scene of plain image sprites whose bitmaps are swapped
-// (the layer tree without buttons and state animations), and the same ten
-// blits of the new looks called directly on the frame bitmap.
+// enters five and leaves five), the display's time step reaches every button
+// and its state animation, and the frame is drawn by dirty regions on the
+// headless DirectDraw display through the root display layer, as a game's
+// frames are: precopy collects the changed rectangles, the frame is locked,
+// one walk draws every layer over the pieces of the region it meets, the
+// changed rectangles are presented into the window's screen image, then
+// postcopy. Beside it the same scene of plain image sprites whose bitmaps
+// are swapped (the layer tree without buttons and state animations), the
+// same ten blits of the new looks called directly on a frame bitmap, and
+// those blits followed by the presentation of their ten rectangles into a
+// screen image.
 
-#include <mediacore/DisplayNotify.h>
+#include "HeadlessGame.h"
+
 #include <mediacore/MemAnimation.h>
 #include <mediacore/RImageSprite.h>
 #include <mediacore/RMultiLayer.h>
@@ -78,44 +83,6 @@ MSPoint placeOf(int32_t i)
     return MSPoint(40 + (i % kColumns) * (kW + 40), 40 + (i / kColumns) * (kH + 40));
 }
 
-// Draws frames of a tree by dirty regions into a 5-6-5 frame.
-class DirtyFrames {
-public:
-    explicit DirtyFrames(RMultiLayer* tree) : root(tree), frame(bitmap565(1024, 768, 0))
-    {
-        data.target = frame;
-        data.dirty = &dirty;
-        step();
-        data.mode = kCollectAll;
-        root->precopy(&data);
-        root->copy(&data);
-        root->postcopy(&data);
-        data.mode = kCollectChanges;
-    }
-    void step()
-    {
-        int32_t result = 0;
-        t += 40;
-        root->getProducer().sendCallback(result, kMsgTime, new TimeNotify(nullptr, t, t));
-    }
-    void draw()
-    {
-        dirty.clear();
-        root->precopy(&data);
-        root->copy(&data);
-        root->postcopy(&data);
-        benchmark::DoNotOptimize(frame->getMemPtr());
-    }
-    int32_t rects() const { return dirty.getSize(); }
-
-private:
-    RMultiLayer* root;
-    PRBasic<RBitmap> frame;
-    RRegion dirty;
-    LayerCopyData data;
-    int32_t t = 0;
-};
-
 // Round r enters buttons 5r .. 5r + 4 and leaves the five entered before.
 template <class Enter, class Leave>
 void hoverRound(int64_t round, int32_t count, Enter enter, Leave leave)
@@ -126,18 +93,30 @@ void hoverRound(int64_t round, int32_t count, Enter enter, Leave leave)
     }
 }
 
-// Each frame: a hover round, the time step and the drawing.
-template <class Enter, class Leave>
-void runFrames(benchmark::State& state, RMultiLayer* root, int32_t count, Enter enter, Leave leave)
+constexpr int32_t kFrameW = 1024;
+constexpr int32_t kFrameH = 768;
+
+// Each frame: a hover round, the time step and the drawing. The layers are
+// added to the game's root display layer by `populate`.
+template <class Populate, class Enter, class Leave>
+void runFrames(benchmark::State& state, int32_t count, Populate populate, Enter enter, Leave leave)
 {
-    DirtyFrames frames(root);
+    HeadlessGame game(kFrameW, kFrameH);
+    if (!game) {
+        state.SkipWithError("no window");
+        return;
+    }
+    populate(game.getRoot());
+    int32_t t = 0;
+    game.getDisplay().time(t, t);
+    game.drawAll();
     int64_t round = 0;
     for (auto _ : state) {
         hoverRound(round++, count, enter, leave);
-        frames.step();
-        frames.draw();
+        t += 40;
+        game.getDisplay().time(t, t);
+        game.getDisplay().update();
     }
-    state.counters["rects"] = double(frames.rects());
     state.SetItemsProcessed(state.iterations() * kChanged);
 }
 
@@ -145,20 +124,24 @@ void ButtonFrame_Kulisse(benchmark::State& state)
 {
     const auto count = int32_t(state.range(0));
     PRBasic<MemAnimation> looks = buttonLooks();
-    PRBasic<RMultiLayer> root(new RMultiLayer);
     std::vector<PRBasic<ZnButton>> buttons;
     for (int32_t i = 0; i < count; ++i) {
         buttons.emplace_back(new ZnButton);
         buttons.back()->cloneAnim(looks);
         buttons.back()->setFlags(kButtonActive | kButtonPressable | kButtonMouseoverClips);
         buttons.back()->setOffset(placeOf(i));
-        root->addLayer(buttons.back());
     }
     const auto send = [&](size_t i, uint32_t message) {
         int32_t result = 0;
         buttons[i]->getProducer().sendCallback(result, message, nullptr);
     };
-    runFrames(state, root, count, [&](size_t i) { send(i, kEnter); }, [&](size_t i) { send(i, kLeave); });
+    runFrames(
+        state, count,
+        [&](RMultiLayer& root) {
+            for (const PRBasic<ZnButton>& b : buttons)
+                root.addLayer(b);
+        },
+        [&](size_t i) { send(i, kEnter); }, [&](size_t i) { send(i, kLeave); });
 }
 BENCHMARK(ButtonFrame_Kulisse)->Arg(100);
 
@@ -167,38 +150,63 @@ void ButtonFrame_KulisseSprites(benchmark::State& state)
     const auto count = int32_t(state.range(0));
     PRBasic<RBitmap> idle = bitmap565(kW, kH, 0x00808080);
     PRBasic<RBitmap> over = bitmap565(kW, kH, 0x00FFC040);
-    PRBasic<RMultiLayer> root(new RMultiLayer);
     std::vector<PRBasic<RImageSprite>> sprites;
     for (int32_t i = 0; i < count; ++i) {
         sprites.emplace_back(new RImageSprite);
         sprites.back()->setBitmap(idle);
         sprites.back()->setOffset(placeOf(i));
-        root->addLayer(sprites.back());
     }
-    runFrames(state, root, count, [&](size_t i) { sprites[i]->setBitmap(over); },
-              [&](size_t i) { sprites[i]->setBitmap(idle); });
+    runFrames(
+        state, count,
+        [&](RMultiLayer& root) {
+            for (const PRBasic<RImageSprite>& s : sprites)
+                root.addLayer(s);
+        },
+        [&](size_t i) { sprites[i]->setBitmap(over); }, [&](size_t i) { sprites[i]->setBitmap(idle); });
 }
 BENCHMARK(ButtonFrame_KulisseSprites)->Arg(100);
 
-void ButtonFrame_YardstickDirectBlits(benchmark::State& state)
+// The ten blits of the new looks; presented, their rectangles are then
+// copied into a screen image, as the display presents a frame of a few
+// rectangles.
+void runDirectBlits(benchmark::State& state, bool presented)
 {
     const auto count = int32_t(state.range(0));
     PRBasic<RBitmap> idle = bitmap565(kW, kH, 0x00808080);
     PRBasic<RBitmap> over = bitmap565(kW, kH, 0x00FFC040);
-    PRBasic<RBitmap> frame = bitmap565(1024, 768, 0);
+    PRBasic<RBitmap> frame = bitmap565(kFrameW, kFrameH, 0);
+    ScreenImage screen(kFrameW, kFrameH);
     const MSRect source(0, 0, kW, kH);
+    std::vector<MSRect> changed;
     const auto blit = [&](size_t i, RBitmap* look) {
         const MSPoint at = placeOf(int32_t(i));
-        frame->blit(MSRect(at.x, at.y, at.x + kW, at.y + kH), look, source, 255, 0.0f);
+        changed.emplace_back(at.x, at.y, at.x + kW, at.y + kH);
+        frame->blit(changed.back(), look, source, 255, 0.0f);
     };
     int64_t round = 0;
     for (auto _ : state) {
+        changed.clear();
         hoverRound(round++, count, [&](size_t i) { blit(i, over); }, [&](size_t i) { blit(i, idle); });
+        if (presented)
+            for (const MSRect& r : changed)
+                screen.present(*frame, r);
         benchmark::DoNotOptimize(frame->getMemPtr());
+        benchmark::DoNotOptimize(screen.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kChanged);
 }
+
+void ButtonFrame_YardstickDirectBlits(benchmark::State& state)
+{
+    runDirectBlits(state, false);
+}
 BENCHMARK(ButtonFrame_YardstickDirectBlits)->Arg(100);
+
+void ButtonFrame_YardstickDirectBlitsPresented(benchmark::State& state)
+{
+    runDirectBlits(state, true);
+}
+BENCHMARK(ButtonFrame_YardstickDirectBlitsPresented)->Arg(100);
 
 } // namespace

@@ -5,16 +5,15 @@
 // regions collected, the frame locked, the sprites drawn into the changed
 // areas and the changed rectangles presented into the window's screen
 // image. Beside it the same sprite blits called directly into a frame
-// bitmap (once at the new place, and at the old and the new place), and
-// pixman compositing the same sprites (SRC for the opaque ones, OVER for
-// the alpha ones) into a 5-6-5 image.
+// bitmap (once at the new place; at the old and the new place; and at both
+// places followed by the presentation a frame of that many rectangles
+// makes, their bounding rectangle copied into a screen image), and pixman
+// compositing the same sprites (SRC for the opaque ones, OVER for the alpha
+// ones) into a 5-6-5 image.
 
-#include <mediacore/RDisplayDDraw.h>
-#include <mediacore/RDisplayLayer.h>
+#include "HeadlessGame.h"
+
 #include <mediacore/RImageSprite.h>
-
-#include <platform/CWnd.h>
-#include <platform/MessageQueue.h>
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -66,75 +65,47 @@ int shiftAt(int64_t frame)
     return 3 * (phase <= kSteps ? phase : 2 * kSteps - phase);
 }
 
-class GameWindow : public CWnd {
-public:
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
-    {
-        return translator != nullptr && translator->OnWndMsg(message, wParam, lParam, result);
-    }
-    int_MyWin* translator = nullptr;
-};
-
-void dispatchAll()
-{
-    MSG msg{};
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
-}
-
 void Frame_Kulisse(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const std::vector<MSPoint> at = places(count);
-    GameWindow window;
-    if (!window.CreateEx(0, AfxRegisterWndClass(0), "Spiel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, kWidth, kHeight,
-                         nullptr, nullptr)) {
+    HeadlessGame game(kWidth, kHeight);
+    if (!game) {
         state.SkipWithError("no window");
         return;
     }
-    SetForegroundWindow(window.GetSafeHwnd());
-    PRBasic<int_MyWin> myWin(new int_MyWin(&window));
-    myWin->enableImmediate(true);
-    window.translator = myWin;
-    {
-        PRBasic<RDisplayDDraw> display(new RDisplayDDraw());
-        display->setAutosize(false);
-        display->setBaseSize(MSPoint(kWidth, kHeight));
-        display->setNoSleep(true);
-        display->setWindow(myWin);
-        dispatchAll();
-        PRBasic<RDisplayLayer> root(new RDisplayLayer(display));
-        std::vector<PRBasic<RImageSprite>> sprites;
-        for (int i = 0; i < count; ++i) {
-            sprites.emplace_back(new RImageSprite);
-            sprites.back()->setBitmap(spriteBitmap(i % 2 == 1));
-            sprites.back()->setOffset(at[static_cast<size_t>(i)]);
-            root->addLayer(sprites.back());
-        }
-        display->setPendingRedraw(0);
-        display->redraw();
-        int64_t frame = 0;
-        for (auto _ : state) {
-            ++frame;
-            const int dx = shiftAt(frame);
-            for (int i = 0; i < count; ++i)
-                sprites[static_cast<size_t>(i)]->setOffset(
-                    MSPoint(at[static_cast<size_t>(i)].x + dx, at[static_cast<size_t>(i)].y));
-            display->update();
-        }
-        state.SetItemsProcessed(state.iterations() * count);
+    std::vector<PRBasic<RImageSprite>> sprites;
+    for (int i = 0; i < count; ++i) {
+        sprites.emplace_back(new RImageSprite);
+        sprites.back()->setBitmap(spriteBitmap(i % 2 == 1));
+        sprites.back()->setOffset(at[static_cast<size_t>(i)]);
+        game.getRoot().addLayer(sprites.back());
     }
-    window.translator = nullptr;
-    window.DestroyWindow();
-    dispatchAll();
+    game.drawAll();
+    int64_t frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        const int dx = shiftAt(frame);
+        for (int i = 0; i < count; ++i)
+            sprites[static_cast<size_t>(i)]->setOffset(
+                MSPoint(at[static_cast<size_t>(i)].x + dx, at[static_cast<size_t>(i)].y));
+        game.getDisplay().update();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(Frame_Kulisse)->Arg(100);
 
-// The sprite blits called directly into a frame bitmap. With `oldPlaces`
+// What the yardsticks add to the blits: none, the blits at the old places,
+// and the presentation of the frame.
+enum class Extra { none, oldPlaces, oldPlacesPresented };
+
+// The sprite blits called directly into a frame bitmap. With old places
 // each sprite is blitted at its previous place too: a dirty-region frame
 // must repaint both places of every moving sprite, so that is the least
-// blitting such a frame can do.
-void runDirectBlits(benchmark::State& state, bool oldPlaces)
+// blitting such a frame can do. Presented, the bounding rectangle of both
+// places of every sprite is then copied into a screen image, as a frame of
+// 30 rectangles or more is presented.
+void runDirectBlits(benchmark::State& state, Extra extra)
 {
     const int count = static_cast<int>(state.range(0));
     const std::vector<MSPoint> at = places(count);
@@ -144,40 +115,55 @@ void runDirectBlits(benchmark::State& state, bool oldPlaces)
     target->setFormat(format);
     target->setBaseSize(MSPoint(kWidth, kHeight));
     target->createMem();
+    ScreenImage screen(kWidth, kHeight);
     std::vector<PRBasic<RBitmap>> bitmaps;
     for (int i = 0; i < count; ++i)
         bitmaps.push_back(spriteBitmap(i % 2 == 1));
-    auto blitAt = [&](int i, int dx) {
+    auto placeOf = [&](int i, int dx) {
         const MSPoint& p = at[static_cast<size_t>(i)];
-        target->blit(MSRect(p.x + dx, p.y, p.x + dx + kSide, p.y + kSide), bitmaps[static_cast<size_t>(i)],
-                     MSRect(0, 0, kSide, kSide), 255, 0.0f);
+        return MSRect(p.x + dx, p.y, p.x + dx + kSide, p.y + kSide);
+    };
+    auto blitAt = [&](int i, int dx) {
+        target->blit(placeOf(i, dx), bitmaps[static_cast<size_t>(i)], MSRect(0, 0, kSide, kSide), 255, 0.0f);
     };
     int64_t frame = 0;
     for (auto _ : state) {
         ++frame;
         const int dx = shiftAt(frame);
         const int lastDx = shiftAt(frame - 1);
+        MSRect bounds = placeOf(0, dx);
         for (int i = 0; i < count; ++i) {
-            if (oldPlaces)
+            if (extra != Extra::none)
                 blitAt(i, lastDx);
             blitAt(i, dx);
+            if (extra == Extra::oldPlacesPresented)
+                bounds.unionRect(bounds, MSRect().unionRect(placeOf(i, dx), placeOf(i, lastDx)));
         }
+        if (extra == Extra::oldPlacesPresented)
+            screen.present(*target, bounds);
         benchmark::DoNotOptimize(target->getLineAdr(0, kChannelColor, 0));
+        benchmark::DoNotOptimize(screen.data());
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
 
 void Frame_YardstickBlits(benchmark::State& state)
 {
-    runDirectBlits(state, false);
+    runDirectBlits(state, Extra::none);
 }
 BENCHMARK(Frame_YardstickBlits)->Arg(100);
 
 void Frame_YardstickBlitsOldAndNew(benchmark::State& state)
 {
-    runDirectBlits(state, true);
+    runDirectBlits(state, Extra::oldPlaces);
 }
 BENCHMARK(Frame_YardstickBlitsOldAndNew)->Arg(100);
+
+void Frame_YardstickBlitsOldAndNewPresented(benchmark::State& state)
+{
+    runDirectBlits(state, Extra::oldPlacesPresented);
+}
+BENCHMARK(Frame_YardstickBlitsOldAndNewPresented)->Arg(100);
 
 void Frame_YardstickPixman(benchmark::State& state)
 {

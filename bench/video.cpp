@@ -1,14 +1,16 @@
 // Video decoding beside the ffmpeg command, named <Work>_Kulisse<Variant> and
 // <Work>_Yardstick<Tool>.
 //
-// Mpeg1To565: a 640 x 480 MPEG-1 video of 10 s at 25 fps (250 frames), made
-// by the ffmpeg command when the program starts. The Kulisse variant opens it
-// in an AviSprite, plays it and steps the manual clock one frame per drawing
-// walk, so that every frame is decoded, converted to 5-6-5 into the video
-// surface and taken. Beside it, `ffmpeg -benchmark -threads 1 -i <file>
-// -pix_fmt rgb565le -f null -` decodes and converts the same file; its
-// reported real time ("rtime") is the iteration's time. Both decode on one
-// thread. Rates count frames.
+// Mpeg1To565: a 640 x 480 MPEG-1 video of 10 s at 25 fps (250 frames) with
+// MP2 stereo sound at 44100 Hz, made by the ffmpeg command when the program
+// starts. The Kulisse variant opens it in an AviSprite with its sound, plays
+// it and steps the manual clock one frame per drawing walk, so that every
+// frame is decoded, converted to 5-6-5 into the video surface and taken, and
+// the sound decoded, converted to 16-bit stereo and played on the null
+// device. Beside it, `ffmpeg -benchmark -threads 1 -i <file> -pix_fmt
+// rgb565le -f null -` decodes and converts the same file, its sound to
+// 16-bit PCM as well; its reported real time ("rtime") is the iteration's
+// time. Both decode on one thread. Rates count frames.
 
 #include <mediacore/AviSprite.h>
 #include <mediacore/RDisplayDDraw.h>
@@ -76,8 +78,9 @@ struct Film {
         linuxPath = folder + "/film.mpg";
         windowsPath = "C:\\" + std::filesystem::path(folder).filename().string() + "\\film.mpg";
         made = !runForOutput({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                              "testsrc2=s=640x480:r=25:d=10", "-c:v", "mpeg1video", "-b:v", "4M", "-f", "mpeg",
-                              linuxPath})
+                              "testsrc2=s=640x480:r=25:d=10", "-f", "lavfi", "-i",
+                              "sine=frequency=1000:sample_rate=44100:duration=10", "-c:v", "mpeg1video", "-b:v",
+                              "4M", "-c:a", "mp2", "-ac", "2", "-f", "mpeg", linuxPath})
                     .empty() ||
                std::filesystem::exists(linuxPath);
     }
@@ -105,7 +108,7 @@ void Mpeg1To565_KulisseAviSprite(benchmark::State& state)
     for (auto _ : state) {
         PRBasic<AviSprite> sprite = new AviSprite;
         sprite->setDDrawDisplay(display);
-        if (!sprite->loadAvi(film().windowsPath.c_str(), true)) {
+        if (!sprite->loadAvi(film().windowsPath.c_str(), false)) {
             state.SkipWithError("the film does not load");
             break;
         }

@@ -1,10 +1,12 @@
 #include "src/audio/AudioDevice.h"
+#include "src/audio/AudioStream.h"
 
 #include <platform/Audio.h>
 #include <platform/Clock.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <atomic>
@@ -302,23 +304,35 @@ TEST(AudioDeviceChoice, NoneGivesNoDeviceAndNullForcesTheNullDevice)
         testing::ExitedWithCode(0), "");
 }
 
-// A device whose mixer another thread drives, as SDL's audio thread does:
-// the engine's buffer calls and the mixing meet only under the mixer's lock.
+// A device whose mixer its own thread drives, as SDL's audio thread does.
+class ThreadDevice final : public platform::detail::AudioDevice {
+public:
+    ThreadDevice() : AudioDevice(44100)
+    {
+        m_thread = std::thread([this] {
+            std::vector<int16_t> out(2 * 256);
+            while (!m_stop.load()) {
+                const std::lock_guard lock(mixer().mutex());
+                mixer().mix(out.data(), 256);
+            }
+        });
+    }
+    ~ThreadDevice() override
+    {
+        m_stop.store(true);
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The engine's buffer calls and the device's audio thread meet only under
+// the mixer's lock.
 TEST(AudioDeviceThreads, BufferCallsAndAnAudioThreadShareOnlyTheMixerLock)
 {
-    class ThreadDevice final : public platform::detail::AudioDevice {
-    public:
-        ThreadDevice() : AudioDevice(44100) {}
-    };
     ThreadDevice device;
-    std::atomic<bool> stop{false};
-    std::thread audio([&] {
-        std::vector<int16_t> out(2 * 256);
-        while (!stop.load()) {
-            const std::lock_guard lock(device.mixer().mutex());
-            device.mixer().mix(out.data(), 256);
-        }
-    });
     const std::vector<int16_t> samples = randomSamples(2 * 2000, 4);
     WAVEFORMATEX format = pcm(2, 16, 44100);
     for (int round = 0; round < 200; ++round) {
@@ -335,12 +349,75 @@ TEST(AudioDeviceThreads, BufferCallsAndAnAudioThreadShareOnlyTheMixerLock)
         if (round % 3 == 0)
             buffer->Stop();
     }
+}
+
+// A stream voice with its three threads: a producer queueing, the device's
+// audio thread mixing and the owner controlling it.
+TEST(AudioDeviceThreads, StreamProducerOwnerAndAudioThreadMeetOnlyUnderTheLocks)
+{
+    ThreadDevice device;
+    std::atomic<bool> stop{false};
+    platform::detail::AudioStream stream(device);
+    std::thread producer([&] {
+        const std::vector<int16_t> samples = randomSamples(2 * 500, 8);
+        while (!stop.load()) {
+            if (stream.queued() < 4000)
+                stream.write(samples.data(), 500);
+            else
+                std::this_thread::yield();
+        }
+        stream.finish();
+    });
+    for (int round = 0; round < 500; ++round) {
+        stream.setPlaying(round % 5 != 0);
+        stream.setVolume(-(round % 10000));
+        if (round % 7 == 0)
+            stream.flush();
+        stream.drained();
+    }
     stop.store(true);
-    audio.join();
+    producer.join();
+}
+
+// A stream voice plays what its producer queued, in order and at its gain;
+// what it lacked is owed and dropped from what comes next, so it keeps to
+// the device's clock; once finished it only drains, and a flush forgets all.
+TEST(StreamVoice, PlaysTheQueueOwesWhatItLackedAndDrains)
+{
+    using namespace platform::detail;
+    Mixer mixer(44100);
+    StreamVoice voice(44100);
+    mixer.add(&voice);
+    voice.playing = true;
+    const std::vector<int16_t> first = randomSamples(2 * 100, 5);
+    voice.write(first.data(), 100);
+    std::vector<int16_t> out(2 * 150);
+    mixer.mix(out.data(), 150);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), out.begin()));
+    EXPECT_TRUE(std::all_of(out.begin() + 200, out.end(), [](int16_t v) { return v == 0; })) << "the lack is silence";
+    EXPECT_FALSE(voice.drained());
+
+    const std::vector<int16_t> second = randomSamples(2 * 80, 6);
+    voice.write(second.data(), 80);
+    EXPECT_EQ(voice.queued(), 30u) << "50 frames were owed";
+    voice.gain = gainOfVolume(-600);
+    voice.finish();
+    mixer.mix(out.data(), 150);
+    for (size_t i = 0; i < 60; ++i)
+        EXPECT_EQ(out[i], applyGain(second[100 + i], voice.gain)) << i;
+    EXPECT_TRUE(voice.drained());
+    voice.write(second.data(), 10);
+    EXPECT_EQ(voice.queued(), 10u) << "a finished voice owes nothing";
+
+    voice.flush();
+    EXPECT_EQ(voice.queued(), 0u);
+    EXPECT_FALSE(voice.drained());
+    mixer.remove(&voice);
 }
 
 // The vector kernels against the scalar reference: random voices of every
-// format, rate, gain, start and loop mode, mixed in random lengths.
+// format, rate, gain, start and loop mode, and a stream voice, mixed in
+// random lengths.
 TEST(MixerKernels, VectorPathGivesTheReferenceSamples)
 {
     using namespace platform::detail;
@@ -368,6 +445,16 @@ TEST(MixerKernels, VectorPathGivesTheReferenceSamples)
             scalar.add(&scalarVoices[i]);
             vector.add(&vectorVoices[i]);
         }
+        StreamVoice scalarStream(44100);
+        StreamVoice vectorStream(44100);
+        const std::vector<int16_t> streamed = randomSamples(2 * (1 + random() % 12000), random());
+        for (StreamVoice* stream : {&scalarStream, &vectorStream}) {
+            stream->write(streamed.data(), streamed.size() / 2);
+            stream->gain = scalarVoices.front().gain;
+            stream->playing = true;
+        }
+        scalar.add(&scalarStream);
+        vector.add(&vectorStream);
         for (int call = 0; call < 4; ++call) {
             const uint32_t frames = random() % 5000;
             std::vector<int16_t> a(2 * size_t{frames});

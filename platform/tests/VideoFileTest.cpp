@@ -1,5 +1,6 @@
 // Video files decoded by FFmpeg, made at test time by the ffmpeg command in
 // the test's folder. Every frame is a solid grey that encodes its number.
+#include <platform/Audio.h>
 #include <platform/Clock.h>
 #include <platform/DirectShow.h>
 #include <platform/Event.h>
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -42,13 +45,21 @@ bool run(const std::vector<std::string>& arguments)
 }
 
 // 2 s of 32 x 16 frames at `rate`, frame n a grey of n x `step` in each of
-// red, green and blue, written by ffmpeg with the given output arguments.
-bool makeVideo(const std::string& path, int rate, int step, const std::vector<std::string>& output)
+// red, green and blue, written by ffmpeg with the given output arguments;
+// with `toneRate`, beside them 2 s of a 1 kHz tone sampled at that rate.
+bool makeVideo(const std::string& path, int rate, int step, const std::vector<std::string>& output,
+               int toneRate = 0)
 {
     std::vector<std::string> arguments = {
         "ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
         "color=c=black:s=32x16:r=" + std::to_string(rate) + ":d=2,format=rgb24,geq=r='N*" + std::to_string(step) +
             "':g='N*" + std::to_string(step) + "':b='N*" + std::to_string(step) + "'"};
+    if (toneRate > 0) {
+        for (const std::string& a :
+             {std::string("-f"), std::string("lavfi"), std::string("-i"),
+              "sine=frequency=1000:sample_rate=" + std::to_string(toneRate) + ":duration=2"})
+            arguments.push_back(a);
+    }
     arguments.insert(arguments.end(), output.begin(), output.end());
     arguments.push_back(path);
     return run(arguments);
@@ -72,6 +83,32 @@ uint16_t grey565(int value)
     }
     return ::testing::AssertionSuccess();
 }
+
+// The amplitude of the `frequency` in `frames` frames of one channel of the
+// null device's record from frame `first` on (a Goertzel filter).
+double toneLevel(const std::vector<int16_t>& stereo, size_t first, size_t frames, int channel,
+                 double frequency = 1000)
+{
+    const double coefficient = 2 * std::cos(2 * M_PI * frequency / 44100);
+    double s1 = 0;
+    double s2 = 0;
+    for (size_t i = first; i < first + frames && 2 * i + 1 < stereo.size(); ++i) {
+        const double s = stereo[2 * i + channel] + coefficient * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+    return 2 * std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - coefficient * s1 * s2)) / static_cast<double>(frames);
+}
+
+bool silentFrom(const std::vector<int16_t>& stereo, size_t first)
+{
+    return std::all_of(stereo.begin() + static_cast<ptrdiff_t>(std::min(2 * first, stereo.size())), stereo.end(),
+                       [](int16_t s) { return s == 0; });
+}
+
+// The tone of ffmpeg's sine source, an eighth of full scale in mono, in each
+// channel of stereo: a mono centre goes to both sides 3 dB down.
+const double kToneLevel = 4096 / std::sqrt(2.0);
 
 class VideoFile : public ::testing::Test {
 protected:
@@ -103,6 +140,22 @@ protected:
             EXPECT_TRUE(near565(pixelAt(s.surface, 5, 5), grey565(k * grey), tolerance)) << "frame " << k;
             platform::advanceClock(stepMs);
         }
+    }
+
+    // Steps the manual clock `ms` at a time, `steps` times, updating after each.
+    static void playFor(OpenedStream& s, int steps, DWORD ms)
+    {
+        for (int k = 0; k < steps; ++k) {
+            platform::advanceClock(ms);
+            s.sample->Update(0, nullptr, nullptr, 0);
+        }
+    }
+
+    static bool ended(OpenedStream& s)
+    {
+        HANDLE end = nullptr;
+        s.stream->GetEndOfStreamEventHandle(&end);
+        return WaitForSingleObject(end, 0) == WAIT_OBJECT_0;
     }
 
     TempTree tree;
@@ -175,6 +228,91 @@ TEST_F(VideoFile, CodedStreamsDecodeNearTheirGreys)
         EXPECT_EQ(duration, 20'000'000) << c.file;
         checkPacing(s, 10, 1000 / c.rate, c.grey, 1);
     }
+}
+
+TEST_F(VideoFile, ToneReachesTheSoundDeviceUnlessLeftOutOrMuted)
+{
+    struct Case {
+        const char* file;
+        int rate;
+        int toneRate;
+        std::vector<std::string> output;
+    };
+    const Case kCases[] = {
+        {"tone.avi", 10, 22050, {"-c:v", "mjpeg", "-c:a", "pcm_s16le", "-ac", "1"}},
+        {"tone.mpg", 25, 44100, {"-c:v", "mpeg1video", "-c:a", "mp2", "-ac", "2", "-f", "mpeg"}},
+    };
+    enum Sound { Played, LeftOut, Muted };
+    for (const Case& c : kCases) {
+        ASSERT_TRUE(makeVideo(tree.path(c.file), c.rate, 8, c.output, c.toneRate)) << c.file;
+        for (Sound sound : {Played, LeftOut, Muted}) {
+            SCOPED_TRACE(std::string(c.file) + " sound " + std::to_string(sound));
+            const DDPIXELFORMAT format = rgb565();
+            OpenedStream s = openStream(directDraw, tree.windows(c.file), &format, sound != LeftOut);
+            ASSERT_EQ(s.result, S_OK);
+            ASSERT_EQ(bool(s.audio), sound != LeftOut) << "the audio control comes with the audio stream";
+            if (sound == Muted) {
+                EXPECT_EQ(s.audio->put_Volume(-10001), E_INVALIDARG);
+                EXPECT_EQ(s.audio->put_Volume(-10000), S_OK);
+            }
+            platform::startAudioRecording();
+            ASSERT_EQ(s.stream->SetState(STREAMSTATE_RUN), S_OK);
+            playFor(s, c.rate, 1000 / c.rate);
+            const std::vector<int16_t> played = platform::recordedAudio();
+            ASSERT_EQ(played.size(), 2u * 44100);
+            if (sound == Played) {
+                for (int channel : {0, 1}) {
+                    EXPECT_NEAR(toneLevel(played, 0, 44100, channel), kToneLevel, kToneLevel / 8);
+                    EXPECT_LT(toneLevel(played, 0, 44100, channel, 1500), kToneLevel / 100);
+                }
+            } else {
+                EXPECT_TRUE(silentFrom(played, 0));
+            }
+        }
+    }
+}
+
+TEST_F(VideoFile, EndWaitsUntilTheSoundHasPlayed)
+{
+    ASSERT_TRUE(makeVideo(tree.path("tone.avi"), 10, 8, {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}, 44100));
+    const DDPIXELFORMAT format = rgb565();
+    OpenedStream s = openStream(directDraw, tree.windows("tone.avi"), &format, true);
+    ASSERT_EQ(s.result, S_OK);
+    platform::startAudioRecording();
+    ASSERT_EQ(s.stream->SetState(STREAMSTATE_RUN), S_OK);
+    ASSERT_EQ(s.sample->Update(0, nullptr, nullptr, 0), S_OK);
+    playFor(s, 19, 100);
+    EXPECT_FALSE(ended(s)) << "the last frame is taken, its 100 ms of sound are still to play";
+    playFor(s, 1, 100);
+    EXPECT_TRUE(ended(s));
+    playFor(s, 2, 100);
+    const std::vector<int16_t> played = platform::recordedAudio();
+    EXPECT_NEAR(toneLevel(played, 44100 * 19 / 10, 4410, 0), kToneLevel, kToneLevel / 8) << "the last 100 ms";
+    EXPECT_TRUE(silentFrom(played, 2 * 44100));
+}
+
+TEST_F(VideoFile, SeekDropsTheSoundQueuedBeforeIt)
+{
+    ASSERT_TRUE(makeVideo(tree.path("tone.avi"), 10, 8, {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}, 22050));
+    const DDPIXELFORMAT format = rgb565();
+    OpenedStream s = openStream(directDraw, tree.windows("tone.avi"), &format, true);
+    ASSERT_EQ(s.result, S_OK);
+    platform::startAudioRecording();
+    ASSERT_EQ(s.stream->SetState(STREAMSTATE_RUN), S_OK);
+    playFor(s, 5, 100);
+    // 100 ms before the end: what was decoded ahead of 0.5 s must not play.
+    int64_t position = 19'000'000;
+    ASSERT_EQ(s.seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning),
+              S_OK);
+    ASSERT_EQ(s.sample->Update(0, nullptr, nullptr, 0), S_OK);
+    EXPECT_FALSE(ended(s));
+    playFor(s, 1, 100);
+    EXPECT_TRUE(ended(s));
+    playFor(s, 3, 100);
+    const std::vector<int16_t> played = platform::recordedAudio();
+    EXPECT_NEAR(toneLevel(played, 0, 22050, 0), kToneLevel, kToneLevel / 8);
+    EXPECT_NEAR(toneLevel(played, 22050, 4410, 0), kToneLevel, kToneLevel / 8) << "the 100 ms after the seek";
+    EXPECT_TRUE(silentFrom(played, 22050 + 4410));
 }
 
 TEST_F(VideoFile, DamagedAndMissingFilesFailToOpen)

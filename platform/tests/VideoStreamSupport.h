@@ -14,11 +14,13 @@ inline std::u16string wide(const std::string& text)
 }
 
 // A multimedia stream opened for its picture, with its video stream, seeking
-// and one sample, as a video sprite uses them.
+// and one sample, and, when its sound was wanted, its audio control, as a
+// video sprite uses them.
 struct OpenedStream {
     PCom<IAMMultiMediaStream> stream;
     PCom<IDirectDrawMediaStream> video;
     PCom<IMediaSeeking> seeking;
+    PCom<IBasicAudio> audio;
     PCom<IDirectDrawStreamSample> sample;
     PCom<IDirectDrawSurface7> surface;
     DDSURFACEDESC format{};  // as the stream reported it when opened
@@ -26,7 +28,7 @@ struct OpenedStream {
 };
 
 inline OpenedStream openStream(IDirectDraw7* directDraw, const std::string& name,
-                               const DDPIXELFORMAT* format = nullptr)
+                               const DDPIXELFORMAT* format = nullptr, bool sound = false)
 {
     OpenedStream s;
     void* object = nullptr;
@@ -36,6 +38,8 @@ inline OpenedStream openStream(IDirectDraw7* directDraw, const std::string& name
     s.stream.attach(static_cast<IAMMultiMediaStream*>(object));
     if ((s.result = s.stream->Initialize(STREAMTYPE_READ, 0, nullptr)) != S_OK ||
         (s.result = s.stream->AddMediaStream(directDraw, &MSPID_PrimaryVideo, 0, nullptr)) != S_OK ||
+        (sound && (s.result = s.stream->AddMediaStream(nullptr, &MSPID_PrimaryAudio, AMMSF_ADDDEFAULTRENDERER,
+                                                        nullptr)) != S_OK) ||
         (s.result = s.stream->OpenFile(wide(name).c_str(), 0)) != S_OK)
         return s;
     IMediaStream* primary = nullptr;
@@ -52,6 +56,8 @@ inline OpenedStream openStream(IDirectDraw7* directDraw, const std::string& name
     if ((s.result = graph->QueryInterface(IID_IMediaSeeking, &object)) != S_OK)
         return s;
     s.seeking.attach(static_cast<IMediaSeeking*>(object));
+    if (graph->QueryInterface(IID_IBasicAudio, &object) == S_OK)
+        s.audio.attach(static_cast<IBasicAudio*>(object));
     s.format.dwSize = sizeof s.format;
     s.video->GetFormat(&s.format, nullptr, nullptr, nullptr);
     if (format != nullptr) {

@@ -21,6 +21,12 @@ struct SlotBlock {
 
 constexpr SlotBlock kSlotBlocks[] = {{"NORM", 0}, {"NORMHI", 1}, {"ACTIVE", 2}, {"ACTIVEHI", 3}, {"DISABLE", 4}};
 
+// -v with 32-bit wrap-around, so the most negative offset stays itself.
+int32_t negated(int32_t v)
+{
+    return static_cast<int32_t>(0u - static_cast<uint32_t>(v));
+}
+
 // The next slot of the fallback chain, or -1 after slot 0.
 int32_t fallback(int32_t slot)
 {
@@ -71,8 +77,8 @@ void RButton::init(MCString const& data)
             MCNString rest(blocks.getActData());
             const MCString file = tooltext::nextField(rest);
             loadAnim(file);
-            const int32_t x = tooltext::number(tooltext::nextField(rest));
-            anim->setOffset(MSPoint(x, tooltext::number(tooltext::nextField(rest))));
+            const int32_t x = tooltext::coordinate(tooltext::nextField(rest));
+            anim->setOffset(MSPoint(x, tooltext::coordinate(tooltext::nextField(rest))));
         } else {
             for (const SlotBlock& s : kSlotBlocks)
                 if (tooltext::named(type, s.type))
@@ -90,8 +96,8 @@ void RButton::readSlot(int32_t slot, MCString const& data)
         } else if (tooltext::named(blocks.getActType(), "FILE")) {
             MCNString rest(blocks.getActData());
             const MCString file = tooltext::nextField(rest);
-            const int32_t x = tooltext::number(tooltext::nextField(rest));
-            const int32_t y = tooltext::number(tooltext::nextField(rest));
+            const int32_t x = tooltext::coordinate(tooltext::nextField(rest));
+            const int32_t y = tooltext::coordinate(tooltext::nextField(rest));
             loadImage(slot, file);
             phaseImages[size_t(slot)]->setOffset(MSPoint(x, y));
             showPhase();
@@ -204,7 +210,7 @@ void RButton::showPhase()
         if (!placed && offsetSet[size_t(s)]) {
             placed = true;
             const MSPoint& at = phaseOffsets[size_t(s)];
-            sprite->setHandle(MSPoint(-at.x, -at.y));
+            sprite->setHandle(MSPoint(negated(at.x), negated(at.y)));
         }
     }
 }

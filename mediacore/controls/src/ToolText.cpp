@@ -2,6 +2,7 @@
 
 #include <corelib/MCharset.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace tooltext {
@@ -48,6 +49,11 @@ int32_t number(MCString const& text)
     return static_cast<int32_t>(value);
 }
 
+int32_t coordinate(MCString const& text)
+{
+    return std::clamp(number(text), -kCoordinateLimit, kCoordinateLimit);
+}
+
 MCString nextField(MCNString& rest)
 {
     const MCString field = rest.readUntil(',');
@@ -63,7 +69,7 @@ MSPoint point(MCString const& text)
         ++comma;
     MCString rest(text);
     rest.removeHead(comma + 1);
-    return MSPoint(number(MCString().setN(text, comma)), number(rest));
+    return MSPoint(coordinate(MCString().setN(text, comma)), coordinate(rest));
 }
 
 } // namespace tooltext

@@ -1,6 +1,7 @@
 // Small readers of the comma-separated values in the tool list, the tool
 // selection and the button blocks. Every read stays inside the view it is
-// given; numbers read as atol reads them, held to 32 bits.
+// given; numbers read as atol reads them, held to 32 bits (positions to
+// less).
 #pragma once
 
 #include <corelib/MCString.h>
@@ -19,7 +20,11 @@ MCString trimmed(MCString text);
 int32_t number(MCString const& text);
 // The trimmed text up to the next ',' (or the end); the cursor passes the ','.
 MCString nextField(MCNString& rest);
-// "x, y": x from the text before the first ',', y from the rest.
+// A position: the number held within +-kCoordinateLimit, so that the sums
+// of offsets down the layer tree stay far from overflowing.
+constexpr int32_t kCoordinateLimit = 1 << 20;
+int32_t coordinate(MCString const& text);
+// "x, y" as coordinates: x from the text before the first ',', y from the rest.
 MSPoint point(MCString const& text);
 
 } // namespace tooltext

@@ -180,20 +180,27 @@ void ZnButton::showPhase(int32_t phase, bool immediate)
     if (!immediate && phase == look)
         return;
     look = phase;
-    std::array<MString, 5> names;
-    for (size_t i = 0; i < names.size(); ++i) {
-        char text[600];
-        if (prefix.strLen() > 0)
-            std::snprintf(text, sizeof text, "%s_%s_%s", prefix.getStr(), shape.getStr(), kLookSuffix[i]);
-        else
-            std::snprintf(text, sizeof text, "%s_%s", shape.getStr(), kLookSuffix[i]);
-        names[i] = text;
-    }
+    // The clip names of the looks, each made when first asked for.
+    std::array<MString, kLookSuffix.size()> names;
+    std::array<bool, kLookSuffix.size()> named{};
+    auto nameOf = [&](int32_t i) -> const MString& {
+        const auto n = size_t(i);
+        if (!named[n]) {
+            char text[600];
+            if (prefix.strLen() > 0)
+                std::snprintf(text, sizeof text, "%s_%s_%s", prefix.getStr(), shape.getStr(), kLookSuffix[n]);
+            else
+                std::snprintf(text, sizeof text, "%s_%s", shape.getStr(), kLookSuffix[n]);
+            names[n] = text;
+            named[n] = true;
+        }
+        return names[n];
+    };
     // The flags are cleared while the button is disabled; its clips are
     // still those the saved flags name.
     const uint32_t clipFlags = enabled ? flags : savedFlags;
     auto has = [&](int32_t i, uint32_t flag) {
-        return (flag == 0 || (clipFlags & flag)) && animation->findAnim(names[i]) != nullptr;
+        return (flag == 0 || (clipFlags & flag)) && animation->findAnim(nameOf(i)) != nullptr;
     };
     int32_t c = 0;
     switch (phase) {
@@ -219,9 +226,9 @@ void ZnButton::showPhase(int32_t phase, bool immediate)
         break;
     }
     if (immediate)
-        animation->setState(names[c]);
+        animation->setState(nameOf(c));
     else
-        animation->goState(names[c]);
+        animation->goState(nameOf(c));
 }
 
 void ZnButton::play(SoundObj* sound, uint32_t flag)

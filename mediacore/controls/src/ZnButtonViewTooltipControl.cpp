@@ -51,6 +51,8 @@ ZnButtonViewTooltipControl::~ZnButtonViewTooltipControl()
                             static_cast<SoundObj*>(waitSound)})
         if (sound)
             sound->stop(true);
+    if (isSequencePlaying())
+        tooltipSequence->stop(true);
 }
 
 void ZnButtonViewTooltipControl::playTooltip(MCString const& name, bool interrupt)
@@ -59,29 +61,48 @@ void ZnButtonViewTooltipControl::playTooltip(MCString const& name, bool interrup
         stopTooltip();
     if (isTooltipPlaying() || gSSystem->isAnySoundPlayingAndNotPaused())
         return;
+    const bool list = endsWith(name, ".lst");
+    if (!list && !endsWith(name, ".wav") && !endsWith(name, ".ogg")) {
+        playScript(name);
+        return;
+    }
     PRBasic<SoundObj> sound = new SoundObj;
-    if (endsWith(name, ".lst")) {
+    if (list) {
         PRBasic<IFile> entry = ZnListAccess(name);
         if (!entry)
             return;
         sound->open(static_cast<IFile*>(entry), nullptr, false);
-    } else if (endsWith(name, ".wav") || endsWith(name, ".ogg")) {
-        sound->open(MString(name), nullptr, false);
     } else {
-        return;
+        sound->open(MString(name), nullptr, false);
     }
     tooltipSound = sound;
     sound->play();
 }
 
+void ZnButtonViewTooltipControl::playScript(MCString const& name)
+{
+    MString script;
+    if (!tooltipSequence || !script.readFile(name))
+        return;
+    tooltipSequence->setSequence(script);
+    tooltipSequence->play(kTooltipPlayValue);
+}
+
+bool ZnButtonViewTooltipControl::isSequencePlaying() const
+{
+    return tooltipSequence && tooltipSequence->isPlaying() && tooltipSequence->playValue == kTooltipPlayValue;
+}
+
 void ZnButtonViewTooltipControl::stopTooltip()
 {
     reopen(tooltipSound, MCString(""));
+    if (isSequencePlaying())
+        tooltipSequence->stop(false);
 }
 
 bool ZnButtonViewTooltipControl::isTooltipPlaying()
 {
-    return playing(tooltipSound);
+    return playing(tooltipSound) || isSequencePlaying();
 }
 
 void ZnButtonViewTooltipControl::playClickSnd(MCString const& name)

@@ -274,13 +274,14 @@ public:
 private:
     bool cb(int32_t& result, uint32_t id, RBasic* param, void*)
     {
-        auto* mouse = static_cast<MouseNotify*>(param);
+        // Only the cases below carry a MouseNotify.
+        auto mouse = [param] { return static_cast<MouseNotify*>(param); };
         switch (id) {
         case kMsgHitTest:
-            setHitResult(result, mouse, this);
+            setHitResult(result, mouse(), this);
             return true;
         case kMsgClickQuery:
-            queriedObject = mouse->object;
+            queriedObject = mouse()->object;
             result = clickAnswer;
             return true;
         case kMsgDragQuery:
@@ -290,8 +291,8 @@ private:
         case kMsgDragMove:
         case kMsgDragDrop: {
             const char* kinds[] = {"pick", "move", "drop"};
-            log.push_back(std::string(kinds[id - kMsgDragPickUp]) + " " + std::to_string(mouse->x) + ","
-                          + std::to_string(mouse->y));
+            log.push_back(std::string(kinds[id - kMsgDragPickUp]) + " " + std::to_string(mouse()->x) + ","
+                          + std::to_string(mouse()->y));
             return true;
         }
         default:

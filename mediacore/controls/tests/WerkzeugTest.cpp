@@ -42,7 +42,8 @@ TEST(WerkzeugTest, ToolBlocks)
          "", {0, 0}, "", "", 9, false, true, "b", ""},
         {"numbers as atol reads them", "{ID: 12abc}{CURSOR: {HOTSPOT: x}}", "", {0, 0}, "", "", 12, false, false, "",
          ""},
-        {"huge numbers are held", "{ID: -99999999999}{CURSOR: {HOTSPOT: 99999999999, 5}}", "", {2147483647, 5}, "", "",
+        {"huge numbers are held", "{ID: -99999999999}{CURSOR: {HOTSPOT: 99999999999, -2000000}}", "", {1048576, -1048576},
+         "", "",
          -2147483647 - 1, false, false, "", ""},
         {"unclosed block", "{ID: 5}{MODE: CLICK", "", {0, 0}, "", "", 5, false, false, "", ""},
     };

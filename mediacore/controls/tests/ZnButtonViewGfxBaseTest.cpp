@@ -7,11 +7,17 @@
 
 #include <mediacore/ControlMessages.h>
 #include <mediacore/FocusNotify.h>
+#include <mediacore/PlaySequence.h>
 #include <mediacore/RootMessages.h>
 #include <mediacore/ZnButtonViewNotify.h>
 #include <mediacore/ZnButtonViewTooltipControl.h>
 
+#include <appshell/Variables.h>
+#include <vaultfs/RMemFile.h>
+#include <vaultfs/RiffFile.h>
+
 #include <gtest/gtest.h>
+#include <testsupport/IdleStep.h>
 
 #include <cstdio>
 #include <string>
@@ -313,9 +319,78 @@ TEST_F(GfxView, WaitSoundAfterMoreThanItsDelay)
     EXPECT_TRUE(control.isWaitSndPlaying()) << "no delay: at once";
 }
 
+TEST_F(GfxView, TooltipAndClickSequencesPlayOnTheHostsSequence)
+{
+    ZnButtonViewTooltipControl& control = *globalZnButtonViewTooltipControl;
+    PRBasic<PlaySequence> sequence = new PlaySequence;
+    control.setTooltipSequence(sequence);
+    Recorder ends(sequence->producer, kMsgPlayEnded, kMsgPlayEnded);
+    auto step = [&](DWORD ms) {
+        platform::advanceClock(ms);
+        sequence->time(0, static_cast<int32_t>(GetTickCount()));
+    };
+    drive.tree.file("tip.seq", "PAUSE 1: 300");
+    view->setTooltipSeq(MCString(drive.tree.windows("tip.seq").c_str()));
+    send(kMsgToolTipShown);
+    EXPECT_TRUE(control.isTooltipPlaying());
+    EXPECT_EQ(sequence->playValue, ZnButtonViewTooltipControl::kTooltipPlayValue);
+    step(0);
+    step(200);
+    EXPECT_TRUE(control.isTooltipPlaying());
+    step(101);
+    EXPECT_FALSE(control.isTooltipPlaying()) << "the host's time steps play it to its end";
+
+    send(kMsgToolTipShown);
+    EXPECT_TRUE(control.isTooltipPlaying());
+    send(kMsgToolTipHidden);
+    EXPECT_FALSE(control.isTooltipPlaying());
+    deliverIdleStepEvents();
+    ASSERT_FALSE(ends.params.empty());
+    EXPECT_EQ(static_cast<PlayNotify*>(static_cast<RBasic*>(ends.params.back()))->value4,
+              ZnButtonViewTooltipControl::kTooltipPlayValue)
+        << "the end of a hidden tooltip is posted with the tooltip's play value";
+
+    drive.tree.file("click.seq", "PAUSE 1: 300");
+    view->setClickSeq(MCString(drive.tree.windows("click.seq").c_str()));
+    mouse(kMsgMouseEnter, 0, 0);
+    mouse(kMsgLButtonDown, 0, 0);
+    timeStep(*view);
+    EXPECT_TRUE(sequence->isPlaying()) << "the click sequence plays as an interrupting tooltip";
+    control.playTooltip(MCString(drive.sound("other.wav", 100).c_str()), false);
+    EXPECT_FALSE(control.isClickSndPlaying());
+    EXPECT_TRUE(sequence->isPlaying()) << "without interrupting, the playing one stays";
+    control.playTooltip(MCString(drive.tree.windows("missing.seq").c_str()), true);
+    EXPECT_FALSE(control.isTooltipPlaying()) << "interrupted; the missing script plays nothing";
+    control.setTooltipSequence(nullptr);
+}
+
+// A list file of the given entries (Windows paths); its Windows path.
+std::string writeList(controltest::TestDrive& drive, std::vector<std::string> const& entries)
+{
+    PRBasic<RMemFile> out = new RMemFile;
+    PRBasic<RiffFile> riff = new RiffFile;
+    riff->createRiff(out, "MLST");
+    riff->createChunk("LSTH");
+    riff->writeWord68k(1);
+    const uint8_t settings[5] = {};
+    riff->write(settings, 5);
+    riff->writeLong68k(int32_t{0});
+    for (std::string const& entry : entries) {
+        riff->createList("FLST");
+        riff->createChunk("FILE");
+        riff->write(entry.data(), static_cast<int32_t>(entry.size()));
+        riff->goUp();
+    }
+    riff->close();
+    drive.tree.file("tips.lst", std::string(reinterpret_cast<char const*>(out->getMemPtr()),
+                                            static_cast<size_t>(out->getLength())));
+    return drive.tree.windows("tips.lst");
+}
+
 TEST(TooltipControl, ATooltipWaitsForOtherSoundsAndListsPlayTheirNextEntry)
 {
     platform::enableManualClock(20000);
+    Variables::init();
     controltest::TestDrive drive;
     ZnButtonViewTooltipControl& control = *globalZnButtonViewTooltipControl;
     const MString first(drive.sound("one.wav", 300).c_str());
@@ -331,6 +406,16 @@ TEST(TooltipControl, ATooltipWaitsForOtherSoundsAndListsPlayTheirNextEntry)
     control.playTooltip(MCString("missing.lst"), true);
     EXPECT_FALSE(control.isTooltipPlaying());
 
+    const MString list(writeList(drive, {drive.sound("short.wav", 200), drive.sound("long.wav", 600)}).c_str());
+    control.playTooltip(list, false);
+    platform::advanceClock(300);
+    EXPECT_FALSE(control.isTooltipPlaying()) << "the first entry lasts 200 ms";
+    deliverIdleStepEvents();
+    control.playTooltip(list, false);
+    platform::advanceClock(300);
+    EXPECT_TRUE(control.isTooltipPlaying()) << "the next entry lasts 600 ms";
+    control.stopTooltip();
+
     control.createBlinkList(MCString("Blink"), 300, true);
     PRBasic<RLayer> button = new RLayer;
     EXPECT_TRUE(control.addToBlinkList(MCString("blink"), button));
@@ -343,6 +428,7 @@ TEST(TooltipControl, ATooltipWaitsForOtherSoundsAndListsPlayTheirNextEntry)
     EXPECT_TRUE(control.getBlinkList(MCString("Blink"))->empty());
     control.removeBlinkList(MCString("Blink"));
     EXPECT_EQ(control.getBlinkList(MCString("Blink")), nullptr);
+    Variables::deinit();
     platform::disableManualClock();
 }
 

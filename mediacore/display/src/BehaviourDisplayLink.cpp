@@ -1,5 +1,6 @@
 #include <mediacore/BehaviourDisplayLink.h>
 
+#include "DirtyPieces.h"
 #include "FramePresent.h"
 
 #include <mediacore/RootMessages.h>
@@ -113,7 +114,10 @@ void BehaviourDisplayLink::drawWalk(LayerCopyData& data, Present present)
     data.target = frame.bitmap();
     if (drawsThroughSurface())
         data.surface = frameSurface(*display);
+    const DirtyPieces pieces(*data.dirty);
+    data.pieces = &pieces;
     root->copy(&data);
+    data.pieces = nullptr;
     present(frame);
     root->postcopy(&data);
 }

@@ -10,12 +10,7 @@ void drawPlaced(const LayerCopyData& data, RBitmap* bitmap, const MSPoint& handl
         return;
     const MSPoint o = data.offset;
     const MSPoint size = bitmap->getBitmapSize();
-    const RRegion& dirty = *data.dirty;
-    for (LONG i = 0; i < dirty.getSize(); ++i) {
-        MSRect part;
-        part.overlapRect(dest, dirty[i]);
-        if (part.isEmpty())
-            continue;
+    forEachDirtyPart(data, dest, [&](MSRect part) {
         MSRect source = part;
         if (zoom == 1.0f) {
             source.move(handle.x - o.x, handle.y - o.y);
@@ -30,5 +25,5 @@ void drawPlaced(const LayerCopyData& data, RBitmap* bitmap, const MSPoint& handl
             target->copy(part, bitmap, source);
         else
             target->blit(part, bitmap, source, alpha, data.zOffset);
-    }
+    });
 }

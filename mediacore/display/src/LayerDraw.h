@@ -4,6 +4,8 @@
 // sprite and the buffered group.
 #pragma once
 
+#include "DirtyPieces.h"
+
 #include <mediacore/RLayer.h>
 
 #include <corelib/Rounding.h>
@@ -42,6 +44,26 @@ inline MSRect clippedTo(const MSRect& rect, bool clipOn, const MSRect& clip)
     MSRect out;
     out.overlapRect(rect, clip);
     return out;
+}
+
+// Calls visit(part) with the part of `dest` in every piece of the walk's
+// dirty region that meets it, in the region's order.
+template <class Visit>
+void forEachDirtyPart(const LayerCopyData& data, const MSRect& dest, Visit visit)
+{
+    const RRegion& dirty = *data.dirty;
+    auto meet = [&](LONG i) {
+        MSRect part;
+        part.overlapRect(dest, dirty[i]);
+        if (!part.isEmpty())
+            visit(part);
+    };
+    if (data.pieces && data.pieces->describes(data.dirty)) {
+        data.pieces->forEachMeeting(dest, meet);
+        return;
+    }
+    for (LONG i = 0; i < dirty.getSize(); ++i)
+        meet(i);
 }
 
 // Draws `bitmap` placed at the walk's current offset into the walk's target,

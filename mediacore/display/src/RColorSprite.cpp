@@ -72,15 +72,10 @@ void RColorSprite::copy(LayerCopyData* data)
         return;
     const uint8_t alpha = alphaProduct(getAlpha(), data->alpha);
     const MSRect dest = clippedTo(currentRect(*data), data->clipOn, data->clip);
-    const RRegion& dirty = *data->dirty;
-    for (LONG i = 0; i < dirty.getSize(); ++i) {
-        MSRect part;
-        part.overlapRect(dest, dirty[i]);
-        if (part.isEmpty())
-            continue;
+    forEachDirtyPart(*data, dest, [&](MSRect part) {
         part.move(data->targetShift);
         target->fillArea(part, colour, alpha, 0.0f);
-    }
+    });
 }
 
 void RColorSprite::postcopy(LayerCopyData* data)

@@ -1,5 +1,6 @@
 #include <mediacore/RDisplayLayer.h>
 
+#include "DirtyPieces.h"
 #include "FramePresent.h"
 
 #include <mediacore/DisplayNotify.h>
@@ -80,7 +81,10 @@ void RDisplayLayer::drawInto(RBitmap* frame, LayerCopyData& data, RRegion& regio
     data.lastOffset -= scroll;
     region.clearClippingRect();
     region.move(MSPoint(-scroll.x, -scroll.y));
+    const DirtyPieces pieces(region);
+    data.pieces = &pieces;
     copy(&data);
+    data.pieces = nullptr;
 }
 
 void RDisplayLayer::drawFrame()

@@ -63,12 +63,14 @@ void combineClip(bool groupOn, const MSRect& groupRect, const MSPoint& origin, b
             outRect = moved;
     } else if (callerOn) {
         outRect = callerRect;
+    } else {
+        outRect = MSRect();
     }
 }
 
-// The children at the moment of the call, each held, so a delivery may
-// change the list. Every walk takes one per group, so a group of a few
-// layers keeps them in place instead of on the heap.
+// The children at the moment of an event's delivery, each held, so a
+// delivery may change the list or delete the group. A group of a few layers
+// keeps them in place instead of on the heap.
 class ChildSnapshot {
 public:
     explicit ChildSnapshot(const RMultiLayer& group)
@@ -101,6 +103,43 @@ private:
 };
 
 } // namespace
+
+// The children at the moment a draw walk reaches the group. They are not
+// held one by one: a child taken out of the group during the walk is kept
+// by the group until its last walk ends. The group lends its array to one
+// walk at a time, so a frame does not allocate; a nested walk gets its own.
+class RMultiLayer::DrawWalk {
+public:
+    explicit DrawWalk(RMultiLayer& walked)
+        : group(walked), borrowed(!walked.walkChildrenLent), held(borrowed ? walked.walkChildren : own)
+    {
+        group.walkChildrenLent = true;
+        ++group.walkDepth;
+        for (RLayer* c = group.getFirstLayer(); c; c = group.getNextLayer(c))
+            held.push_back(c);
+    }
+    DrawWalk(const DrawWalk&) = delete;
+    DrawWalk& operator=(const DrawWalk&) = delete;
+    ~DrawWalk()
+    {
+        held.clear();
+        if (borrowed)
+            group.walkChildrenLent = false;
+        if (--group.walkDepth > 0 || group.removedInWalk.empty())
+            return;
+        // Let go once the walk is over: a child deleted here may start one.
+        std::vector<PRBasic<RLayer>> removed;
+        removed.swap(group.removedInWalk);
+    }
+
+    std::span<RLayer* const> layers() const { return held; }
+
+private:
+    RMultiLayer& group;
+    bool borrowed;
+    std::vector<RLayer*> own;
+    std::vector<RLayer*>& held;
+};
 
 RMultiLayer::RMultiLayer() : coverage(MSRect(-100000, -100000, 100000, 100000)), buffer(new RBitmap)
 {
@@ -161,6 +200,8 @@ void RMultiLayer::removeLayer(RLayer* layer)
     layer->precopy(&vanish);
     layer->parent = nullptr;
     layer->unlink();
+    if (walkDepth > 0)
+        removedInWalk.push_back(hold);
 }
 
 void RMultiLayer::removeAllLayers()
@@ -202,10 +243,13 @@ void RMultiLayer::setUnbuffered()
 
 void RMultiLayer::childData(const LayerCopyData& caller, RLayer* child, LayerCopyData& out) const
 {
+    // The record is reused from child to child (starting as any record, a
+    // copy costs less than clearing one): every field is set again.
     out.target = caller.target;
     out.targetShift = caller.targetShift;
     out.surface = caller.surface;
     out.dirty = caller.dirty;
+    out.pieces = caller.pieces;
     out.mode = caller.mode;
     out.flags = caller.flags;
     out.alpha = product(getAlpha(), caller.alpha);
@@ -241,9 +285,9 @@ void RMultiLayer::precopy(LayerCopyData* data)
     LayerCopyData walk = *data;
     if (changed && walk.mode == kCollectChanges)
         walk.mode = kCollectAlways;
-    const ChildSnapshot held(*this);
-    for (const PRBasic<RLayer>& child : held.layers()) {
-        LayerCopyData c;
+    const DrawWalk held(*this);
+    LayerCopyData c = walk;
+    for (RLayer* child : held.layers()) {
         childData(walk, child, c);
         child->precopy(&c);
     }
@@ -274,16 +318,16 @@ LayerCopyData RMultiLayer::bufferData(RRegion* region, int32_t mode, RBitmap* ta
 
 void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
 {
-    const ChildSnapshot held(*this);
-    const std::span<const PRBasic<RLayer>> layers = held.layers();
+    const DrawWalk held(*this);
+    const std::span<RLayer* const> layers = held.layers();
     if (bufferAutosize) {
         // Everything the children show, in group coordinates.
         RRegion shown;
         LayerCopyData walk;
         walk.dirty = &shown;
         walk.mode = kCollectAlways;
-        for (const PRBasic<RLayer>& child : layers) {
-            LayerCopyData c;
+        LayerCopyData c = walk;
+        for (RLayer* child : layers) {
             childData(walk, child, c);
             c.alpha = 255;
             child->precopy(&c);
@@ -305,8 +349,8 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
         inner.set(MSRect(0, 0, size.x, size.y));
     } else {
         LayerCopyData walk = bufferData(&inner, kCollectChanges, nullptr);
-        for (const PRBasic<RLayer>& child : layers) {
-            LayerCopyData c;
+        LayerCopyData c = walk;
+        for (RLayer* child : layers) {
             childData(walk, child, c);
             child->precopy(&c);
         }
@@ -314,9 +358,11 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
     }
     for (LONG i = 0; i < inner.getSize(); ++i)
         buffer->clearArea(inner[i], 0, 0, 0.0f);
+    const DirtyPieces innerPieces(inner);
     LayerCopyData draw = bufferData(&inner, kCollectAll, buffer);
-    for (const PRBasic<RLayer>& child : layers) {
-        LayerCopyData c;
+    draw.pieces = &innerPieces;
+    LayerCopyData c = draw;
+    for (RLayer* child : layers) {
         childData(draw, child, c);
         c.alpha = 255;
         c.lastAlpha = 255;
@@ -365,9 +411,9 @@ void RMultiLayer::copy(LayerCopyData* data)
     }
     if (data->flags & kWalkFrontToBack)
         platform::fatalExit("Not implemented yet:\ncopy fronttoback");
-    const ChildSnapshot held(*this);
-    for (const PRBasic<RLayer>& child : held.layers()) {
-        LayerCopyData c;
+    const DrawWalk held(*this);
+    LayerCopyData c = *data;
+    for (RLayer* child : held.layers()) {
         childData(*data, child, c);
         child->copy(&c);
     }
@@ -375,9 +421,9 @@ void RMultiLayer::copy(LayerCopyData* data)
 
 void RMultiLayer::postcopy(LayerCopyData* data)
 {
-    const ChildSnapshot held(*this);
-    for (const PRBasic<RLayer>& child : held.layers()) {
-        LayerCopyData c;
+    const DrawWalk held(*this);
+    LayerCopyData c = *data;
+    for (RLayer* child : held.layers()) {
         childData(*data, child, c);
         child->postcopy(&c);
     }

@@ -3,6 +3,9 @@
 // full redraw of the same scene, and no pixel outside the dirty region may
 // change.
 #include "LayerTestSupport.h"
+#include "src/DirtyPieces.h"
+
+#include <mediacore/RColorSprite.h>
 
 #include <gtest/gtest.h>
 
@@ -44,9 +47,10 @@ PRBasic<RBitmap> fullRedraw(RMultiLayer& root)
     return frame;
 }
 
-// One incremental frame: what changed is collected into `dirty` and drawn.
-// `before` receives the frame as it was before drawing, when given.
-void drawFrame(RMultiLayer& root, RBitmap* frame, RRegion& dirty, RBitmap* before = nullptr)
+// One incremental frame: what changed is collected into `dirty` and drawn,
+// through an index of its pieces when `indexed`. `before` receives the frame
+// as it was before drawing, when given.
+void drawFrame(RMultiLayer& root, RBitmap* frame, RRegion& dirty, RBitmap* before = nullptr, bool indexed = false)
 {
     dirty.clear();
     dirty.setClippingRect(MSRect(0, 0, kW, kH));
@@ -57,8 +61,21 @@ void drawFrame(RMultiLayer& root, RBitmap* frame, RRegion& dirty, RBitmap* befor
     root.precopy(&data);
     if (before)
         *before = *frame;
+    const DirtyPieces pieces(dirty);
+    if (indexed)
+        data.pieces = &pieces;
     root.copy(&data);
+    data.pieces = nullptr;
     root.postcopy(&data);
+}
+
+int outsideChanges(const RBitmap& frame, const RBitmap& before, const RRegion& dirty)
+{
+    int count = 0;
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x)
+            count += !dirty.containPoint(MSPoint(x, y)) && word(frame, x, y) != word(before, x, y);
+    return count;
 }
 
 int mismatches(const RBitmap& a, const RBitmap& b)
@@ -118,11 +135,53 @@ TEST(LayerDrawing, IncrementalFramesEqualFullRedraws)
         }
         first = false;
         EXPECT_EQ(mismatches(*frame, *fullRedraw(*root)), 0) << name;
-        int outsideChanges = 0;
-        for (int32_t y = 0; y < kH; ++y)
-            for (int32_t x = 0; x < kW; ++x)
-                outsideChanges += !dirty.containPoint(MSPoint(x, y)) && word(*frame, x, y) != word(before, x, y);
-        EXPECT_EQ(outsideChanges, 0) << name;
+        EXPECT_EQ(outsideChanges(*frame, before, dirty), 0) << name;
+    }
+}
+
+// Many small sprites (opaque, soft, coloured, some in a moved group)
+// break the dirty region into enough pieces for the index: frames drawn
+// through it equal full redraws and touch nothing outside the region.
+TEST(LayerDrawing, FramesDrawnThroughThePieceIndex)
+{
+    std::mt19937 rng(21);
+    PRBasic<RMultiLayer> root(new RMultiLayer);
+    root->addLayer(spriteOf(randomBitmap(6, kW, kH, rng), MSPoint(0, 0), -100));
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    group->setPriority(5);
+    root->addLayer(group);
+    std::vector<PRBasic<RLayer>> moving;
+    std::uniform_int_distribution<int32_t> side(3, 9);
+    for (int i = 0; i < 40; ++i) {
+        PRBasic<RLayer> layer;
+        if (i % 7 == 6) {
+            PRBasic<RColorSprite> colour(new RColorSprite);
+            colour->setSize(MSPoint(side(rng), side(rng)));
+            colour->setColor(0x00FF8000u + uint32_t(i));
+            layer = colour;
+        } else {
+            layer = spriteOf(randomBitmap(i % 2 == 0 ? 6 : 7, side(rng), side(rng), rng), MSPoint(0, 0), i);
+        }
+        layer->setPriority(i);
+        (i % 4 == 3 ? group : root)->addLayer(layer);
+        moving.push_back(layer);
+    }
+    std::uniform_int_distribution<int32_t> x(-4, kW), y(-4, kH);
+    PRBasic<RBitmap> frame(makeBitmap(6, kW, kH).release());
+    for (int f = 0; f < 12; ++f) {
+        for (size_t i = 0; i < moving.size(); ++i)
+            if (f == 0 || (i + size_t(f)) % 3 == 0)
+                moving[i]->setOffset(MSPoint(x(rng), y(rng)));
+        if (f % 4 == 2)
+            group->setOffset(MSPoint(f, -f / 2));
+        RRegion dirty;
+        RBitmap before;
+        drawFrame(*root, frame, dirty, &before, true);
+        if (f > 0) {
+            EXPECT_GE(dirty.getSize(), 16) << "frame " << f;
+        }
+        EXPECT_EQ(mismatches(*frame, *fullRedraw(*root)), 0) << "frame " << f;
+        EXPECT_EQ(outsideChanges(*frame, before, dirty), 0) << "frame " << f;
     }
 }
 

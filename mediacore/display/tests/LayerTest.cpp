@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A layer that covers everything and logs the events it gets.
@@ -36,6 +38,33 @@ private:
     std::string name;
     uint32_t handled;
     RRegion everywhere;
+};
+
+// A layer that logs its draws, runs a hook on its first one, and says when
+// it is deleted.
+class DrawProbe : public RLayer {
+public:
+    DrawProbe(std::vector<std::string>* sink, std::string tag, bool* deleted = nullptr)
+        : log(sink), name(std::move(tag)), gone(deleted)
+    {
+    }
+    ~DrawProbe() override
+    {
+        if (gone)
+            *gone = true;
+    }
+    void copy(LayerCopyData*) override
+    {
+        log->push_back(name);
+        if (hook)
+            std::exchange(hook, nullptr)();
+    }
+    std::function<void()> hook;
+
+private:
+    std::vector<std::string>* log;
+    std::string name;
+    bool* gone;
 };
 
 TEST(LayerRecords, DefaultsAreEmptyAndHoldersKeepTheirObjects)
@@ -228,6 +257,37 @@ TEST(LayerGroup, EventsFanOutFromTheTopAndKeysStopAtTheFirstTaker)
     log.clear();
     EXPECT_FALSE(group->getProducer().sendCallback(result, 0x05000000, nullptr));
     EXPECT_TRUE(log.empty());
+}
+
+// A draw walk visits the children it started with: one taken out meanwhile
+// (its last reference the group's) is still drawn and deleted once the
+// outermost walk of the group ends; one added meanwhile waits for the next.
+TEST(LayerGroup, ChildrenTakenOutDuringADrawWalkLiveUntilItEnds)
+{
+    std::vector<std::string> log;
+    bool takenOutGone = false;
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    PRBasic<DrawProbe> first(new DrawProbe(&log, "first"));
+    group->addLayer(first);
+    RLayer* takenOut = new DrawProbe(&log, "taken out", &takenOutGone);
+    takenOut->setPriority(1);
+    group->addLayer(takenOut);
+    PRBasic<DrawProbe> added(new DrawProbe(&log, "added"));
+    added->setPriority(2);
+    first->hook = [&] {
+        group->removeLayer(takenOut);
+        group->addLayer(added);
+        LayerCopyData nested;
+        group->copy(&nested);
+        log.push_back(takenOutGone ? "gone after the nested walk" : "kept after the nested walk");
+    };
+    LayerCopyData data;
+    group->copy(&data);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "first", "added", "kept after the nested walk", "taken out"}));
+    EXPECT_TRUE(takenOutGone);
+    log.clear();
+    group->copy(&data);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "added"}));
 }
 
 TEST(LayerGroup, RemovalDirtiesWhatTheChildCovered)

@@ -1,8 +1,9 @@
 // DirectShow-shaped multimedia streaming: a stream object reads one video
-// file and decodes its picture into a DirectDraw surface of ours; its sound
-// is not played. The media clock runs from the platform clock: while
+// file and decodes its picture into a DirectDraw surface of ours and, when
+// an audio stream was added, plays its sound on the process's sound device
+// (platform/Audio.h). The media clock runs from the platform clock: while
 // the stream runs, the media time is the position at RUN plus the ticks
-// since, in 100 ns units; STOP freezes it. Sizes in dwSize fields are those
+// since, in 100 ns units; STOP freezes it and pauses the sound. Sizes in dwSize fields are those
 // of our structures. Objects are used by one thread at a time.
 #pragma once
 
@@ -78,8 +79,8 @@ public:
     virtual HRESULT put_Volume(LONG volume) = 0;
 };
 
-// The stream's graph; QueryInterface gives IMediaSeeking (IBasicAudio is
-// not offered, as no sound is played).
+// The stream's graph; QueryInterface gives IMediaSeeking, and IBasicAudio
+// when an audio stream was added.
 class IGraphBuilder : public IUnknown {};
 
 // A stream of the multimedia stream; the video stream answers
@@ -93,7 +94,8 @@ public:
     virtual HRESULT GetSurface(IDirectDrawSurface7** surface, RECT* clip) = 0;
     // Only synchronous updates (flags 0, no event, no callback): S_OK when a
     // new frame due at the media time was copied into the surface,
-    // MS_S_NOUPDATE otherwise.
+    // MS_S_NOUPDATE otherwise. Under the manual clock it first waits (at
+    // most 5 s of real time) until the frame and the sound due are decoded.
     virtual HRESULT Update(DWORD flags, HANDLE event, void* apc, uintptr_t apcData) = 0;
 };
 
@@ -115,14 +117,16 @@ public:
     virtual HRESULT Initialize(STREAM_TYPE type, DWORD flags, IGraphBuilder* graph) = 0;
     // MSPID_PrimaryVideo with the IDirectDraw object that hosts the
     // surfaces; MSPID_PrimaryAudio with no object and
-    // AMMSF_ADDDEFAULTRENDERER is accepted and changes nothing.
+    // AMMSF_ADDDEFAULTRENDERER plays the file's sound, converted to 16-bit
+    // stereo at the device's rate. A file without sound plays silently.
     virtual HRESULT AddMediaStream(IUnknown* object, const GUID* purpose, DWORD flags, IMediaStream** stream) = 0;
     // The name is a Windows path; it is opened at once, on this thread.
     virtual HRESULT OpenFile(const WCHAR* name, DWORD flags) = 0;
     virtual HRESULT GetMediaStream(REFGUID purpose, IMediaStream** stream) = 0;
     virtual HRESULT GetFilterGraph(IGraphBuilder** graph) = 0;
-    // A manual-reset event, signalled once the last frame was taken; a seek
-    // resets it. Owned by the stream.
+    // A manual-reset event, signalled by the Update that finds the last
+    // frame taken and the sound played to its end; a seek resets it and
+    // drops the sound queued. Owned by the stream.
     virtual HRESULT GetEndOfStreamEventHandle(HANDLE* event) = 0;
     virtual HRESULT SetState(STREAM_STATE state) = 0;
     virtual HRESULT GetState(STREAM_STATE* state) = 0;

@@ -44,33 +44,33 @@ detail::AudioDevice* openDevice()
     }
 }
 
-detail::AudioDevice* device()
+} // namespace
+
+detail::AudioDevice* detail::processAudioDevice()
 {
     // Never destroyed: sound buffers may be released during static destruction.
     static detail::AudioDevice* const opened = openDevice();
     return opened;
 }
 
-} // namespace
-
-IDirectSound* audioDevice() { return device(); }
+IDirectSound* audioDevice() { return detail::processAudioDevice(); }
 
 void startAudioRecording()
 {
-    if (auto* null = dynamic_cast<detail::NullAudioDevice*>(device()))
+    if (auto* null = dynamic_cast<detail::NullAudioDevice*>(detail::processAudioDevice()))
         null->startRecording();
 }
 
 std::vector<int16_t> recordedAudio()
 {
-    if (auto* null = dynamic_cast<detail::NullAudioDevice*>(device()))
+    if (auto* null = dynamic_cast<detail::NullAudioDevice*>(detail::processAudioDevice()))
         return null->recorded();
     return {};
 }
 
 void loseNextSoundBufferLock()
 {
-    if (detail::AudioDevice* d = device())
+    if (detail::AudioDevice* d = detail::processAudioDevice())
         d->loseLocks(1);
 }
 

@@ -15,6 +15,11 @@
 
 namespace platform::detail {
 
+class AudioDevice;
+
+// The process's device (platform::audioDevice()), null when there is none.
+AudioDevice* processAudioDevice();
+
 class AudioDevice : public IDirectSound {
 public:
     explicit AudioDevice(uint32_t rate) : m_mixer(rate) {}

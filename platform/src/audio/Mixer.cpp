@@ -82,9 +82,12 @@ void Mixer::add(Voice* voice)
 
 void Mixer::remove(Voice* voice) { std::erase(m_voices, voice); }
 
+void Mixer::remove(StreamVoice* voice) { std::erase(m_streams, voice); }
+
 bool Mixer::anyPlaying() const
 {
-    return std::any_of(m_voices.begin(), m_voices.end(), [](const Voice* v) { return v->playing; });
+    return std::any_of(m_voices.begin(), m_voices.end(), [](const Voice* v) { return v->playing; }) ||
+           std::any_of(m_streams.begin(), m_streams.end(), [](const StreamVoice* v) { return v->playing; });
 }
 
 void Mixer::mix(int16_t* out, uint32_t frames, const MixKernels& kernels)
@@ -95,6 +98,10 @@ void Mixer::mix(int16_t* out, uint32_t frames, const MixKernels& kernels)
         for (Voice* voice : m_voices) {
             if (voice->playing)
                 mixVoice(*voice, m_acc.data(), n, kernels);
+        }
+        for (StreamVoice* voice : m_streams) {
+            if (voice->playing)
+                voice->mixInto(m_acc.data(), n, kernels);
         }
         kernels.saturate(m_acc.data(), out, 2 * size_t{n});
         out += 2 * size_t{n};

@@ -1,6 +1,6 @@
-// The mixer both audio devices share: every sound buffer is a voice, and
-// mix() adds the playing voices into interleaved 16-bit stereo at the
-// device's rate. The device owns the mixer; its lock guards every voice, so
+// The mixer both audio devices share: every sound buffer is a voice, every
+// video's sound a stream voice (StreamVoice.h), and mix() adds the playing
+// voices into interleaved 16-bit stereo at the device's rate. The device owns the mixer; its lock guards every voice, so
 // the engine's buffer calls and a device's audio thread never meet inside one.
 //
 // A voice's play position is a frame index with a 16-bit fraction. Each
@@ -16,6 +16,7 @@
 #pragma once
 
 #include "MixKernels.h"
+#include "StreamVoice.h"
 
 #include <cstdint>
 #include <cstring>
@@ -68,6 +69,8 @@ public:
     // Under the lock. The voice stays the caller's; remove it before it goes.
     void add(Voice* voice);
     void remove(Voice* voice);
+    void add(StreamVoice* voice) { m_streams.push_back(voice); }
+    void remove(StreamVoice* voice);
     bool anyPlaying() const;
 
     // Under the lock: mixes `frames` frames into `out` (2 samples a frame).
@@ -82,6 +85,7 @@ private:
     const uint32_t m_deviceRate;
     std::mutex m_mutex;
     std::vector<Voice*> m_voices;
+    std::vector<StreamVoice*> m_streams;
     std::vector<int32_t> m_acc = std::vector<int32_t>(2 * kChunkFrames);
 };
 

@@ -1,19 +1,24 @@
 // Video files through FFmpeg: the file is opened and checked on the calling
-// thread; then one worker demuxes and decodes ahead into a ring of four
-// frames, each converted by libswscale to the stream's 16-bit format. The
-// worker sleeps while the ring is full; a seek flushes the ring and restarts
-// it from the key frame before the target, dropping the frames before it.
+// thread; then one worker demuxes and decodes ahead: the pictures into a
+// ring of four frames, each converted by libswscale to the stream's 16-bit
+// format, and, when the sound is wanted, the sound into its stream voice
+// (AudioTrack.h). The worker sleeps while the ring is full and the voice
+// holds half a second ahead of what has played; as the device drains the
+// voice without telling anyone, the worker then looks again every few
+// milliseconds. Video packets read for the sound while the ring is full
+// wait in a bounded queue. A seek flushes the ring and the voice and
+// restarts both from the key frame before the target, dropping what lies
+// before it.
 
 #include "../video/FrameSource.h"
+#include "AudioTrack.h"
+#include "Owners.h"
 
 #include <platform/Clock.h>
 #include <platform/Diagnostics.h>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
 #include <libavutil/log.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
@@ -31,27 +36,14 @@ namespace platform::detail {
 namespace {
 
 constexpr size_t kRingFrames = 4;
+// Video packets held while the sound is read ahead: at most this many, and
+// no further packet once they pass this many bytes.
+constexpr size_t kMaxHeldPackets = 256;
+constexpr size_t kMaxHeldBytes = size_t{64} << 20;
 constexpr int32_t kMaxSide = 4096;
-// Under the manual clock a frame due is waited for, at most this long.
+// Under the manual clock a frame or sound due is waited for, at most this long.
 constexpr auto kManualWait = std::chrono::seconds(5);
-
-struct InputCloser {
-    void operator()(AVFormatContext* input) const { avformat_close_input(&input); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScalerFreer {
-    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
-};
-using Input = std::unique_ptr<AVFormatContext, InputCloser>;
-using Codec = std::unique_ptr<AVCodecContext, CodecFreer>;
+constexpr auto kSoundPoll = std::chrono::milliseconds(10);
 
 constexpr DDPIXELFORMAT kRgb565{sizeof(DDPIXELFORMAT), DDPF_RGB, 0, 16, 0xF800, 0x07E0, 0x001F, 0};
 constexpr DDPIXELFORMAT kRgb555{sizeof(DDPIXELFORMAT), DDPF_RGB, 0, 16, 0x7C00, 0x03E0, 0x001F, 0};
@@ -91,9 +83,9 @@ struct Decoded {
 class FileSource final : public FrameSource {
 public:
     FileSource(Input input, Codec codec, int streamIndex, int64_t origin, int32_t framesPerSecond,
-               int32_t frameCount)
+               int32_t frameCount, std::unique_ptr<AudioTrack> audio)
         : m_input(std::move(input)), m_codec(std::move(codec)), m_streamIndex(streamIndex), m_origin(origin),
-          m_framesPerSecond(framesPerSecond), m_frameCount(frameCount)
+          m_framesPerSecond(framesPerSecond), m_frameCount(frameCount), m_audio(std::move(audio))
     {
     }
 
@@ -133,14 +125,21 @@ public:
         m_worker = std::thread([this] { decodeAhead(); });
     }
 
-    void seek(int32_t index) override
+    void seek(int32_t index, int64_t position) override
     {
         {
             std::lock_guard guard(m_lock);
             m_seekTo = index;
+            m_seekPosition = position;
             ++m_generation;
             recycleRing();
             m_ended = false;
+            if (m_audio) {
+                m_audio->voice().flush();
+                m_soundTo = m_audio->frameAt(position);
+                m_soundWanted = -1;
+                m_soundDone = false;
+            }
         }
         m_wake.notify_all();
     }
@@ -178,7 +177,42 @@ public:
         return newest.index;
     }
 
+    void setRunning(bool running) override
+    {
+        if (m_audio)
+            m_audio->voice().setPlaying(running);
+    }
+
+    void setVolume(int32_t centibels) override
+    {
+        if (m_audio)
+            m_audio->voice().setVolume(centibels);
+    }
+
+    void setSoundEnd(int64_t position) override
+    {
+        std::lock_guard guard(m_lock);
+        m_soundEnd = position;
+    }
+
+    bool soundDrained() override { return !m_audio || m_audio->voice().drained(); }
+
+    // Waits for a frame beyond the position, or the end: then the voice,
+    // mixed up to the position, is drained exactly when the sound has ended,
+    // however far the worker has got.
+    void awaitSound(int64_t position) override
+    {
+        if (!m_audio || !manualClockEnabled())
+            return;
+        std::unique_lock guard(m_lock);
+        m_soundWanted = m_audio->frameAt(position);
+        m_wake.notify_all();
+        m_wake.wait_for(guard, kManualWait, [&] { return m_soundDone || m_soundTo > m_soundWanted; });
+    }
+
 private:
+    enum class Work { None, Picture, Sound };
+
     // Under the lock.
     void recycleRing()
     {
@@ -187,8 +221,78 @@ private:
         m_ring.clear();
     }
 
-    // The next decoded frame; false at the end of the file.
-    bool decodeNext(AVPacket* packet, AVFrame* frame)
+    // Under the lock.
+    bool soundOpen() const { return m_audio && !m_soundDone; }
+
+    // Under the lock: a picture while the ring has room, else more sound
+    // while the voice runs short or a manual-clock Update waits for it.
+    Work nextWork() const
+    {
+        if (!m_ended && m_ring.size() < kRingFrames)
+            return Work::Picture;
+        if (soundOpen() && !m_demuxEnded && m_held.size() < kMaxHeldPackets && m_heldBytes < kMaxHeldBytes &&
+            (m_audio->voice().queued() < m_audio->voice().rate() / 2 || m_soundTo <= m_soundWanted))
+            return Work::Sound;
+        return Work::None;
+    }
+
+    // Reads the next packet. A video packet is left in `packet` (true), or
+    // held for later when `holdPicture`; a sound packet is decoded and
+    // queued. At the end of the file the sound is drained.
+    bool readPacket(AVPacket* packet, uint64_t generation, bool sound, bool holdPicture)
+    {
+        if (av_read_frame(m_input.get(), packet) < 0) {
+            m_demuxEnded = true;
+            if (sound) {
+                m_audio->decode(nullptr);
+                queueSound(generation, true);
+            }
+            return false;
+        }
+        if (packet->stream_index == m_streamIndex) {
+            if (!holdPicture)
+                return true;
+            Packet held(av_packet_alloc());
+            if (held) {
+                av_packet_move_ref(held.get(), packet);
+                m_heldBytes += static_cast<size_t>(held->size);
+                m_held.push_back(std::move(held));
+            }
+        } else if (sound && packet->stream_index == m_audio->streamIndex()) {
+            m_audio->decode(packet);
+            queueSound(generation, false);
+        }
+        av_packet_unref(packet);
+        return false;
+    }
+
+    // Queues what the sound's last decode gave, up to the sound's end.
+    void queueSound(uint64_t generation, bool last)
+    {
+        std::lock_guard guard(m_lock);
+        if (generation != m_generation || m_soundDone)
+            return;
+        const std::vector<int16_t>& samples = m_audio->ready();
+        auto frames = static_cast<int64_t>(samples.size() / 2);
+        bool done = last;
+        if (m_soundEnd >= 0) {
+            const int64_t room = std::max<int64_t>(0, m_audio->frameAt(m_soundEnd) - m_soundTo);
+            if (frames >= room) {
+                frames = room;
+                done = true;
+            }
+        }
+        m_audio->voice().write(samples.data(), static_cast<size_t>(frames));
+        m_soundTo += frames;
+        if (done) {
+            m_audio->voice().finish();
+            m_soundDone = true;
+        }
+        m_wake.notify_all();
+    }
+
+    // The next decoded picture; false at the end of the file.
+    bool nextPicture(AVPacket* packet, AVFrame* frame, uint64_t generation, bool sound)
     {
         for (;;) {
             const int received = avcodec_receive_frame(m_codec.get(), frame);
@@ -196,14 +300,17 @@ private:
                 return true;
             if (received != AVERROR(EAGAIN))
                 return false;
-            if (av_read_frame(m_input.get(), packet) < 0) {
-                avcodec_send_packet(m_codec.get(), nullptr);  // drain what the decoder holds
-                continue;
-            }
             // A damaged packet is skipped; the decoder carries on with the next.
-            if (packet->stream_index == m_streamIndex)
+            if (!m_held.empty()) {
+                avcodec_send_packet(m_codec.get(), m_held.front().get());
+                m_heldBytes -= static_cast<size_t>(m_held.front()->size);
+                m_held.pop_front();
+            } else if (m_demuxEnded) {
+                avcodec_send_packet(m_codec.get(), nullptr);  // drain what the decoder holds
+            } else if (readPacket(packet, generation, sound, false)) {
                 avcodec_send_packet(m_codec.get(), packet);
-            av_packet_unref(packet);
+                av_packet_unref(packet);
+            }
         }
     }
 
@@ -217,48 +324,74 @@ private:
                                                      AVRational{1, m_framesPerSecond}, AV_ROUND_NEAR_INF));
     }
 
-    void seekFile(int32_t index)
+    void seekFile(int32_t index, int64_t position)
     {
         const AVStream* stream = m_input->streams[m_streamIndex];
         const int64_t target = m_origin + av_rescale_q(index, AVRational{1, m_framesPerSecond}, stream->time_base);
         rewindTo(m_input.get(), m_streamIndex, target, m_origin);
         avcodec_flush_buffers(m_codec.get());
+        m_held.clear();
+        m_heldBytes = 0;
+        m_demuxEnded = false;
+        if (m_audio)
+            m_audio->restart(position);
     }
 
     void decodeAhead()
     {
-        std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-        std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
-        std::unique_ptr<SwsContext, ScalerFreer> scaler;
+        Packet packet(av_packet_alloc());
+        Frame frame(av_frame_alloc());
+        Scaler scaler;
         uint64_t generation = 0;
         int32_t target = 0;
         int32_t last = -1;
-        bool seekPending = false;
         for (;;) {
             std::vector<uint8_t> buffer;
+            bool seekPending = false;
+            int64_t position = 0;
+            bool sound = false;
+            Work work = Work::None;
             {
                 std::unique_lock guard(m_lock);
-                m_wake.wait(guard, [&] {
-                    return m_quit || m_generation != generation || (m_ring.size() < kRingFrames && !m_ended);
-                });
+                while (!m_quit && m_generation == generation && (work = nextWork()) == Work::None) {
+                    if (soundOpen())
+                        m_wake.wait_for(guard, kSoundPoll);
+                    else
+                        m_wake.wait(guard);
+                }
                 if (m_quit)
                     return;
                 if (m_generation != generation) {
                     generation = m_generation;
                     target = m_seekTo;
+                    position = m_seekPosition;
                     seekPending = true;
+                    work = Work::Picture;
                 }
-                if (!m_spare.empty()) {
+                sound = soundOpen();
+                if (work == Work::Picture && !m_spare.empty()) {
                     buffer = std::move(m_spare.back());
                     m_spare.pop_back();
                 }
             }
             if (seekPending) {
-                seekFile(target);
+                seekFile(target, position);
                 last = target - 1;
-                seekPending = false;
             }
-            if (!packet || !frame || !decodeNext(packet.get(), frame.get())) {
+            if (!packet || !frame) {
+                std::lock_guard guard(m_lock);
+                m_ended = true;
+                if (soundOpen())
+                    m_audio->voice().finish();
+                m_soundDone = true;
+                m_wake.notify_all();
+                continue;
+            }
+            if (work == Work::Sound) {
+                readPacket(packet.get(), generation, sound, true);
+                continue;
+            }
+            if (!nextPicture(packet.get(), frame.get(), generation, sound)) {
                 std::lock_guard guard(m_lock);
                 if (generation == m_generation) {
                     m_ended = true;
@@ -301,6 +434,12 @@ private:
     const int32_t m_framesPerSecond;
     std::atomic<int32_t> m_frameCount;
     AVPixelFormat m_output = AV_PIX_FMT_RGB565LE;
+    const std::unique_ptr<AudioTrack> m_audio;  // null without sound
+
+    // The worker's alone.
+    std::deque<Packet> m_held;  // video packets read for the sound, not yet decoded
+    size_t m_heldBytes = 0;
+    bool m_demuxEnded = false;
 
     std::mutex m_lock;
     std::condition_variable m_wake;
@@ -308,8 +447,14 @@ private:
     std::vector<std::vector<uint8_t>> m_spare;
     uint64_t m_generation = 1;  // the worker starts at 0: its first round seeks to m_seekTo
     int32_t m_seekTo = 0;
+    int64_t m_seekPosition = 0;
     bool m_ended = false;
     bool m_quit = false;
+    // The sound, in device frames from media time 0.
+    int64_t m_soundTo = 0;      // queued up to here
+    int64_t m_soundWanted = -1;  // a manual-clock Update waits until it is queued beyond here
+    int64_t m_soundEnd = -1;    // the stop position (media time), -1 for none
+    bool m_soundDone = false;   // queued to its end
     std::thread m_worker;
 };
 
@@ -325,7 +470,7 @@ Extent scanVideo(AVFormatContext* input, int streamIndex, int32_t framesPerSecon
 {
     const AVStream* stream = input->streams[streamIndex];
     const int64_t oneFrame = std::max<int64_t>(1, av_rescale_q(1, AVRational{1, framesPerSecond}, stream->time_base));
-    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    Packet packet(av_packet_alloc());
     Extent extent;
     while (packet && av_read_frame(input, packet.get()) >= 0) {
         if (packet->stream_index == streamIndex && packet->pts != AV_NOPTS_VALUE) {
@@ -340,7 +485,7 @@ Extent scanVideo(AVFormatContext* input, int streamIndex, int32_t framesPerSecon
 
 } // namespace
 
-std::unique_ptr<FrameSource> openFileSource(const std::string& path, HRESULT& error)
+std::unique_ptr<FrameSource> openFileSource(const std::string& path, bool sound, HRESULT& error)
 {
     // The results are checked and logged here; FFmpeg's own chatter is not wanted.
     static std::once_flag quiet;
@@ -362,10 +507,6 @@ std::unique_ptr<FrameSource> openFileSource(const std::string& path, HRESULT& er
     if (parameters->width <= 0 || parameters->height <= 0 || parameters->width > kMaxSide ||
         parameters->height > kMaxSide)
         return fail(VFW_E_INVALID_FILE_FORMAT, path, "picture size out of range", error);
-    for (unsigned i = 0; i < input->nb_streams; ++i) {
-        if (static_cast<int>(i) != streamIndex)
-            input->streams[i]->discard = AVDISCARD_ALL;
-    }
     Codec codec(avcodec_alloc_context3(decoder));
     if (!codec || avcodec_parameters_to_context(codec.get(), parameters) < 0)
         return fail(E_OUTOFMEMORY, path, "no decoder context", error);
@@ -392,8 +533,13 @@ std::unique_ptr<FrameSource> openFileSource(const std::string& path, HRESULT& er
     }
     if (frames <= 0 || frames > INT32_MAX)
         return fail(VFW_E_INVALID_FILE_FORMAT, path, "no length", error);
+    std::unique_ptr<AudioTrack> audio = sound ? AudioTrack::open(input.get(), streamIndex, extent.first, path) : nullptr;
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        if (static_cast<int>(i) != streamIndex && !(audio && static_cast<int>(i) == audio->streamIndex()))
+            input->streams[i]->discard = AVDISCARD_ALL;
+    }
     return std::make_unique<FileSource>(std::move(input), std::move(codec), streamIndex, extent.first,
-                                        framesPerSecond, static_cast<int32_t>(frames));
+                                        framesPerSecond, static_cast<int32_t>(frames), std::move(audio));
 }
 
 } // namespace platform::detail

@@ -62,16 +62,20 @@ public:
             return E_NOTIMPL;
         if (!m_core->running())
             return MS_S_NOUPDATE;
-        if (!m_core->frameDue())
-            return MS_S_NOUPDATE;
-        DDSURFACEDESC2 desc{};
-        desc.dwSize = sizeof desc;
-        const HRESULT locked = m_surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
-        if (FAILED(locked))
-            return locked;
-        const bool taken = m_core->takeDueFrame(static_cast<uint8_t*>(desc.lpSurface), desc.lPitch);
-        m_surface->Unlock(nullptr);
-        return taken ? S_OK : MS_S_NOUPDATE;
+        m_core->awaitSound();
+        HRESULT result = MS_S_NOUPDATE;
+        if (m_core->frameDue()) {
+            DDSURFACEDESC2 desc{};
+            desc.dwSize = sizeof desc;
+            const HRESULT locked = m_surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
+            if (FAILED(locked))
+                return locked;
+            if (m_core->takeDueFrame(static_cast<uint8_t*>(desc.lpSurface), desc.lPitch))
+                result = S_OK;
+            m_surface->Unlock(nullptr);
+        }
+        m_core->signalEndWhenDone();
+        return result;
     }
 
 private:
@@ -165,8 +169,12 @@ private:
     std::shared_ptr<StreamCore> m_core;
 };
 
-// The stream answers for its graph and the graph's seeking, with one count.
-class MultiMediaStream final : public ComCounted<IAMMultiMediaStream>, public IGraphBuilder, public IMediaSeeking {
+// The stream answers for its graph, the graph's seeking and, when its sound
+// is wanted, the graph's audio control, with one count.
+class MultiMediaStream final : public ComCounted<IAMMultiMediaStream>,
+                               public IGraphBuilder,
+                               public IMediaSeeking,
+                               public IBasicAudio {
 public:
     ULONG AddRef() override { return ComCounted<IAMMultiMediaStream>::AddRef(); }
     ULONG Release() override { return ComCounted<IAMMultiMediaStream>::Release(); }
@@ -182,6 +190,8 @@ public:
             *object = static_cast<IGraphBuilder*>(this);
         else if (iid == IID_IMediaSeeking)
             *object = static_cast<IMediaSeeking*>(this);
+        else if (iid == IID_IBasicAudio && m_core->sound)
+            *object = static_cast<IBasicAudio*>(this);
         else
             return E_NOINTERFACE;
         AddRef();
@@ -219,6 +229,7 @@ public:
         if (*purpose == MSPID_PrimaryAudio) {
             if (object != nullptr || (flags & AMMSF_ADDDEFAULTRENDERER) == 0 || stream != nullptr)
                 return E_NOTIMPL;
+            m_core->sound = true;
             return S_OK;
         }
         return MS_E_PURPOSEID;
@@ -239,7 +250,7 @@ public:
                 return HRESULT_FILE_NOT_FOUND;
             }
             HRESULT error = S_OK;
-            source = openFileSource(diskPath, error);
+            source = openFileSource(diskPath, m_core->sound, error);
             if (!source)
                 return error;
         }
@@ -249,7 +260,7 @@ public:
             return VFW_E_INVALID_FILE_FORMAT;
         }
         m_core->format = source->nativeFormat();
-        m_core->source = std::move(source);
+        m_core->adopt(std::move(source));
         return S_OK;
     }
 
@@ -322,6 +333,14 @@ public:
             m_core->setStop(*stop);
         if (seekCurrent)
             m_core->seek(*current);
+        return S_OK;
+    }
+
+    HRESULT put_Volume(LONG volume) override
+    {
+        if (volume < -10000 || volume > 0)
+            return E_INVALIDARG;
+        m_core->setVolume(volume);
         return S_OK;
     }
 

@@ -7,7 +7,7 @@
 
 namespace platform::detail {
 
-std::unique_ptr<FrameSource> openFileSource(const std::string& path, HRESULT& error)
+std::unique_ptr<FrameSource> openFileSource(const std::string& path, bool, HRESULT& error)
 {
     printWarning("video: \"%s\": this build has no video decoder", path.c_str());
     error = VFW_E_UNKNOWN_FILE_TYPE;

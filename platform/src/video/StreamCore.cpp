@@ -21,12 +21,14 @@ void StreamCore::run()
         return;
     m_runTick = GetTickCount();
     m_running = true;
+    source->setRunning(true);
 }
 
 void StreamCore::stop()
 {
     m_position = mediaTime();
     m_running = false;
+    source->setRunning(false);
 }
 
 int64_t StreamCore::mediaTime() const
@@ -52,7 +54,7 @@ void StreamCore::seek(int64_t position)
     m_position = std::min(clamp(position), stopPosition());
     m_runTick = GetTickCount();
     m_taken = -1;
-    source->seek(static_cast<int32_t>(m_position * source->framesPerSecond() / kMediaUnitsPerSecond));
+    source->seek(static_cast<int32_t>(m_position * source->framesPerSecond() / kMediaUnitsPerSecond), m_position);
     ResetEvent(m_endEvent);
 }
 
@@ -60,7 +62,21 @@ void StreamCore::setStop(int64_t position)
 {
     m_stop = clamp(position);
     m_position = std::min(m_position, m_stop);
+    source->setSoundEnd(m_stop);
     ResetEvent(m_endEvent);
+}
+
+void StreamCore::setVolume(int32_t centibels)
+{
+    m_volume = centibels;
+    if (source)
+        source->setVolume(centibels);
+}
+
+void StreamCore::adopt(std::unique_ptr<FrameSource> opened)
+{
+    source = std::move(opened);
+    source->setVolume(m_volume);
 }
 
 int32_t StreamCore::lastFrame() const
@@ -89,9 +105,13 @@ bool StreamCore::takeDueFrame(uint8_t* pixels, int32_t pitch)
     if (taken < 0)
         return false;
     m_taken = taken;
-    if (taken == lastFrame())
-        SetEvent(m_endEvent);
     return true;
+}
+
+void StreamCore::signalEndWhenDone()
+{
+    if (m_taken >= 0 && m_taken >= lastFrame() && source->soundDrained())
+        SetEvent(m_endEvent);
 }
 
 } // namespace platform::detail

@@ -49,7 +49,7 @@ public:
     int32_t framesPerSecond() const override { return m_stream.framesPerSecond; }
     void start(const DDPIXELFORMAT& format) override { m_format = format; }
     // Every frame is at hand at once: seeking needs nothing.
-    void seek(int32_t) override {}
+    void seek(int32_t, int64_t) override {}
     int32_t take(int32_t due, int32_t, uint8_t* pixels, int32_t pitch) override
     {
         const uint16_t value = pack16(m_stream.frames[static_cast<size_t>(due)], m_format);

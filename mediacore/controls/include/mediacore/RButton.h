@@ -13,7 +13,8 @@
 // under the pointer, as the data expects). A slot block holds blocks of type
 // OFFSET ("x, y": the image's handle is at (-x, -y)) and FILE ("file, x, y":
 // the image, placed at (x, y)). Other types are skipped; a later block
-// overrides an earlier one.
+// overrides an earlier one. Positions and offsets read from the text are
+// held within +-1048576, so the layer tree's sums of them cannot overflow.
 #pragma once
 
 #include <mediacore/RBitmap.h>

@@ -9,7 +9,8 @@
 // one) instead of activating it. Belongs to the thread that owns the display.
 //
 // The tool list and the selection ("{Werkzeug=name: x, y}" blocks) are
-// outside data: tools that are missing or malformed are left out, and
+// outside data: tools that are missing or malformed are left out, positions
+// are held within +-1048576, and
 // stepping ends whatever the list holds (with no tool that counts for
 // stepping, it changes nothing).
 #pragma once

@@ -11,7 +11,8 @@
 // and "DRAG", any case, separated by ','), CURSOR (blocks FILE, HOTSPOT
 // "x, y", prefix1, prefix2: the prefixes as the block reader gives them),
 // ID (a number) and DESCRIPTION named POP or LOLLI (others change nothing).
-// The hotspot is kept; nothing applies it.
+// The hotspot is kept; nothing applies it. Positions read from the text are
+// held within +-1048576, as the tool bar's and the button's are.
 #pragma once
 
 #include <mediacore/RButton.h>

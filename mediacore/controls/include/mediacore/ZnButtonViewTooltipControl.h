@@ -1,8 +1,11 @@
 // The one player of the model/view buttons' spoken tooltips, click sounds and
 // wait sounds, reached through globalZnButtonViewTooltipControl. A tooltip
 // name ending in ".lst" plays the next entry of that list file
-// (ZnListAccess) as a sound, one ending in ".wav" or ".ogg" plays that sound.
-// No tooltip starts while any sound of the sound system plays (an
+// (ZnListAccess) as a sound, one ending in ".wav" or ".ogg" plays that sound,
+// and any other names a sequence script file, played with the play value
+// kTooltipPlayValue on the sequence the host gives the control (the host
+// drives its time and registers its objects; without one, scripts play
+// nothing). No tooltip starts while any sound of the sound system plays (an
 // interrupting one first ends the tooltip still playing, then checks). The
 // control also keeps the texts the buttons hand it on entering and leaving,
 // and named blink lists of buttons that other parts of the engine fill; the
@@ -10,6 +13,7 @@
 // step.
 #pragma once
 
+#include <mediacore/PlaySequence.h>
 #include <mediacore/RLayer.h>
 #include <mediacore/SoundObj.h>
 
@@ -23,8 +27,13 @@
 
 class ZnButtonViewTooltipControl : public RBasic {
 public:
+    static constexpr int32_t kTooltipPlayValue = -9999;
+
     ZnButtonViewTooltipControl();
     ~ZnButtonViewTooltipControl() override;
+
+    void setTooltipSequence(PlaySequence* sequence) { tooltipSequence = sequence; }
+    PlaySequence* getTooltipSequence() const { return tooltipSequence; }
 
     // With `interrupt` a tooltip still playing ends first; without it the
     // name plays only when no tooltip plays.
@@ -61,8 +70,11 @@ private:
     };
     BlinkList* findBlinkList(MCString const& name);
     BlinkList const* findBlinkList(MCString const& name) const;
+    bool isSequencePlaying() const;
+    void playScript(MCString const& name);
 
     PRBasic<SoundObj> tooltipSound;
+    PRBasic<PlaySequence> tooltipSequence;
     PRBasic<SoundObj> clickSound;
     PRBasic<SoundObj> waitSound;
     MString enterText;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <vector>
 
+class DirtyPieces;
 class IDirectDrawSurface7;
 class RMultiLayer;
 
@@ -51,12 +52,16 @@ constexpr int32_t kWalkFrontToBack = 1;
 // The walk record at one point of the tree. Offsets and clips are in target
 // coordinates; alpha and zoom are the products of the groups above.
 struct LayerCopyData {
-    PRBasic<RBitmap> target;
+    // Held by the walk's owner for the walk.
+    RBitmap* target = nullptr;
     // Added to target coordinates where a sprite writes into the target.
     MSPoint targetShift;
     // The surface behind the target on the DirectDraw display; null elsewhere.
     IDirectDrawSurface7* surface = nullptr;
     RRegion* dirty = nullptr;
+    // An index of dirty's pieces made by the owner of a draw walk; without
+    // one, the sprites test every piece.
+    const DirtyPieces* pieces = nullptr;
     int32_t mode = kCollectAll;
     int32_t flags = 0;
     MSPoint offset;

@@ -26,6 +26,8 @@
 #include <corelib/RDList.h>
 #include <corelib/RRegion.h>
 
+#include <vector>
+
 class RMultiLayer : public RLayer {
 public:
     RMultiLayer();
@@ -94,4 +96,11 @@ private:
     MSRect bufferRect;
     MSRect lastBufferRect;
     PRBasic<RBitmap> buffer;
+    // The draw walks in progress: the children of the one that borrowed the
+    // array, how many are running, and the children taken out meanwhile.
+    class DrawWalk;
+    std::vector<RLayer*> walkChildren;
+    bool walkChildrenLent = false;
+    int32_t walkDepth = 0;
+    std::vector<PRBasic<RLayer>> removedInWalk;
 };

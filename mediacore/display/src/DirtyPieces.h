@@ -1,0 +1,79 @@
+// An index of a dirty region's pieces for one draw walk: which pieces meet a
+// rectangle, without testing every piece for every sprite. The pieces are
+// filed in a grid of square cells over their bounding rectangle (at most
+// kMaxCells a side); a query looks at the cells the rectangle covers only.
+// Small regions, and regions whose pieces would fill the grid with too many
+// entries, are not filed: queries then test every piece, as without index.
+//
+// The index copies the pieces when it is made; the walk's owner makes it
+// after the region's last change and keeps it for the walk. Belongs to the
+// thread that draws.
+#pragma once
+
+#include <corelib/MSRect.h>
+#include <corelib/RRegion.h>
+
+#include <cstdint>
+#include <vector>
+
+class DirtyPieces {
+public:
+    explicit DirtyPieces(const RRegion& region);
+    DirtyPieces(const DirtyPieces&) = delete;
+    DirtyPieces& operator=(const DirtyPieces&) = delete;
+
+    // Whether the index was made from `region` as it is now.
+    bool describes(const RRegion* region) const { return region == source && region->getSize() == count; }
+
+    // Calls visit(i) for the index i of every piece that shares a pixel with
+    // `rect` (either corner order), in ascending order.
+    template <class Visit>
+    void forEachMeeting(const MSRect& rect, Visit visit) const
+    {
+        const MSRect r = MSRect(rect).normalize();
+        if (r.isEmpty())
+            return;
+        if (!filed) {
+            for (LONG i = 0; i < count; ++i)
+                if (r.overlapQuick(pieces[size_t(i)]))
+                    visit(i);
+            return;
+        }
+        collect(r);
+        for (const LONG i : found)
+            visit(i);
+    }
+
+private:
+    static constexpr LONG kFileFrom = 16;
+    static constexpr int64_t kMaxCells = 64;
+    static constexpr int kMinCellShift = 5;
+
+    // The cell column (row) of x (y), held to the grid.
+    uint32_t cellX(int64_t x) const;
+    uint32_t cellY(int64_t y) const;
+    void file();
+    // Fills `found` with the pieces meeting the normalized r, ascending.
+    void collect(const MSRect& r) const;
+
+    const RRegion* source;
+    LONG count;
+    // Normalized copies of the region's pieces.
+    std::vector<MSRect> pieces;
+    bool filed = false;
+    MSRect bounds;
+    int cellShift = kMinCellShift;
+    uint32_t columns = 0;
+    uint32_t rows = 0;
+    // The column and row of the first cell each piece is filed in.
+    struct Cell {
+        uint16_t x;
+        uint16_t y;
+    };
+    std::vector<Cell> firstCells;
+    // The piece indices of cell c are entries[starts[c] .. starts[c + 1]),
+    // ascending; each piece is filed in every cell it covers.
+    std::vector<uint32_t> starts;
+    std::vector<LONG> entries;
+    mutable std::vector<LONG> found;
+};

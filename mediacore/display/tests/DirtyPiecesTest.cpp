@@ -1,0 +1,116 @@
+// The piece index of a draw walk answers exactly what testing every piece
+// answers, in the region's order, whatever the region holds.
+#include "src/DirtyPieces.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<LONG> byIndex(const DirtyPieces& index, const MSRect& rect)
+{
+    std::vector<LONG> out;
+    index.forEachMeeting(rect, [&](LONG i) { out.push_back(i); });
+    return out;
+}
+
+// The pieces sharing a pixel with rect, found by testing each.
+std::vector<LONG> byScan(const RRegion& region, const MSRect& rect)
+{
+    std::vector<LONG> out;
+    for (LONG i = 0; i < region.getSize(); ++i) {
+        MSRect part;
+        part.overlapRect(rect, region[i]);
+        if (!part.isEmpty())
+            out.push_back(i);
+    }
+    return out;
+}
+
+MSRect randomRect(std::mt19937& rng, LONG origin, LONG extent, LONG maxSide)
+{
+    std::uniform_int_distribution<LONG> at(origin, origin + extent);
+    std::uniform_int_distribution<LONG> side(0, maxSide);
+    const LONG x = at(rng);
+    const LONG y = at(rng);
+    return MSRect(x, y, x + side(rng), y + side(rng));
+}
+
+// Random queries, many of them reversed, empty or reaching outside.
+void expectSameAnswers(const RRegion& region, LONG origin, LONG extent, LONG maxSide, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    const DirtyPieces index(region);
+    ASSERT_TRUE(index.describes(&region));
+    for (int q = 0; q < 2000; ++q) {
+        MSRect query = randomRect(rng, origin - maxSide, extent + 2 * maxSide, maxSide);
+        if (q % 3 == 0)
+            query = MSRect(query.x2, query.y2, query.x1, query.y1);
+        ASSERT_EQ(byIndex(index, query), byScan(region, query)) << "query " << q;
+    }
+}
+
+TEST(DirtyPieces, AnswersAsTheScanDoes)
+{
+    struct Case {
+        const char* name;
+        LONG origin;
+        LONG extent;
+        LONG maxSide;
+        int rects;
+    };
+    const Case cases[] = {
+        {"below the filing size", 0, 200, 40, 6},
+        {"sprites on a screen", 0, 640, 40, 150},
+        {"a few large areas", -300, 1000, 400, 40},
+        {"thin strips", 0, 2000, 3, 300},
+        {"coordinates near the limits", INT32_MAX - 8000, 4000, 900, 60},
+        {"spread over a quarter of the range", -(1 << 30), 1 << 30, 1 << 27, 60},
+    };
+    uint32_t seed = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(seed);
+        RRegion region;
+        for (int i = 0; i < c.rects; ++i)
+            region.add(randomRect(rng, c.origin, c.extent, c.maxSide));
+        expectSameAnswers(region, c.origin, c.extent, c.maxSide, ++seed);
+    }
+}
+
+// Pieces changed in place may overlap, be reversed or empty: the index files
+// them as the scan sees them, or keeps the scan when they would fill it.
+TEST(DirtyPieces, PiecesChangedInPlace)
+{
+    std::mt19937 rng(9);
+    RRegion region;
+    for (int i = 0; i < 60; ++i)
+        region.add(randomRect(rng, 0, 600, 30));
+    ASSERT_GE(region.getSize(), 16);
+    region[0] = MSRect(100, 100, 20, 20);
+    region[1] = MSRect(50, 50, 50, 90);
+    region[2] = MSRect(0, 0, 600, 600);
+    expectSameAnswers(region, 0, 600, 30, 10);
+
+    for (LONG i = 0; i < region.getSize(); ++i)
+        region[i] = MSRect(-i, -i, 5000 + i, 5000 + i);
+    expectSameAnswers(region, 0, 5000, 300, 11);
+}
+
+TEST(DirtyPieces, DescribesOnlyTheRegionAsItWas)
+{
+    RRegion region;
+    for (LONG i = 0; i < 20; ++i)
+        region.add(MSRect(i * 10, 0, i * 10 + 5, 5));
+    RRegion other(region);
+    const DirtyPieces index(region);
+    EXPECT_TRUE(index.describes(&region));
+    EXPECT_FALSE(index.describes(&other));
+    region.add(MSRect(500, 0, 505, 5));
+    EXPECT_FALSE(index.describes(&region));
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+// Owners of the FFmpeg objects the video back-end holds.
+#pragma once
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <memory>
+
+namespace platform::detail {
+
+struct InputCloser {
+    void operator()(AVFormatContext* input) const { avformat_close_input(&input); }
+};
+struct CodecFreer {
+    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+};
+struct FrameFreer {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketFreer {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct ScalerFreer {
+    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
+};
+struct ResamplerFreer {
+    void operator()(SwrContext* resampler) const { swr_free(&resampler); }
+};
+using Input = std::unique_ptr<AVFormatContext, InputCloser>;
+using Codec = std::unique_ptr<AVCodecContext, CodecFreer>;
+using Frame = std::unique_ptr<AVFrame, FrameFreer>;
+using Packet = std::unique_ptr<AVPacket, PacketFreer>;
+using Scaler = std::unique_ptr<SwsContext, ScalerFreer>;
+using Resampler = std::unique_ptr<SwrContext, ResamplerFreer>;
+
+} // namespace platform::detail
