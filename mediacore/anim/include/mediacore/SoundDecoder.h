@@ -25,3 +25,7 @@ constexpr uint64_t kMaxDecodedSoundBytes = uint64_t{256} << 20;
 // cannot play (more than two channels).
 bool decodeSound(IFile* file, DecodedSound& out);
 bool decodeVorbis(IFile* file, DecodedSound& out);
+// The length in milliseconds of an Ogg Vorbis file, without decoding it: a
+// "Length:" comment in decimal milliseconds, else the stream's own length
+// (whole milliseconds, truncated).
+bool vorbisLengthMs(IFile* file, int32_t& out);
