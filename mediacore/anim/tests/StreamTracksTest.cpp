@@ -272,3 +272,29 @@ TEST_F(StreamTracksTest, AMoveOfNoTimeRequestsTheEndFrames)
     EXPECT_NE(animation.getStreamImage(10)->getFileObject(), nullptr);
     EXPECT_NE(animation.getStreamImage(50)->getFileObject(), nullptr);
 }
+
+TEST_F(StreamTracksTest, TheClipTrackBuildsTheElementsFrameAtThePosition)
+{
+    struct Case {
+        const char* what;
+        ClipRecord element;
+        int32_t pos;
+        uint32_t image;  // the object's picture; the resting 60 outside the element
+    };
+    const Case cases[] = {
+        {"before the move", {100, 900, 200, 700, 0, 4, "", "", "walk", ""}, 150, 10},
+        {"forwards, second fifth", {100, 900, 200, 700, 0, 4, "", "", "walk", ""}, 300, 20},
+        {"forwards, after the move", {100, 900, 200, 700, 0, 4, "", "", "walk", ""}, 800, 50},
+        {"backwards, fourth fifth", {100, 900, 200, 700, 4, 0, "", "", "walk", ""}, 550, 20},
+        {"equal frames", {100, 900, 200, 700, 3, 3, "", "", "walk", ""}, 400, 40},
+        {"no move time", {100, 900, 300, 300, 1, 3, "", "", "walk", ""}, 300, 40},
+        {"outside the element", {100, 900, 200, 700, 0, 4, "", "", "walk", ""}, 950, 60},
+    };
+    ASSERT_TRUE(animation.loadAnimation(static_cast<IFile*>(streamtest::memoryFile(walkAnimation()))));
+    for (const Case& c : cases) {
+        load(clipTrack("clips", {c.element}));
+        track<StreamNormTrack>()->setPos(c.pos);
+        control.doBuild();
+        EXPECT_EQ(animation.getObjects()->getFirst()->getCurrentFrame(0)->getImageno(), c.image) << c.what;
+    }
+}
