@@ -3,6 +3,7 @@
 
 #include "AnimControlFixtures.h"
 #include "FetchTestSupport.h"
+#include "RunProgram.h"
 #include "SoundFixtures.h"
 #include "StreamFixtures.h"
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <testsupport/IdleStep.h>
+#include <testsupport/TempTree.h>
 
 #include <vorbis/vorbisfile.h>
 
@@ -148,6 +150,26 @@ TEST(StreamSoundOpen, AnOggSoundHasTheStreamsOwnLength)
     EXPECT_EQ(sound->getMinTime(), 250);
     EXPECT_EQ(sound->getMaxTime(), 250 + expected);
     EXPECT_GT(sound->getElems().getFirst()->getSound()->getLength(), 0);
+}
+
+// ffmpeg writes the comment "Length:1234 ms=x" into a half-second sound.
+TEST(StreamSoundOpen, AnOggLengthCommentGivesTheMilliseconds)
+{
+    TempTree tree;
+    const std::string path = tree.path("length.ogg");
+    if (!runProgram({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.5", "-c:a",
+                     "libvorbis", "-metadata", "Length:1234 ms=x", "-y", path})) {
+        if (std::getenv("CI"))
+            FAIL() << "ffmpeg could not make an Ogg Vorbis sound";
+        GTEST_SKIP() << "ffmpeg with libvorbis is not installed";
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    StRBasic<StreamAnimControl> control;
+    SoundTrackStream track(&control);
+    PRBasic<StreamSoundTrackElem> elem = new StreamSoundTrackElem(&track);
+    ASSERT_TRUE(elem->openSound(static_cast<IFile*>(streamtest::memoryFile(bytes))));
+    EXPECT_EQ(elem->getLength(), 1234);
 }
 
 TEST_F(StreamTracksTest, ALaggingSoundSlowsTheControlToTenMillisecondsAStep)
