@@ -8,38 +8,17 @@
 #include <vaultfs/RMemFile.h>
 
 #include <platform/Clock.h>
-#include <platform/MessageBox.h>
 
 #include <testsupport/IdleStep.h>
+
+#include "support/SoundFuzz.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-void setUpOnce()
-{
-    static const bool done = [] {
-        setenv("KULISSE_AUDIO", "null", 1);
-        platform::discardMessageBoxes();
-        platform::enableManualClock(0);
-        return true;
-    }();
-    (void)done;
-}
-
-} // namespace
-
-// libvorbisfile and libvorbis lose memory on some damaged streams; those
-// leaks are not ours to find (as for the sound file target).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\nleak:libvorbis.so\n"; }
+using soundfuzz::check;
+using soundfuzz::setUpOnce;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

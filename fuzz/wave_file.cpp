@@ -10,32 +10,19 @@
 #include <vaultfs/RMemFile.h>
 
 #include <platform/Clock.h>
-#include <platform/MessageBox.h>
 
 #include <testsupport/IdleStep.h>
+
+#include "support/SoundFuzz.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+using soundfuzz::check;
+using soundfuzz::setUpOnce;
+
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-void setUpOnce()
-{
-    static const bool done = [] {
-        setenv("KULISSE_AUDIO", "null", 1);
-        platform::discardMessageBoxes();
-        platform::enableManualClock(0);
-        return true;
-    }();
-    (void)done;
-}
 
 void loadSaveAndMix(IFile* file)
 {
@@ -74,10 +61,6 @@ void openAndPlay(IFile* file)
 
 } // namespace
 
-// libvorbisfile and libvorbis themselves lose memory on some damaged streams
-// (inside ov_open_callbacks, which cleans up after itself otherwise, and the
-// codebooks it unpacks through libvorbis); those leaks are not ours to find.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\nleak:libvorbis.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

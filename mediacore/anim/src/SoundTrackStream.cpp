@@ -8,18 +8,9 @@
 #include <mediacore/SoundDecoder.h>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace {
-
-bool startsWithOgg(IFile* file)
-{
-    char magic[4] = {};
-    const bool ogg = file->goStart() && file->read(magic, 4) && std::memcmp(magic, "OggS", 4) == 0;
-    file->goStart();
-    return ogg;
-}
 
 // The milliseconds of a "WAVE" file's "data" chunk at the format's byte
 // rate (rate x channels x bytes per sample), truncated.
