@@ -4,7 +4,6 @@
 // mixed into a small buffer at its own shape. The sound object opens the
 // same bytes and plays them for a few idle steps on the null device.
 
-
 #include <mediacore/RSoundStatic.h>
 #include <mediacore/SoundObj.h>
 
