@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
+#include "LibjpegYardstick.h"
 
 namespace {
 
@@ -27,37 +27,12 @@ constexpr int kHeight = 1080;
 // A photo-like picture: smooth gradients with a little seeded noise.
 std::string makeJpeg(int width)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = kHeight;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
     std::mt19937 random(3);
-    std::vector<uint8_t> line(static_cast<size_t>(3 * width));
-    while (info.next_scanline < info.image_height) {
-        const unsigned y = info.next_scanline;
-        for (int x = 0; x < width; ++x) {
-            line[3 * x] = static_cast<uint8_t>(x / 8 + random() % 8);
-            line[3 * x + 1] = static_cast<uint8_t>(y / 5 + random() % 8);
-            line[3 * x + 2] = static_cast<uint8_t>((x + y) / 12);
-        }
-        JSAMPROW row = line.data();
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    std::free(out);
-    return bytes;
+    return benchjpeg::encodeRgb(width, kHeight, 90, [&](int x, int y, uint8_t* rgb) {
+        rgb[0] = static_cast<uint8_t>(x / 8 + random() % 8);
+        rgb[1] = static_cast<uint8_t>(y / 5 + random() % 8);
+        rgb[2] = static_cast<uint8_t>((x + y) / 12);
+    });
 }
 
 // The input of a maker for a width, made once.
@@ -96,20 +71,7 @@ void JpegDecode_YardstickLibjpeg(benchmark::State& state)
     const std::string& bytes = madeOnce<makeJpeg>(width);
     std::vector<uint8_t> pixels(static_cast<size_t>(3 * width * kHeight));
     for (auto _ : state) {
-        jpeg_decompress_struct info{};
-        jpeg_error_mgr errors{};
-        info.err = jpeg_std_error(&errors);
-        jpeg_create_decompress(&info);
-        jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-        jpeg_read_header(&info, TRUE);
-        info.out_color_space = JCS_RGB;
-        jpeg_start_decompress(&info);
-        while (info.output_scanline < info.output_height) {
-            JSAMPROW row = pixels.data() + size_t(3) * width * info.output_scanline;
-            jpeg_read_scanlines(&info, &row, 1);
-        }
-        jpeg_finish_decompress(&info);
-        jpeg_destroy_decompress(&info);
+        benchjpeg::decodeRgb(bytes, pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
     state.SetBytesProcessed(state.iterations() * int64_t(3) * width * kHeight);

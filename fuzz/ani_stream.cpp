@@ -52,7 +52,7 @@ void requestFolder(StreamAnimation& animation, AnimListList* folder)
             continue;
         RDListIterator<AnimObjectFrames> tables(static_cast<AnimListAnim*>(e)->getObjectFrames());
         for (AnimObjectFrames* t = tables.goFirst(); t; t = tables.goNext())
-            for (int32_t f = 0; f < t->getAnzFrames(); ++f)
+            for (int32_t f = 0; t->getAnzChannels() > 0 && f < t->getAnzFrames(); ++f)
                 for (int32_t c = 0; c < t->getAnzChannels(); ++c)
                     animation.requestImage(static_cast<int32_t>(t->getFrame(f, c)->getImageno()), f,
                                            std::numeric_limits<int32_t>::max());

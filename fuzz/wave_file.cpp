@@ -4,8 +4,6 @@
 // mixed into a small buffer at its own shape. The sound object opens the
 // same bytes and plays them for a few idle steps on the null device.
 
-#include "support/QuietDevices.h"
-
 #include <mediacore/RSoundStatic.h>
 #include <mediacore/SoundObj.h>
 
@@ -15,17 +13,15 @@
 
 #include <testsupport/IdleStep.h>
 
+#include "support/SoundFuzz.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+using soundfuzz::check;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+namespace {
 
 void loadSaveAndMix(IFile* file)
 {
@@ -64,10 +60,6 @@ void openAndPlay(IFile* file)
 
 } // namespace
 
-// libvorbisfile and libvorbis themselves lose memory on some damaged streams
-// (inside ov_open_callbacks, which cleans up after itself otherwise, and the
-// codebooks it unpacks through libvorbis); those leaks are not ours to find.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\nleak:libvorbis.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

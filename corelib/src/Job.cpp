@@ -65,10 +65,20 @@ void Job::run()
     RBasic* object = m_object ? static_cast<RBasic*>(m_object) : m_rawObject;
     if (m_invoke && object)
         m_invoke(object, m_function, m_adjustment, this, m_user);
-    m_status.store(kFinished);
-    if (m_list)
-        m_list->getProducer().postCallback(kMsgJobFinished, new JobNotify(m_list, object, this, m_user));
-    deinit();
+    PRBasic<JobList> list(m_list);
+    // The notification holds the object before the job lets it go. A stop()
+    // on another thread may act as soon as the status reads finished, and it
+    // lets the object go under the list's lock: so does this.
+    PRBasic<JobNotify> notify(list ? new JobNotify(list, object, this, m_user) : nullptr);
+    {
+        std::unique_lock<ZnLockedClass> guard;
+        if (list)
+            guard = std::unique_lock<ZnLockedClass>(list->m_lock);
+        m_status.store(kFinished);
+        deinit();
+    }
+    if (list)
+        list->getProducer().postCallback(kMsgJobFinished, notify);
 }
 
 JobList::~JobList()
@@ -144,6 +154,17 @@ PRBasic<Job> JobList::getFirst()
     PRBasic<Job> first(m_jobs.getElemAt(0));
     if (first)
         m_jobs.removeElemAt(0);
+    return first;
+}
+
+PRBasic<Job> JobList::takeToRun()
+{
+    std::lock_guard<ZnLockedClass> guard(m_lock);
+    PRBasic<Job> first(m_jobs.getElemAt(0));
+    if (first) {
+        m_jobs.removeElemAt(0);
+        first->setStatus(Job::kRunning);
+    }
     return first;
 }
 

@@ -133,7 +133,7 @@ void JobThread::workProc()
                 m_next = 0;
             if (m_lists.getSize() > 0) {
                 list = m_lists.getElemAt(m_next);
-                job = list->getFirst();
+                job = list->takeToRun();
                 ++m_next;
             }
         }

@@ -221,6 +221,40 @@ TEST_F(JobWorker, RemoveListDropsEveryQueuedJob)
     EXPECT_EQ(bench->runs(), std::vector<int32_t>{99});
 }
 
+// Stopping jobs while the worker takes and runs them: each job either runs
+// or is dropped, and every object it held is let go exactly once (the
+// sanitizer builds see the stops race the worker).
+TEST_F(JobWorker, StopsRacingTheWorkerLetEachObjectGoOnce)
+{
+    constexpr int32_t kJobs = 400;
+    std::vector<PRBasic<Workbench>> benches;
+    std::vector<PRBasic<Job>> jobs;
+    for (int32_t i = 0; i < kJobs; ++i) {
+        benches.emplace_back(new Workbench);
+        jobs.emplace_back(makeJob(benches.back(), i));
+        thread->addJob(jobs.back());
+    }
+    for (PRBasic<Job>& job : jobs)
+        job->stop();
+    // A stopped job keeps its created status; a taken one runs to the end.
+    ASSERT_TRUE(eventually([&] {
+        globalPostEvents.processAll();
+        for (const PRBasic<Job>& job : jobs) {
+            if (job->getStatus() == Job::kRunning)
+                return false;
+        }
+        return true;
+    }));
+    while (!globalPostEvents.processAll()) {
+    }
+    for (int32_t i = 0; i < kJobs; ++i) {
+        const unsigned char status = jobs[i]->getStatus();
+        EXPECT_TRUE(status == Job::kCreated || status == Job::kFinished) << i;
+        EXPECT_EQ(benches[i]->refCount(), 1) << "only the test holds bench " << i;
+        EXPECT_EQ(benches[i]->runs().size(), status == Job::kFinished ? 1u : 0u) << i;
+    }
+}
+
 TEST_F(JobWorker, FinishedJobIsAnnouncedOnItsListThenOnItsThread)
 {
     std::vector<std::string> log;

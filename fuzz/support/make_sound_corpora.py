@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seed sound files of the wave_file fuzz target
-(fuzz/corpus/wave_file/). The Ogg Vorbis sounds of sound-theme-freedesktop
-join them as a seed folder outside the repository.
+(fuzz/corpus/wave_file/) and, the same files, of the stream_sound target
+(fuzz/corpus/stream_sound/: the streamed player's sound elements). The Ogg
+Vorbis sounds of sound-theme-freedesktop join both as a seed folder outside
+the repository.
 
 Each seed shows one case the sound readers must handle:
   pcm8_mono.wav        8-bit unsigned mono PCM at 8000 Hz
@@ -60,6 +62,7 @@ def main():
         "ogg_stub.oga": b"OggS\0\x02" + b"\0" * 22,
     }
     write_all("wave_file", seeds)
+    write_all("stream_sound", seeds)
 
 
 if __name__ == "__main__":

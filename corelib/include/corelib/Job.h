@@ -139,6 +139,9 @@ private:
     friend class Job;
     friend class JobThread;
 
+    // Takes the first job out for the worker to run. It reads as running
+    // before the lock is left, so no stop() lets its object go meanwhile.
+    PRBasic<Job> takeToRun();
     // Inserts by priority under the lock; false when refused.
     bool fileJob(Job* job);
     // Removes and files the job again; the thread to wake, or null.

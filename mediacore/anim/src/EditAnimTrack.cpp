@@ -1,6 +1,7 @@
 #include <mediacore/EditAnimTrack.h>
 
 #include "AniChunks.h"
+#include "TrackRecords.h"
 
 #include <vaultfs/RiffFile.h>
 
@@ -51,15 +52,7 @@ bool EditAnimTrack::forEachInSaveOrder(const std::function<bool(EditTrackElem&)>
 
 bool EditAnimTrack::readTrackHeader(RiffFile* riff)
 {
-    uint16_t version = 0;
-    if (!riff->goHead(MCString("TRKH")) || !readU16(*riff, version))
-        return false;
-    if (version != 1) {
-        EMSG("unsupported TRKH version %d", version);
-        return false;
-    }
-    name = MCString("");
-    return readText(*riff, name);
+    return anim_detail::readTrackHeader(*riff, name);
 }
 
 bool EditAnimTrack::writeTrackHeader(RiffFile* riff)

@@ -1,6 +1,7 @@
 #include <mediacore/EditAnimTrackNorm.h>
 
 #include "AniChunks.h"
+#include "TrackRecords.h"
 
 #include <mediacore/Animation.h>
 
@@ -9,27 +10,6 @@
 using namespace anim_detail;
 
 namespace {
-
-bool readRecord(RiffFile& riff, NormTrackElem& elem)
-{
-    ClipElementTiming t;
-    MString path;
-    MString startState;
-    MString text;
-    MString endState;
-    const bool ok = readS32(riff, t.start) && readS32(riff, t.end) && readS32(riff, t.moveStart) &&
-                    readS32(riff, t.moveEnd) && readS32(riff, t.firstFrame) && readS32(riff, t.lastFrame) &&
-                    readText(riff, path) && readText(riff, startState) && readText(riff, text) &&
-                    readText(riff, endState);
-    if (!ok)
-        return false;
-    elem.setTiming(t);
-    elem.setPath(path);
-    elem.setStartState(startState);
-    elem.setText(text);
-    elem.setEndState(endState);
-    return true;
-}
 
 bool writeRecord(RiffFile& riff, const NormTrackElem& elem)
 {
@@ -67,14 +47,18 @@ void EditAnimTrackNorm::doBuild(Animation* animation)
 
 bool EditAnimTrackNorm::loadRiff(RiffFile* riff)
 {
-    int32_t count = 0;
-    if (!riff || !readTrackHeader(riff) || !riff->goHead(MCString("TRKD")) || !readS32(*riff, count))
+    if (!riff || !readTrackHeader(riff))
         return false;
-    if (count < 0 || count > bytesLeft(*riff) / kMinRecordBytes)
+    const bool ok = anim_detail::readClipRecords(*riff, [this](const anim_detail::ClipElementRecord& r) {
+        NormTrackElem* elem = newElem();
+        elem->setTiming(r.timing);
+        elem->setPath(r.path);
+        elem->setStartState(r.startState);
+        elem->setText(r.text);
+        elem->setEndState(r.endState);
+    });
+    if (!ok)
         return false;
-    for (int32_t i = 0; i < count; ++i)
-        if (!readRecord(*riff, *newElem()))
-            return false;
     updateElem();
     return true;
 }

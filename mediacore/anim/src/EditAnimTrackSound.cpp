@@ -1,6 +1,7 @@
 #include <mediacore/EditAnimTrackSound.h>
 
 #include "AniChunks.h"
+#include "TrackRecords.h"
 
 #include <vaultfs/RMemFile.h>
 #include <vaultfs/RiffFile.h>
@@ -50,21 +51,18 @@ void EditAnimTrackSound::removeElem(SoundTrackElem* elem)
 
 bool EditAnimTrackSound::loadRiff(RiffFile* riff)
 {
-    if (!riff || !readTrackHeader(riff) || !riff->goHead(MCString("TRKD")) || !riff->goDown())
+    if (!riff || !readTrackHeader(riff))
         return false;
-    for (bool found = riff->goHead(MCString("SDTA")); found; found = riff->goNext(MCString("SDTA"))) {
+    const bool ok = anim_detail::readSoundEntries(*riff, [this](int32_t start, const MString& name, IFile* file) {
         SoundTrackElem* elem = newElem();
-        int32_t start = 0;
-        MString name;
-        if (!readS32(*riff, start) || !readText(*riff, name))
-            return false;
         elem->setStart(start);
         elem->setName(name);
-        if (!riff->goNext(MCString("FILE")) || !elem->getSound().loadSound(static_cast<IFile*>(riff)))
+        if (!elem->getSound().loadSound(file))
             return false;
         elem->soundchanged();
-    }
-    if (!riff->goUp())
+        return true;
+    });
+    if (!ok)
         return false;
     updateElem();
     return true;

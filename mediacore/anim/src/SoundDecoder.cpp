@@ -7,14 +7,6 @@
 
 namespace {
 
-bool startsWithOgg(IFile* file)
-{
-    char magic[4] = {};
-    const bool ogg = file->goStart() && file->read(magic, 4) && std::memcmp(magic, "OggS", 4) == 0;
-    file->goStart();
-    return ogg;
-}
-
 bool decodeWave(IFile* file, DecodedSound& out)
 {
     wave::Chunks chunks;
@@ -44,6 +36,14 @@ bool decodeWave(IFile* file, DecodedSound& out)
 }
 
 } // namespace
+
+bool startsWithOgg(IFile* file)
+{
+    char magic[4] = {};
+    const bool ogg = file->goStart() && file->read(magic, 4) && std::memcmp(magic, "OggS", 4) == 0;
+    file->goStart();
+    return ogg;
+}
 
 bool decodeSound(IFile* file, DecodedSound& out)
 {

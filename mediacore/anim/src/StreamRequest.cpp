@@ -143,8 +143,9 @@ void StreamAnimation::startRequest(bool restart)
         const int32_t frames = clip ? clip->getAnzFrames() : 0;
         if (frames <= 0)
             continue;
+        // A table without channels may still count 2^31 frames.
         for (AnimObjectFrames* t = clip->getObjectFrames()->getFirst(); t; t = nextOf(t))
-            for (int32_t k = 0; k < t->getAnzFrames(); ++k) {
+            for (int32_t k = 0; t->getAnzChannels() > 0 && k < t->getAnzFrames(); ++k) {
                 const int64_t shifted = (int64_t{k} + buffer.valueA) % frames;
                 const auto frame = static_cast<int32_t>(shifted < 0 ? shifted + frames : shifted);
                 const uint32_t lead = 10u * static_cast<uint32_t>(k) + static_cast<uint32_t>(buffer.valueB) +

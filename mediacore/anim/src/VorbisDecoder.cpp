@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -51,19 +52,69 @@ struct VorbisClose {
     }
 };
 
-} // namespace
+using VorbisFile = std::unique_ptr<OggVorbis_File, VorbisClose>;
 
-bool decodeVorbis(IFile* file, DecodedSound& out)
+// The stream from the file's start; empty when libvorbisfile refuses it.
+VorbisFile openVorbis(IFile* file)
 {
     if (!file || !file->goStart())
-        return false;
+        return {};
     const ov_callbacks callbacks{readFile, seekFile, nullptr, tellFile};
     auto* raw = new OggVorbis_File;
     if (ov_open_callbacks(file, raw, nullptr, 0, callbacks) != 0) {
         delete raw;
-        return false;
+        return {};
     }
-    const std::unique_ptr<OggVorbis_File, VorbisClose> vf(raw);
+    return VorbisFile(raw);
+}
+
+// The decimal milliseconds of a "Length:" comment (blanks before the digits
+// allowed), at most the largest 32-bit value.
+bool lengthComment(const char* comment, int length, int32_t& out)
+{
+    constexpr char kKey[] = "Length:";
+    constexpr int kKeyLength = sizeof kKey - 1;
+    if (!comment || length < kKeyLength || std::memcmp(comment, kKey, kKeyLength) != 0)
+        return false;
+    int i = kKeyLength;
+    while (i < length && comment[i] == ' ')
+        ++i;
+    int64_t value = 0;
+    const int digits = i;
+    for (; i < length && comment[i] >= '0' && comment[i] <= '9'; ++i)
+        value = std::min<int64_t>(value * 10 + (comment[i] - '0'), std::numeric_limits<int32_t>::max());
+    if (i == digits)
+        return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+} // namespace
+
+bool vorbisLengthMs(IFile* file, int32_t& out)
+{
+    const VorbisFile vf = openVorbis(file);
+    if (!vf)
+        return false;
+    // libvorbisfile has bounded every comment by the packet it came in.
+    if (const vorbis_comment* comments = ov_comment(vf.get(), 0))
+        for (int i = 0; i < comments->comments; ++i)
+            if (lengthComment(comments->user_comments[i], comments->comment_lengths[i], out))
+                return true;
+    const vorbis_info* info = ov_info(vf.get(), 0);
+    const ogg_int64_t frames = ov_pcm_total(vf.get(), 0);
+    if (!info || info->rate < 1 || frames < 0)
+        return false;
+    out = static_cast<int32_t>(std::min<int64_t>(frames / info->rate * 1000 + frames % info->rate * 1000 / info->rate,
+                                                 std::numeric_limits<int32_t>::max()));
+    return true;
+}
+
+bool decodeVorbis(IFile* file, DecodedSound& out)
+{
+    const VorbisFile vf = openVorbis(file);
+    if (!vf)
+        return false;
     const vorbis_info* info = ov_info(vf.get(), 0);
     if (!info || info->channels < 1 || info->channels > 2 || info->rate < 1 || info->rate > 192000)
         return false;

@@ -2,6 +2,7 @@
 
 #include "AnimDescribe.h"
 #include "AnimTestSupport.h"
+#include "RunProgram.h"
 
 #include <vaultfs/RMemFile.h>
 #include <vaultfs/RiffFile.h>
@@ -11,10 +12,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 using namespace animtest;
 
@@ -65,28 +62,13 @@ TEST(AnimationFixture, AVersionOneHeaderReadsTheImageTreeOfGlobalVersionOne)
     EXPECT_EQ(animation.getObjects()->getFirst()->getSprite()->getBitmap(), animation.getImage(4)->getBitmap());
 }
 
-// Runs a program with an argument vector (no shell); true when it ran and
-// ended with status 0.
-bool run(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // "AIMG" may hold any image file the loader detects: a JPEG that ffmpeg
 // makes from its test pattern.
 TEST(AnimationFixture, AnImageOfAnotherFormatInAimgIsDetected)
 {
     TempTree tree;
     const std::string jpeg = tree.path("frame.jpg");
-    if (!run({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=1", "-frames:v", "1", "-y",
+    if (!runProgram({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=1", "-frames:v", "1", "-y",
               jpeg})) {
         if (std::getenv("CI"))
             FAIL() << "ffmpeg could not make a JPEG";

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -131,14 +132,38 @@ bool startReading(Decoder& d, IFile& file)
         && uint64_t(d.info.image_width) * d.info.image_height * 3 <= kMaxImageBytes;
 }
 
+// The decoder writes the pixels of every line; the block is not cleared
+// first, only the bytes between and after them (alignment tails, the
+// block's end). A line table at the block's start stays as written.
 bool prepareBitmap(RBitmap& bitmap, JDIMENSION width, JDIMENSION height)
 {
     GfxFormat format;
     format.setStdGfxFormat(4);
     bitmap.setFormat(format);
     bitmap.setBaseSize(MSPoint(static_cast<LONG>(width), static_cast<LONG>(height)));
-    bitmap.createMem();
-    return bitmap.isCreated();
+    const bool kept = bitmap.isCreated();
+    bitmap.createMemForOverwrite();
+    if (!bitmap.isCreated())
+        return false;
+    if (kept)
+        return true;
+    uint8_t* const start = bitmap.getMemPtr();
+    uint8_t* const end = start + bitmap.getMemSize();
+    const bool table = (bitmap.getFormat().getStruct() & kStructLineTable) != 0;
+    uint8_t* cursor = table ? bitmap.getLineAdr(0, kChannelColor, 0) : start;
+    for (JDIMENSION y = 0; y < height; ++y) {
+        uint8_t* line = bitmap.getLineAdr(y, kChannelColor, 0);
+        if (line < cursor || line + size_t(3) * width > end) {
+            // Lines out of order: the plain zero-filled block.
+            bitmap.releaseMem();
+            bitmap.createMem();
+            return bitmap.isCreated();
+        }
+        std::memset(cursor, 0, static_cast<size_t>(line - cursor));
+        cursor = line + size_t(3) * width;
+    }
+    std::memset(cursor, 0, static_cast<size_t>(end - cursor));
+    return true;
 }
 
 bool decode(Decoder& d, RBitmap& bitmap, IFile& file)

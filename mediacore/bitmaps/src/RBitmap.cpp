@@ -103,10 +103,21 @@ void RBitmap::attach(uint8_t* block, uint32_t bytes, bool external)
 
 RBitmap& RBitmap::createMem()
 {
+    return createBlock(true);
+}
+
+RBitmap& RBitmap::createMemForOverwrite()
+{
+    return createBlock(false);
+}
+
+RBitmap& RBitmap::createBlock(bool zeroed)
+{
     if (mem || layoutTooLarge)
         return *this;
     // At least one byte, so that an empty layout still counts as created.
-    auto* block = static_cast<uint8_t*>(std::calloc(std::max<uint32_t>(layoutSize, 1), 1));
+    const uint32_t bytes = std::max<uint32_t>(layoutSize, 1);
+    auto* block = static_cast<uint8_t*>(zeroed ? std::calloc(bytes, 1) : std::malloc(bytes));
     if (!block)
         return *this;
     attach(block, layoutSize, false);

@@ -16,19 +16,21 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <vector>
 
 // The fetched bytes, lent by getMemPtr for as long as the holder keeps them.
 class FileMemory : public RBasic {
 public:
-    explicit FileMemory(size_t size) : bytes(size) {}
+    // Left uninitialised: the fetch overwrites every byte.
+    explicit FileMemory(size_t size) : bytes(new unsigned char[size]), count(size) {}
 
-    unsigned char* data() { return bytes.data(); }
-    uint32_t size() const { return static_cast<uint32_t>(bytes.size()); }
+    unsigned char* data() { return bytes.get(); }
+    uint32_t size() const { return static_cast<uint32_t>(count); }
 
 private:
-    std::vector<unsigned char> bytes;
+    std::unique_ptr<unsigned char[]> bytes;
+    size_t count;
 };
 
 class FileObject : public RBasic {

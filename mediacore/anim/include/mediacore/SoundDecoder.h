@@ -24,4 +24,10 @@ constexpr uint64_t kMaxDecodedSoundBytes = uint64_t{256} << 20;
 // False for anything else, for damaged files and for sounds the device
 // cannot play (more than two channels).
 bool decodeSound(IFile* file, DecodedSound& out);
+// The file begins with an Ogg page ("OggS"); it is left at its start.
+bool startsWithOgg(IFile* file);
 bool decodeVorbis(IFile* file, DecodedSound& out);
+// The length in milliseconds of an Ogg Vorbis file, without decoding it: a
+// "Length:" comment in decimal milliseconds, else the stream's own length
+// (whole milliseconds, truncated).
+bool vorbisLengthMs(IFile* file, int32_t& out);

@@ -53,6 +53,9 @@ public:
     // Attaches a zeroed block for the format and size unless memory is
     // attached; a layout that does not fit 32 bits gets no block.
     RBitmap& createMem();
+    // As createMem, but the block is left uninitialised (the line table
+    // aside): for readers that write every byte of it themselves.
+    RBitmap& createMemForOverwrite();
     // Replaces the memory by an uninitialised owned block of that size.
     bool createSizedMem(uint32_t bytes);
     // Wraps foreign buffers: a pointer table stepping through each by its line
@@ -278,6 +281,7 @@ private:
     // Copies every line of a bitmap of the same layout into this one's block.
     void copyLinesFrom(const RBitmap& other);
     void writeLineTable();
+    RBitmap& createBlock(bool zeroed);
     bool lineTableFits() const;
     // Sets the format's packs and recomputes the layout. An unpacked block
     // that is new (just unpacked) or whose lines the normalised fields moved
