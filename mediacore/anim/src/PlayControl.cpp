@@ -2,6 +2,7 @@
 
 #include <mediacore/PlaySequence.h>
 #include <mediacore/SoundObj.h>
+#include <mediacore/StreamAnimControl.h>
 
 #include <algorithm>
 #include <climits>
@@ -71,6 +72,13 @@ SoundObj* PlayControl::createSound()
     PRBasic<SoundObj> sound = new SoundObj;
     addPlayObject(sound);
     return sound.handOut();
+}
+
+StreamAnimControl* PlayControl::createAnimControl()
+{
+    PRBasic<StreamAnimControl> control = new StreamAnimControl;
+    addPlayObject(control);
+    return control.handOut();
 }
 
 PlaySequence* PlayControl::createPlaySequence()

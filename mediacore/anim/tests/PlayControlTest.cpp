@@ -2,6 +2,7 @@
 
 #include <mediacore/PlaySequence.h>
 #include <mediacore/SoundObj.h>
+#include <mediacore/StreamAnimControl.h>
 
 #include <gtest/gtest.h>
 
@@ -119,11 +120,15 @@ TEST(PlayGroup, CreatedObjectsLeaveWithNoReferenceAndGoWhenTheCallerReleasesThem
     EXPECT_EQ(sequenceMade->refCount(), 0);
     PRBasic<PlaySequence> sequence = sequenceMade;
     EXPECT_EQ(sequence->getPlayControl(), group.operator->());
-    EXPECT_EQ(group->getMemberCount(), 2);
+    StreamAnimControl* controlMade = group->createAnimControl();
+    EXPECT_EQ(controlMade->refCount(), 0);
+    PRBasic<StreamAnimControl> control = controlMade;
+    EXPECT_EQ(group->getMemberCount(), 3);
 
     PRBasic<SoundObj>::release(sound);
-    EXPECT_EQ(group->getMemberCount(), 1) << "the sound's end of life takes its item out at once";
+    EXPECT_EQ(group->getMemberCount(), 2) << "the sound's end of life takes its item out at once";
     PRBasic<PlaySequence>::release(sequence);
+    PRBasic<StreamAnimControl>::release(control);
     EXPECT_EQ(group->getMemberCount(), 0);
 }
 

@@ -22,6 +22,7 @@
 
 class PlaySequence;
 class SoundObj;
+class StreamAnimControl;
 
 class PlayControl : public RBasic, public IPlayable, public Linkable {
 public:
@@ -47,6 +48,8 @@ public:
 
     // An empty sound, to be opened by the caller.
     SoundObj* createSound();
+    // A streamed animation control.
+    StreamAnimControl* createAnimControl();
     // A sequence whose sounds join this group.
     PlaySequence* createPlaySequence();
 
