@@ -1,5 +1,7 @@
 #include "DemoProcess.h"
 
+#include <testsupport/Rgb565.h>
+
 #include <zlib.h>
 
 #include <cstdio>
@@ -75,11 +77,6 @@ int DemoProcess::finish(std::chrono::seconds patience)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return -1;
-}
-
-uint16_t to565(uint32_t rgb)
-{
-    return static_cast<uint16_t>(((rgb >> 19) & 31) << 11 | ((rgb >> 10) & 63) << 5 | ((rgb >> 3) & 31));
 }
 
 bool readFrame(const std::string& path, Frame565& frame)
