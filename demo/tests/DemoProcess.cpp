@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -21,12 +22,14 @@ DemoProcess::~DemoProcess()
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
+    if (!outputPath.empty())
+        unlink(outputPath.c_str());
 }
 
 bool DemoProcess::start(const std::string& backend, const std::vector<std::string>& options)
 {
-    char pattern[] = "/tmp/kulisse-demo-output-XXXXXX";
-    const int out = mkstemp(pattern);
+    std::string pattern = std::string(std::getenv("HOME")) + "/demo-output-XXXXXX";
+    const int out = mkstemp(pattern.data());
     if (out < 0)
         return false;
     outputPath = pattern;

@@ -1,6 +1,6 @@
 // The demo tests' view of kulisse-demo: the program run as a child process
-// with its standard output in a file, and the frames it writes read back in
-// 5-6-5 bits.
+// with its standard output in a file in the test's private home, and the
+// frames it writes read back in 5-6-5 bits.
 #pragma once
 
 #include <sys/types.h>

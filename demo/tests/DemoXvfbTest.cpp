@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -50,8 +51,9 @@ TEST_F(DemoOnX, ShowsTheHeadlessFramesBeforeAndAfterARealClickAndEndsOnClose)
         return;
     const std::string click =
         "--click=" + std::to_string(kHoldFrame + 1) + ":" + std::to_string(kClickX) + "," + std::to_string(kClickY);
-    const Frame565 held = headlessFrame({}, kHoldFrame, testing::TempDir() + "demo-held");
-    const Frame565 afterClick = headlessFrame({click}, kHoldFrame + kAfterClick, testing::TempDir() + "demo-after");
+    const std::string home = std::getenv("HOME");
+    const Frame565 held = headlessFrame({}, kHoldFrame, home + "/demo-held");
+    const Frame565 afterClick = headlessFrame({click}, kHoldFrame + kAfterClick, home + "/demo-after");
     ASSERT_EQ(held.width, 640);
     ASSERT_EQ(afterClick.width, 640);
 

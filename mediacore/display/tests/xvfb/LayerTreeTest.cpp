@@ -8,6 +8,7 @@
 #include <testsupport/MessagePump.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // The screen image the helper program wrote on the headless back-end.
 std::vector<uint16_t> headlessRun()
 {
-    const std::string file = testing::TempDir() + "layer-tree-headless.raw";
+    const std::string file = std::string(std::getenv("HOME")) + "/layer-tree-headless.raw";
     std::vector<uint16_t> pixels;
     if (runProgram({"env", "KULISSE_BACKEND=headless", KULISSE_LAYER_TREE_FRAME, file}) != 0)
         return pixels;
