@@ -39,7 +39,7 @@ public:
         if (flag && !text.empty() && text[0] == '-')
             text.erase(0, 1);
         if (!flag || !options.parse(text)) {
-            std::fprintf(stderr, "kulisse-demo: unknown option %s\n", param);
+            std::fprintf(stderr, "kulisse-demo: not an option or a bad value: %s%s\n", flag ? "-" : "", param);
             bad = true;
         }
     }

@@ -13,7 +13,9 @@
 
 #include <platform/Drives.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -190,11 +192,13 @@ int main(int argc, char** argv)
         return 1;
     }
     auto bmp = [](RBitmap& b, IFile* f) { return b.saveImageAsBMP(f); };
+    // Quality 0 asks the writer for its best (libjpeg quality 100).
     auto jpeg = [](RBitmap& b, IFile* f) { return b.saveImageAsJPeg(f, 0); };
-    const bool written = writeFile(background(), kBackgroundFile, jpeg) && writeChunkImage(ball(48, 0xE04020), kBallFile) &&
-                         writeChunkImage(gem(40), kGemFile) && writeChunkImage(ghost(), kGhostFile) &&
-                         writeFile(house(), kHouseFile, bmp) && writeChunkImage(doorMask(), kDoorMaskFile) &&
-                         writeFile(panel(), kPanelFile, bmp) && writeChunkImage(cursor(), kCursorFile);
+    const bool written = writeFile(background(), kBackgroundFile, jpeg) &&
+                         writeChunkImage(ball(48, 0xE04020), kBallFile) && writeChunkImage(gem(40), kGemFile) &&
+                         writeChunkImage(ghost(), kGhostFile) && writeFile(house(), kHouseFile, bmp) &&
+                         writeChunkImage(doorMask(), kDoorMaskFile) && writeFile(panel(), kPanelFile, bmp) &&
+                         writeChunkImage(cursor(), kCursorFile);
     if (!written) {
         std::fprintf(stderr, "the demo's pictures could not be written to %s\n", argv[1]);
         return 1;

@@ -200,7 +200,8 @@ bool DemoScene::cbDoor(int32_t&, uint32_t id, RBasic*, void*)
 {
     if (id != kMsgLButtonDown)
         return false;
-    const MSPoint doorCentre(kHousePlace.x + (kDoorLeft + kDoorRight) / 2, kHousePlace.y + (kDoorTop + kDoorBottom) / 2);
+    const MSPoint doorCentre(kHousePlace.x + (kDoorLeft + kDoorRight) / 2,
+                             kHousePlace.y + (kDoorTop + kDoorBottom) / 2);
     rings->hideAllKringel(true);
     rings->showKringel(doorCentre, MSPoint(30, 40), Color32(255, 220, 0), 90.0, 450.0, ++clicks, kRingMs, 3,
                        Color32(0, 0, 0, 120), MSPoint(2, 2));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -48,8 +49,8 @@ protected:
         return folder + name;
     }
 
-    const std::string clicked = testing::TempDir() + "demo-clicked";
-    const std::string moved = testing::TempDir() + "demo-moved";
+    const std::string clicked = std::string(std::getenv("HOME")) + "/demo-clicked";
+    const std::string moved = std::string(std::getenv("HOME")) + "/demo-moved";
 };
 
 TEST_F(DemoHeadless, ScriptedClickShowsTheRingAndTheGlideAndEndsWithTheRecordedFrame)

@@ -1,8 +1,11 @@
 #include "DemoProcess.h"
 
+#include <testsupport/Rgb565.h>
+
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -19,12 +22,14 @@ DemoProcess::~DemoProcess()
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
+    if (!outputPath.empty())
+        unlink(outputPath.c_str());
 }
 
 bool DemoProcess::start(const std::string& backend, const std::vector<std::string>& options)
 {
-    char pattern[] = "/tmp/kulisse-demo-output-XXXXXX";
-    const int out = mkstemp(pattern);
+    std::string pattern = std::string(std::getenv("HOME")) + "/demo-output-XXXXXX";
+    const int out = mkstemp(pattern.data());
     if (out < 0)
         return false;
     outputPath = pattern;
@@ -75,11 +80,6 @@ int DemoProcess::finish(std::chrono::seconds patience)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return -1;
-}
-
-uint16_t to565(uint32_t rgb)
-{
-    return static_cast<uint16_t>(((rgb >> 19) & 31) << 11 | ((rgb >> 10) & 63) << 5 | ((rgb >> 3) & 31));
 }
 
 bool readFrame(const std::string& path, Frame565& frame)

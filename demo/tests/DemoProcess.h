@@ -1,6 +1,6 @@
 // The demo tests' view of kulisse-demo: the program run as a child process
-// with its standard output in a file, and the frames it writes read back in
-// 5-6-5 bits.
+// with its standard output in a file in the test's private home, and the
+// frames it writes read back in 5-6-5 bits.
 #pragma once
 
 #include <sys/types.h>
@@ -43,7 +43,5 @@ struct Frame565 {
 bool readFrame(const std::string& path, Frame565& frame);
 // The CRC-32 the demo prints for a frame: over the 5-6-5 rows, little-endian.
 uint32_t frameCrc(const Frame565& frame);
-// The colour 0xRRGGBB in 5-6-5 bits.
-uint16_t to565(uint32_t rgb);
 // The checksum the demo printed for `frame`, or empty.
 std::string printedChecksum(const std::string& output, int32_t frame);

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -37,29 +37,10 @@ Frame565 headlessFrame(const std::vector<std::string>& options, int32_t last, co
     return frame;
 }
 
-// Waits until the X server shows `expected` in the window (at most
-// kPatience); the window is looked up again when it cannot be read.
 bool showsFrame(std::string& xWindow, const Frame565& expected)
 {
-    const auto until = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < until) {
-        int width = 0;
-        int height = 0;
-        std::vector<uint32_t> pixels;
-        if (!captureWindow(xWindow, width, height, pixels)) {
-            const std::string found = findVisibleWindow(kTitle);
-            if (!found.empty())
-                xWindow = found;
-            continue;
-        }
-        bool same = width == expected.width && height == expected.height;
-        for (size_t i = 0; same && i < pixels.size(); ++i)
-            same = to565(pixels[i]) == expected.pixels[i];
-        if (same)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return waitForCapture565(xWindow, kTitle, expected.width, expected.height,
+                             [&](const std::vector<uint16_t>& shown) { return shown == expected.pixels; });
 }
 
 class DemoOnX : public XvfbTest {};
@@ -70,8 +51,9 @@ TEST_F(DemoOnX, ShowsTheHeadlessFramesBeforeAndAfterARealClickAndEndsOnClose)
         return;
     const std::string click =
         "--click=" + std::to_string(kHoldFrame + 1) + ":" + std::to_string(kClickX) + "," + std::to_string(kClickY);
-    const Frame565 held = headlessFrame({}, kHoldFrame, testing::TempDir() + "demo-held");
-    const Frame565 afterClick = headlessFrame({click}, kHoldFrame + kAfterClick, testing::TempDir() + "demo-after");
+    const std::string home = std::getenv("HOME");
+    const Frame565 held = headlessFrame({}, kHoldFrame, home + "/demo-held");
+    const Frame565 afterClick = headlessFrame({click}, kHoldFrame + kAfterClick, home + "/demo-after");
     ASSERT_EQ(held.width, 640);
     ASSERT_EQ(afterClick.width, 640);
 

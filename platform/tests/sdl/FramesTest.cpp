@@ -32,11 +32,6 @@ uint16_t patternPixel(int x, int y)
     return static_cast<uint16_t>(r << 11 | g << 5 | b);
 }
 
-uint16_t to565(uint32_t rgb)
-{
-    return static_cast<uint16_t>(((rgb >> 19) & 31) << 11 | ((rgb >> 10) & 63) << 5 | ((rgb >> 3) & 31));
-}
-
 void pump()
 {
     MSG msg{};
@@ -74,27 +69,17 @@ protected:
     }
 
     // Waits until the captured window has this size and `matches` holds for
-    // its pixels. SDL may make a new X window for the renderer: the window
-    // is looked up again when it cannot be read.
+    // its pixels (in 5-6-5, kept in `captured`), pumping the window's messages.
     template <typename Match>
     bool waitForCapture(int width, int height, Match matches)
     {
-        const auto until = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < until) {
-            pump();
-            int w = 0;
-            int h = 0;
-            if (!captureWindow(xWindow, w, h, captured)) {
-                const std::string found = findVisibleWindow(kTitle);
-                if (!found.empty())
-                    xWindow = found;
-                continue;
-            }
-            if (w == width && h == height && matches())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return waitForCapture565(
+            xWindow, kTitle, width, height,
+            [&](const std::vector<uint16_t>& shown) {
+                captured = shown;
+                return matches();
+            },
+            pump);
     }
 
     // Shows a frame of these pixels in the window, as the display does in
@@ -114,7 +99,7 @@ protected:
     PCom<IDirectDraw7> directDraw;
     PCom<IDirectDrawSurface7> primary;
     PCom<IDirectDrawSurface7> working;
-    std::vector<uint32_t> captured;
+    std::vector<uint16_t> captured;
 };
 
 TEST_F(Frames, WindowShowsTheScreenImageOneToOne)
@@ -131,7 +116,7 @@ TEST_F(Frames, WindowShowsTheScreenImageOneToOne)
             for (int x = 0; x < kFrameW; ++x) {
                 uint16_t shown = 0;
                 std::memcpy(&shown, image.pixels.data() + y * image.pitch + x * 2, 2);
-                if (to565(captured[static_cast<size_t>(y) * kFrameW + x]) != shown)
+                if (captured[static_cast<size_t>(y) * kFrameW + x] != shown)
                     return false;
             }
         }
@@ -179,7 +164,7 @@ TEST_F(Frames, FullScreenIsGrantedOnlyWhenTheWindowReallyCoversTheScreen)
                 const double ey = fy - static_cast<int>(fy / 8) * 8;
                 if (ex < 0.5 || ex > 7.5 || ey < 0.5 || ey > 7.5)
                     continue;
-                if (to565(captured[static_cast<size_t>(y) * 1024 + x]) !=
+                if (captured[static_cast<size_t>(y) * 1024 + x] !=
                     patternPixel(static_cast<int>(fx), static_cast<int>(fy)))
                     return false;
             }
@@ -195,7 +180,7 @@ TEST_F(Frames, ClickOnTheFrameArrivesInFrameCoordinates)
     if (IsSkipped())
         return;
     showInWindow([](int, int) -> uint16_t { return 0xFFFF; });
-    ASSERT_TRUE(waitForCapture(kFrameW, kFrameH, [&] { return to565(captured[0]) == 0xFFFF; }));
+    ASSERT_TRUE(waitForCapture(kFrameW, kFrameH, [&] { return captured[0] == 0xFFFF; }));
     ASSERT_EQ(runProgram({"xdotool", "mousemove", "140", "80", "click", "1"}), 0);
     MSG msg{};
     bool clicked = false;

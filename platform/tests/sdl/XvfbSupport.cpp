@@ -2,6 +2,8 @@
 
 #include "src/WindowBackend.h"
 
+#include <testsupport/Rgb565.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -106,4 +108,32 @@ std::string waitForTitledWindow(const std::string& title)
         std::this_thread::sleep_for(kPatience / kAttempts);
     }
     return {};
+}
+
+bool waitForCapture565(std::string& xWindow, const std::string& title, int width, int height,
+                       const std::function<bool(const std::vector<uint16_t>&)>& matches,
+                       const std::function<void()>& step)
+{
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    std::vector<uint32_t> pixels;
+    std::vector<uint16_t> shown;
+    while (std::chrono::steady_clock::now() < until) {
+        if (step)
+            step();
+        int w = 0;
+        int h = 0;
+        if (!captureWindow(xWindow, w, h, pixels)) {
+            const std::string found = findVisibleWindow(title);
+            if (!found.empty())
+                xWindow = found;
+            continue;
+        }
+        shown.resize(pixels.size());
+        for (size_t i = 0; i < pixels.size(); ++i)
+            shown[i] = to565(pixels[i]);
+        if (w == width && h == height && matches(shown))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ std::string waitForTitledWindow(const std::string& title);
 // Every pixel of an X window (0xRRGGBB, row by row); false when it cannot
 // be read.
 bool captureWindow(const std::string& xWindow, int& width, int& height, std::vector<uint32_t>& pixels);
+
+// Waits (at most kPatience) until the X window shows a picture of this size
+// whose pixels, taken to 5-6-5 and row by row, satisfy `matches`; `step`
+// runs before each capture (a test's message pump). SDL may make a new X
+// window for the renderer: the window is looked up again by `title` when it
+// cannot be read. False when the picture never came.
+bool waitForCapture565(std::string& xWindow, const std::string& title, int width, int height,
+                       const std::function<bool(const std::vector<uint16_t>&)>& matches,
+                       const std::function<void()>& step = {});
 
 // The colour (RRGGBB) at a point of an X window; empty when it cannot be read.
 std::string pixelAt(const std::string& xWindow, int x, int y);

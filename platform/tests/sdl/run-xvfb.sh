@@ -8,4 +8,6 @@ for tool in xvfb-run xdotool; do
     exit 77
   fi
 done
+# Xvfb has no sound card: SDL's dummy driver stands for a playback device.
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 exec xvfb-run -a -s "-screen 0 1024x768x24" "$@"
