@@ -123,6 +123,11 @@ public:
     // Draws a rectangle of source into a rectangle of this bitmap with a
     // constant alpha (clamped to 0..255) and, for z targets, a z value.
     void blit(const MSRect& targetRect, RBitmap* source, const MSRect& sourceRect, int32_t alpha, float z);
+    // The same blit drawn only inside `part` of the target: each pixel there
+    // takes the source pixel the whole blit gives it, so a blit drawn part by
+    // part equals the whole one however it is cut.
+    void blit(const MSRect& targetRect, RBitmap* source, const MSRect& sourceRect, int32_t alpha, float z,
+              const MSRect& part);
 
     // Replicators: a row member applies the source line at sourcePoint to
     // every line of the area; a column member applies, for line i, the source
