@@ -179,7 +179,8 @@ bool cutScaled(BlitArea& area, SourceMap& map, const MSRect& part)
         v.erase(v.begin() + from + n, v.end());
         v.erase(v.begin(), v.begin() + from);
     };
-    keep(map.lines, cut.ty, cut.h);
+    if (!map.lines.empty())
+        keep(map.lines, cut.ty, cut.h);
     if (!map.columns.empty())
         keep(map.columns, cut.tx, cut.w);
     // One pixel per line repeats the area's first source column.
@@ -203,7 +204,6 @@ void runScaled(RBitmap& target, const RBitmap& source, const Rule& rule, RowFn r
         area.h = std::min(area.h, size.y - area.sy);
         if (area.w < 1 || area.h < 1)
             return;
-        map = straightMap(area);
         break;
     }
     case Scaled::Doubling:
@@ -218,7 +218,6 @@ void runScaled(RBitmap& target, const RBitmap& source, const Rule& rule, RowFn r
     case Scaled::OnePixelPerLine:
         // Target lines past the source rectangle have no source pixel.
         area.h = std::min(area.h, q.sourceH);
-        map = straightMap(area);
         map.onePixel = true;
         break;
     }
@@ -295,7 +294,7 @@ void RBitmap::blit(const MSRect& targetRect, RBitmap* source, const MSRect& sour
     if (scaled)
         runScaled(*this, *source, *rule, row, request, within, a, depth);
     else
-        runRows(*this, *source, row, area, straightMap(area), a, depth);
+        runRows(*this, *source, row, area, SourceMap{}, a, depth);
 }
 
 namespace {
@@ -334,11 +333,11 @@ void replicate(RBitmap& target, RBitmap* source, bool column, Row row, uint16_t 
     BlitArea area{tp.x, tp.y, sp.x, sp.y, size.x, size.y};
     if (!clipReplicated(target, *source, column, area))
         return;
-    SourceMap map = straightMap(area);
+    SourceMap map;
     if (column)
         map.onePixel = true;
     else
-        std::fill(map.lines.begin(), map.lines.end(), area.sy);
+        map.lines.assign(size_t(area.h), area.sy);
     runRows(target, *source, rowFunction(row), area, map, alpha, 0);
     target.setChanged(true);
 }

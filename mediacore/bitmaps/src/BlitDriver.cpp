@@ -21,7 +21,7 @@ public:
     {
         if (!present)
             return nullptr;
-        const auto y = static_cast<uint32_t>(map.lines[size_t(i)]);
+        const auto y = static_cast<uint32_t>(map.lines.empty() ? area.sy + i : map.lines[size_t(i)]);
         if (packed) {
             readLineSegment(bitmap, y, channel, 0, static_cast<uint32_t>(area.sx) * bytes,
                             static_cast<uint32_t>(area.w) * bytes, scratch.data());
@@ -66,15 +66,6 @@ uint8_t* targetLine(RBitmap& target, uint16_t channel, const BlitArea& area, int
 }
 
 } // namespace
-
-SourceMap straightMap(const BlitArea& area)
-{
-    SourceMap map;
-    map.lines.resize(size_t(area.h));
-    for (int32_t i = 0; i < area.h; ++i)
-        map.lines[size_t(i)] = area.sy + i;
-    return map;
-}
 
 void runRows(RBitmap& target, const RBitmap& source, RowFn row, const BlitArea& area, const SourceMap& map,
              uint32_t alpha, uint16_t z)

@@ -24,6 +24,7 @@
 #include <corelib/RDList.h>
 
 #include <cstdint>
+#include <cstring>
 
 class IFile;
 class RiffFile;
@@ -77,8 +78,19 @@ public:
     const ChannelLayout& getLayout(uint16_t channel) const { return layouts[channel]; }
     // Bytes of the line table (0 without one).
     uint32_t getTableBytes() const;
-    // Address of a line of a plane of a channel; no range check.
-    uint8_t* getLineAdr(uint32_t line, uint16_t channel, uint16_t plane) const;
+    // Address of a line of a plane of a channel; no range check. Inline: the
+    // blit rows fetch it for every line they draw.
+    uint8_t* getLineAdr(uint32_t line, uint16_t channel, uint16_t plane) const
+    {
+        const uint32_t index = tableIndex(line, channel, plane);
+        if (!(format.getStruct() & kStructLineTable))
+            return mem + index;
+        if (externalTable)
+            return reinterpret_cast<uint8_t* const*>(mem)[index];
+        uint32_t entry;
+        std::memcpy(&entry, mem + uint64_t(index) * sizeof(uint32_t), sizeof entry);
+        return mem + entry;
+    }
 
     bool isChanged() const { return changed; }
     void setChanged(bool value) { changed = value; }
@@ -288,7 +300,11 @@ private:
     // that is new (just unpacked) or whose lines the normalised fields moved
     // is released unless it matches the layout.
     void setPackKeepingFit(const uint16_t linePacks[3], uint16_t globalPack, bool newBlock);
-    uint32_t tableIndex(uint32_t line, uint16_t channel, uint16_t plane) const;
+    uint32_t tableIndex(uint32_t line, uint16_t channel, uint16_t plane) const
+    {
+        const ChannelLayout& l = layouts[channel];
+        return l.start + plane * l.planeStride + line * l.lineStride;
+    }
     void attach(uint8_t* block, uint32_t bytes, bool external);
     // Takes the format, base size and block of other, which is left with this
     // bitmap's former block.
