@@ -202,6 +202,12 @@ uint32_t RBitmap::getTableBytes() const
     return entries * static_cast<uint32_t>(externalTable ? sizeof(uint8_t*) : sizeof(uint32_t));
 }
 
+uint32_t RBitmap::tableIndex(uint32_t line, uint16_t channel, uint16_t plane) const
+{
+    const ChannelLayout& l = layouts[channel];
+    return l.start + plane * l.planeStride + line * l.lineStride;
+}
+
 RBitmap::LineSpan RBitmap::lineSpan(uint32_t line, uint16_t channel, uint16_t plane) const
 {
     const ChannelLayout& l = layouts[channel];

@@ -42,6 +42,34 @@ constexpr uint16_t kChannelColor = 0;
 constexpr uint16_t kChannelAlpha = 1;
 constexpr uint16_t kChannelZBuffer = 2;
 
+// How the lines of one plane of a channel are found, resolved once for many
+// look-ups: the block, the plane's first entry, the step per line and the
+// block's kind.
+class LineIndex {
+public:
+    enum class Kind : uint8_t { Direct, OffsetTable, PointerTable };
+
+    LineIndex(uint8_t* mem, uint32_t first, uint32_t step, Kind kind) : mem(mem), first(first), step(step), kind(kind) {}
+
+    uint8_t* at(uint32_t line) const
+    {
+        const uint32_t index = first + line * step;
+        if (kind == Kind::Direct)
+            return mem + index;
+        if (kind == Kind::PointerTable)
+            return reinterpret_cast<uint8_t* const*>(mem)[index];
+        uint32_t entry;
+        std::memcpy(&entry, mem + uint64_t(index) * sizeof(uint32_t), sizeof entry);
+        return mem + entry;
+    }
+
+private:
+    uint8_t* mem;
+    uint32_t first;
+    uint32_t step;
+    Kind kind;
+};
+
 class RBitmap : public RDListElem {
 public:
     RBitmap();
@@ -78,18 +106,20 @@ public:
     const ChannelLayout& getLayout(uint16_t channel) const { return layouts[channel]; }
     // Bytes of the line table (0 without one).
     uint32_t getTableBytes() const;
-    // Address of a line of a plane of a channel; no range check. Inline: the
-    // blit rows fetch it for every line they draw.
+    // Address of a line of a plane of a channel; no range check.
     uint8_t* getLineAdr(uint32_t line, uint16_t channel, uint16_t plane) const
     {
-        const uint32_t index = tableIndex(line, channel, plane);
-        if (!(format.getStruct() & kStructLineTable))
-            return mem + index;
-        if (externalTable)
-            return reinterpret_cast<uint8_t* const*>(mem)[index];
-        uint32_t entry;
-        std::memcpy(&entry, mem + uint64_t(index) * sizeof(uint32_t), sizeof entry);
-        return mem + entry;
+        return lineIndex(channel, plane).at(line);
+    }
+    // The look-up of getLineAdr for one plane of a channel, valid until the
+    // block or the layout changes.
+    LineIndex lineIndex(uint16_t channel, uint16_t plane) const
+    {
+        const ChannelLayout& l = layouts[channel];
+        const LineIndex::Kind kind = !(format.getStruct() & kStructLineTable) ? LineIndex::Kind::Direct
+                                     : externalTable                          ? LineIndex::Kind::PointerTable
+                                                                              : LineIndex::Kind::OffsetTable;
+        return LineIndex(mem, l.start + plane * l.planeStride, l.lineStride, kind);
     }
 
     bool isChanged() const { return changed; }
@@ -300,11 +330,7 @@ private:
     // that is new (just unpacked) or whose lines the normalised fields moved
     // is released unless it matches the layout.
     void setPackKeepingFit(const uint16_t linePacks[3], uint16_t globalPack, bool newBlock);
-    uint32_t tableIndex(uint32_t line, uint16_t channel, uint16_t plane) const
-    {
-        const ChannelLayout& l = layouts[channel];
-        return l.start + plane * l.planeStride + line * l.lineStride;
-    }
+    uint32_t tableIndex(uint32_t line, uint16_t channel, uint16_t plane) const;
     void attach(uint8_t* block, uint32_t bytes, bool external);
     // Takes the format, base size and block of other, which is left with this
     // bitmap's former block.
