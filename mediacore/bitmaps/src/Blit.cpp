@@ -144,8 +144,53 @@ struct ScaledRequest {
     int32_t sourceH = 0;
 };
 
+// The offsets and size of the part of an area's target rectangle inside the
+// normalized `part`; false when they share no pixel.
+bool partOf(const BlitArea& area, const MSRect& part, BlitArea& cut)
+{
+    const int64_t x1 = std::max<int64_t>(part.x1, area.tx);
+    const int64_t y1 = std::max<int64_t>(part.y1, area.ty);
+    const int64_t x2 = std::min<int64_t>(part.x2, int64_t(area.tx) + area.w);
+    const int64_t y2 = std::min<int64_t>(part.y2, int64_t(area.ty) + area.h);
+    if (x2 <= x1 || y2 <= y1)
+        return false;
+    cut = BlitArea{int32_t(x1 - area.tx), int32_t(y1 - area.ty), 0, 0, int32_t(x2 - x1), int32_t(y2 - y1)};
+    return true;
+}
+
+// Cuts an unscaled area to `part`.
+bool cutUnscaled(BlitArea& area, const MSRect& part)
+{
+    BlitArea cut;
+    if (!partOf(area, part, cut))
+        return false;
+    area = BlitArea{area.tx + cut.tx, area.ty + cut.ty, area.sx + cut.tx, area.sy + cut.ty, cut.w, cut.h};
+    return true;
+}
+
+// Cuts a resampled area and its map, made for the whole area, to `part`: each
+// target pixel keeps the source pixel the whole area gives it.
+bool cutScaled(BlitArea& area, SourceMap& map, const MSRect& part)
+{
+    BlitArea cut;
+    if (!partOf(area, part, cut))
+        return false;
+    const auto keep = [](std::vector<int32_t>& v, int32_t from, int32_t n) {
+        v.erase(v.begin() + from + n, v.end());
+        v.erase(v.begin(), v.begin() + from);
+    };
+    if (!map.lines.empty())
+        keep(map.lines, cut.ty, cut.h);
+    if (!map.columns.empty())
+        keep(map.columns, cut.tx, cut.w);
+    // One pixel per line repeats the area's first source column.
+    const int32_t sx = map.onePixel ? area.sx : area.sx + cut.tx;
+    area = BlitArea{area.tx + cut.tx, area.ty + cut.ty, sx, area.sy + cut.ty, cut.w, cut.h};
+    return true;
+}
+
 void runScaled(RBitmap& target, const RBitmap& source, const Rule& rule, RowFn row, const ScaledRequest& q,
-               uint32_t alpha, uint16_t z)
+               const MSRect& part, uint32_t alpha, uint16_t z)
 {
     BlitArea area = q.area;
     SourceMap map;
@@ -159,7 +204,6 @@ void runScaled(RBitmap& target, const RBitmap& source, const Rule& rule, RowFn r
         area.h = std::min(area.h, size.y - area.sy);
         if (area.w < 1 || area.h < 1)
             return;
-        map = straightMap(area);
         break;
     }
     case Scaled::Doubling:
@@ -174,11 +218,11 @@ void runScaled(RBitmap& target, const RBitmap& source, const Rule& rule, RowFn r
     case Scaled::OnePixelPerLine:
         // Target lines past the source rectangle have no source pixel.
         area.h = std::min(area.h, q.sourceH);
-        map = straightMap(area);
         map.onePixel = true;
         break;
     }
-    runRows(target, source, row, area, map, alpha, z);
+    if (cutScaled(area, map, part))
+        runRows(target, source, row, area, map, alpha, z);
 }
 
 // A rectangle of a scaled request lies inside its bitmap (x2 and y2 may reach
@@ -192,8 +236,15 @@ bool inside(const MSRect& r, const MSPoint& size)
 
 void RBitmap::blit(const MSRect& targetRect, RBitmap* source, const MSRect& sourceRect, int32_t alpha, float z)
 {
+    blit(targetRect, source, sourceRect, alpha, z, MSRect(targetRect).normalize());
+}
+
+void RBitmap::blit(const MSRect& targetRect, RBitmap* source, const MSRect& sourceRect, int32_t alpha, float z,
+                   const MSRect& part)
+{
     if (!source || source->format.stdGfxFormat == 0 || !source->isCreated())
         return;
+    const MSRect within = MSRect(part).normalize();
     const auto a = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
     const uint16_t depth = compressDepth(z);
     MSRect t = targetRect;
@@ -204,7 +255,7 @@ void RBitmap::blit(const MSRect& targetRect, RBitmap* source, const MSRect& sour
     BlitArea area{t.x1, t.y1, s.x1, s.y1, s.getW(), s.getH()};
     ScaledRequest request;
     if (!scaled) {
-        if (!clipUnscaled(area, getBitmapSize(), source->getBitmapSize()))
+        if (!clipUnscaled(area, getBitmapSize(), source->getBitmapSize()) || !cutUnscaled(area, within))
             return;
     } else {
         if (!inside(t, getBitmapSize()) || !inside(s, source->getBitmapSize()) || t.getW() < 1 || t.getH() < 1
@@ -212,6 +263,9 @@ void RBitmap::blit(const MSRect& targetRect, RBitmap* source, const MSRect& sour
             return;
         area.w = t.getW();
         area.h = t.getH();
+        BlitArea cut;
+        if (!partOf(area, within, cut))
+            return;
         request = ScaledRequest{area, s.getW(), s.getH()};
     }
     changed = true;
@@ -220,7 +274,7 @@ void RBitmap::blit(const MSRect& targetRect, RBitmap* source, const MSRect& sour
     if (from == 1 || to == 1)
         return;
     if (from == 5 && to == 5) {
-        if (a == 255)
+        if (a == 255 && (!scaled || cutUnscaled(area, within)))
             copy(MSRect(area.tx, area.ty, area.tx + area.w, area.ty + area.h), source,
                  MSRect(area.sx, area.sy, area.sx + area.w, area.sy + area.h));
         return;
@@ -238,9 +292,9 @@ void RBitmap::blit(const MSRect& targetRect, RBitmap* source, const MSRect& sour
         return;
     const RowFn row = rowFunction(static_cast<Row>(rowIndex));
     if (scaled)
-        runScaled(*this, *source, *rule, row, request, a, depth);
+        runScaled(*this, *source, *rule, row, request, within, a, depth);
     else
-        runRows(*this, *source, row, area, straightMap(area), a, depth);
+        runRows(*this, *source, row, area, SourceMap{}, a, depth);
 }
 
 namespace {
@@ -279,11 +333,11 @@ void replicate(RBitmap& target, RBitmap* source, bool column, Row row, uint16_t 
     BlitArea area{tp.x, tp.y, sp.x, sp.y, size.x, size.y};
     if (!clipReplicated(target, *source, column, area))
         return;
-    SourceMap map = straightMap(area);
+    SourceMap map;
     if (column)
         map.onePixel = true;
     else
-        std::fill(map.lines.begin(), map.lines.end(), area.sy);
+        map.lines.assign(size_t(area.h), area.sy);
     runRows(target, *source, rowFunction(row), area, map, alpha, 0);
     target.setChanged(true);
 }

@@ -13,16 +13,13 @@
 
 // Which source pixels target line i, pixel k reads.
 struct SourceMap {
-    // Source line of each target line.
+    // Source line of each target line; empty: lines sy, sy + 1, ...
     std::vector<int32_t> lines;
     // Source column of each target pixel; empty: columns sx, sx + 1, ...
     std::vector<int32_t> columns;
     // Each target line repeats the one source pixel at (sx, line).
     bool onePixel = false;
 };
-
-// The straight map: line sy + i, columns from sx.
-SourceMap straightMap(const BlitArea& area);
 
 void runRows(RBitmap& target, const RBitmap& source, RowFn row, const BlitArea& area, const SourceMap& map,
              uint32_t alpha, uint16_t z);

@@ -219,18 +219,6 @@ uint32_t RBitmap::tableIndex(uint32_t line, uint16_t channel, uint16_t plane) co
     return l.start + plane * l.planeStride + line * l.lineStride;
 }
 
-uint8_t* RBitmap::getLineAdr(uint32_t line, uint16_t channel, uint16_t plane) const
-{
-    const uint32_t index = tableIndex(line, channel, plane);
-    if (!(format.getStruct() & kStructLineTable))
-        return mem + index;
-    if (externalTable)
-        return reinterpret_cast<uint8_t* const*>(mem)[index];
-    uint32_t entry;
-    std::memcpy(&entry, mem + uint64_t(index) * sizeof(uint32_t), sizeof entry);
-    return mem + entry;
-}
-
 RBitmap::LineSpan RBitmap::lineSpan(uint32_t line, uint16_t channel, uint16_t plane) const
 {
     const ChannelLayout& l = layouts[channel];

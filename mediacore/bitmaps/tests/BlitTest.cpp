@@ -104,6 +104,63 @@ TEST(Blit, AsUnscaledRowsDrawOnlyInsideTheSource)
     EXPECT_EQ(word(*target, 0, 2), 0x7777);
 }
 
+// Whether two bitmaps of one layout hold the same bytes in every channel.
+bool samePixels(const RBitmap& a, const RBitmap& b)
+{
+    for (uint16_t c = 0; c < 3; ++c) {
+        const ChannelLayout& l = a.getLayout(c);
+        for (uint32_t p = 0; p < l.planes; ++p)
+            for (int32_t y = 0; y < a.getBitmapSize().y; ++y)
+                if (std::memcmp(a.getLineAdr(uint32_t(y), c, uint16_t(p)), b.getLineAdr(uint32_t(y), c, uint16_t(p)),
+                                l.lineBytes) != 0)
+                    return false;
+    }
+    return true;
+}
+
+// A blit drawn part by part, over parts cut at odd and even offsets, draws
+// exactly the whole blit: unscaled, clipped, resampled at every kind of
+// ratio, and one pixel per line.
+TEST(Blit, BlitDrawnInPartsEqualsTheWholeBlit)
+{
+    struct Case {
+        const char* name;
+        uint16_t from;
+        uint16_t to;
+        MSRect target;
+        MSRect source;
+        int32_t alpha;
+    };
+    const Case cases[] = {
+        {"unscaled, clipped", 6, 6, MSRect(-3, -2, 20, 17), MSRect(0, 0, 23, 19), 140},
+        {"free ratio 1.5", 7, 6, MSRect(2, 1, 32, 28), MSRect(0, 0, 20, 18), 255},
+        {"free ratio 0.5", 7, 6, MSRect(3, 2, 14, 12), MSRect(1, 0, 23, 19), 200},
+        {"doubled", 6, 6, MSRect(1, 3, 33, 27), MSRect(2, 1, 18, 13), 255},
+        {"doubled with an odd extra", 6, 6, MSRect(0, 0, 31, 21), MSRect(0, 0, 15, 11), 255},
+        {"as unscaled", 18, 18, MSRect(4, 4, 30, 30), MSRect(3, 2, 23, 19), 255},
+        {"one pixel per line", 7, 19, MSRect(1, 1, 30, 25), MSRect(2, 3, 12, 14), 255},
+        {"raw copy", 5, 5, MSRect(2, 2, 27, 23), MSRect(0, 0, 20, 16), 255},
+    };
+    const int32_t cuts[] = {1, 2, 3, 5, 7};
+    for (const Case& c : cases) {
+        std::mt19937 rng(5);
+        auto source = makeBitmap(c.from, 23, 19);
+        randomize(*source, rng);
+        auto start = makeBitmap(c.to, 34, 30);
+        randomize(*start, rng);
+        RBitmap whole = *start;
+        whole.blit(c.target, source.get(), c.source, c.alpha, 0.0f);
+        ASSERT_FALSE(samePixels(whole, *start)) << c.name << " draws";
+        for (const int32_t cut : cuts) {
+            RBitmap parts = *start;
+            for (int32_t y = -1; y < 30; y += cut)
+                for (int32_t x = -2; x < 34; x += cut + 1)
+                    parts.blit(c.target, source.get(), c.source, c.alpha, 0.0f, MSRect(x, y, x + cut + 1, y + cut));
+            EXPECT_TRUE(samePixels(parts, whole)) << c.name << ", parts of " << cut + 1 << " x " << cut;
+        }
+    }
+}
+
 TEST(Blit, FiveFiveFiveSourcesAreWidenedFirst)
 {
     auto source = makeBitmap(18, 2, 2);

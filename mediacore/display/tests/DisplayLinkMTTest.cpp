@@ -130,13 +130,15 @@ TEST_F(DisplayLinkMTTest, NestedModalLoopsLeaveInnermostFirstWithTheirOwnValues)
     std::atomic<int> depth{0};
     std::atomic<int> outerValue{-1};
     std::atomic<int> innerValue{-1};
+    // The value is stored before the depth drops, so the main thread reads
+    // it once it sees the depth.
     Handler handler([&](RBasic* param) {
         const bool outer = static_cast<Counted*>(param)->value == 1;
         ++depth;
         PRBasic<RBasic> value = link->doModalLoop();
-        --depth;
         const int got = value ? static_cast<Counted*>(static_cast<RBasic*>(value))->value : 0;
         (outer ? outerValue : innerValue) = got;
+        --depth;
     });
     link->startThread();
     handler.producer.postCallback(kEvent, PRBasic<RBasic>(new Counted(1)));
@@ -154,6 +156,9 @@ TEST_F(DisplayLinkMTTest, NestedModalLoopsLeaveInnermostFirstWithTheirOwnValues)
     link->exitModalLoop(outerExit);
     ASSERT_TRUE(eventually([&] { return depth == 0; }));
     EXPECT_EQ(outerValue, 11);
+    // The handler belongs to the display thread while it runs: it goes only
+    // after the thread has left its last delivery.
+    ASSERT_TRUE(link->stopThread(-1));
 }
 
 TEST_F(DisplayLinkMTTest, StopWithoutWaitingAnswersFalseAndTheThreadStillEnds)

@@ -185,6 +185,46 @@ TEST(LayerDrawing, FramesDrawnThroughThePieceIndex)
     }
 }
 
+// Zoomed sprites, opaque and soft, with small sprites moving over them at odd
+// offsets: the dirty region cuts the zoomed sprites into pieces at odd
+// boundaries, and every pixel must still show what a full redraw shows.
+TEST(LayerDrawing, ZoomedSpritesCutIntoPiecesEqualFullRedraws)
+{
+    for (const float zoom : {1.5f, 2.0f, 0.5f}) {
+        for (const bool indexed : {false, true}) {
+            std::mt19937 rng(31);
+            PRBasic<RMultiLayer> root(new RMultiLayer);
+            root->addLayer(spriteOf(randomBitmap(6, kW, kH, rng), MSPoint(0, 0), -100));
+            PRBasic<RImageSprite> opaque = spriteOf(randomBitmap(6, 23, 17, rng), MSPoint(5, 3), 1);
+            PRBasic<RImageSprite> soft = spriteOf(randomBitmap(7, 21, 19, rng), MSPoint(47, 9), 2);
+            soft->setHandle(MSPoint(3, 5));
+            PRBasic<RImageSprite> edge = spriteOf(randomBitmap(7, 15, 13, rng), MSPoint(kW - 9, kH - 7), 3);
+            for (RImageSprite* s : {static_cast<RImageSprite*>(opaque), static_cast<RImageSprite*>(soft),
+                                     static_cast<RImageSprite*>(edge)}) {
+                s->setZoom(zoom);
+                root->addLayer(s);
+            }
+            std::vector<PRBasic<RImageSprite>> movers;
+            for (int i = 0; i < 24; ++i) {
+                movers.push_back(spriteOf(randomBitmap(6, 1 + i % 4, 2 + i % 3, rng), MSPoint(0, 0), 10 + i));
+                root->addLayer(movers.back());
+            }
+            std::uniform_int_distribution<int32_t> x(-2, kW), y(-2, kH);
+            PRBasic<RBitmap> frame(makeBitmap(6, kW, kH).release());
+            for (int f = 0; f < 10; ++f) {
+                for (size_t i = 0; i < movers.size(); ++i)
+                    movers[i]->setOffset(MSPoint(x(rng) | 1, y(rng) | 1));
+                if (f == 6)
+                    soft->setOffset(MSPoint(40, 15));
+                RRegion dirty;
+                drawFrame(*root, frame, dirty, nullptr, indexed);
+                EXPECT_EQ(mismatches(*frame, *fullRedraw(*root)), 0)
+                    << "zoom " << zoom << " indexed " << indexed << " frame " << f;
+            }
+        }
+    }
+}
+
 // A buffered group draws what the same group draws unbuffered, in its opaque
 // buffer.
 TEST(LayerDrawing, BufferedGroupKeepsItsPictureUpToDate)

@@ -24,6 +24,7 @@
 #include <corelib/RDList.h>
 
 #include <cstdint>
+#include <cstring>
 
 class IFile;
 class RiffFile;
@@ -40,6 +41,34 @@ struct ChannelLayout {
 constexpr uint16_t kChannelColor = 0;
 constexpr uint16_t kChannelAlpha = 1;
 constexpr uint16_t kChannelZBuffer = 2;
+
+// How the lines of one plane of a channel are found, resolved once for many
+// look-ups: the block, the plane's first entry, the step per line and the
+// block's kind.
+class LineIndex {
+public:
+    enum class Kind : uint8_t { Direct, OffsetTable, PointerTable };
+
+    LineIndex(uint8_t* mem, uint32_t first, uint32_t step, Kind kind) : mem(mem), first(first), step(step), kind(kind) {}
+
+    uint8_t* at(uint32_t line) const
+    {
+        const uint32_t index = first + line * step;
+        if (kind == Kind::Direct)
+            return mem + index;
+        if (kind == Kind::PointerTable)
+            return reinterpret_cast<uint8_t* const*>(mem)[index];
+        uint32_t entry;
+        std::memcpy(&entry, mem + uint64_t(index) * sizeof(uint32_t), sizeof entry);
+        return mem + entry;
+    }
+
+private:
+    uint8_t* mem;
+    uint32_t first;
+    uint32_t step;
+    Kind kind;
+};
 
 class RBitmap : public RDListElem {
 public:
@@ -81,7 +110,20 @@ public:
     // Bytes of the line table (0 without one).
     uint32_t getTableBytes() const;
     // Address of a line of a plane of a channel; no range check.
-    uint8_t* getLineAdr(uint32_t line, uint16_t channel, uint16_t plane) const;
+    uint8_t* getLineAdr(uint32_t line, uint16_t channel, uint16_t plane) const
+    {
+        return lineIndex(channel, plane).at(line);
+    }
+    // The look-up of getLineAdr for one plane of a channel, valid until the
+    // block or the layout changes.
+    LineIndex lineIndex(uint16_t channel, uint16_t plane) const
+    {
+        const ChannelLayout& l = layouts[channel];
+        const LineIndex::Kind kind = !(format.getStruct() & kStructLineTable) ? LineIndex::Kind::Direct
+                                     : externalTable                          ? LineIndex::Kind::PointerTable
+                                                                              : LineIndex::Kind::OffsetTable;
+        return LineIndex(mem, l.start + plane * l.planeStride, l.lineStride, kind);
+    }
 
     bool isChanged() const { return changed; }
     void setChanged(bool value) { changed = value; }
@@ -126,6 +168,11 @@ public:
     // Draws a rectangle of source into a rectangle of this bitmap with a
     // constant alpha (clamped to 0..255) and, for z targets, a z value.
     void blit(const MSRect& targetRect, RBitmap* source, const MSRect& sourceRect, int32_t alpha, float z);
+    // The same blit drawn only inside `part` of the target: each pixel there
+    // takes the source pixel the whole blit gives it, so a blit drawn part by
+    // part equals the whole one however it is cut.
+    void blit(const MSRect& targetRect, RBitmap* source, const MSRect& sourceRect, int32_t alpha, float z,
+              const MSRect& part);
 
     // Replicators: a row member applies the source line at sourcePoint to
     // every line of the area; a column member applies, for line i, the source
