@@ -116,14 +116,19 @@ void RegionRows::renumber(LONG from, LONG to, const MSRect& r)
 }
 
 // A rectangle filed under several rows is met once per row; the smallest
-// index wins whichever way it is found.
+// index wins whichever way it is found. A miss turns the index into the
+// largest value, so the minimum takes every entry without a branch on the
+// test (which the hits make unpredictable).
 void RegionRows::lowerBest(const Bucket& b, LONG from, const MSRect& p, LONG& best)
 {
+    uint32_t low = static_cast<uint32_t>(best);
     for (uint32_t k = 0; k < b.count; ++k) {
         const Entry& e = b.data[k];
-        const bool hit = (e.index >= from) & (e.index < best) & meetsPiece(p, e.rect);
-        best = hit ? e.index : best;
+        const uint32_t hit = uint32_t(e.index >= from) & uint32_t(meetsPiece(p, e.rect));
+        const uint32_t found = static_cast<uint32_t>(e.index) | (hit - 1);
+        low = std::min(low, found);
     }
+    best = static_cast<LONG>(low);
 }
 
 LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const
