@@ -91,14 +91,23 @@ bool RegionRows::insert(LONG index, const MSRect& r)
     return stored;
 }
 
+// Every index the region reports is filed in each bucket visited for it.
+// The search reads the whole bucket rather than stopping at the match,
+// whose place no branch predicts.
+uint32_t RegionRows::slotOf(const Bucket& b, LONG index)
+{
+    uint32_t slot = 0;
+    for (uint32_t k = 0; k < b.count; ++k)
+        slot = b.data[k].index == index ? k : slot;
+    return slot;
+}
+
 void RegionRows::erase(LONG index, const MSRect& r)
 {
     forEachBucket(r, [index](Bucket& b) {
-        for (uint32_t k = 0; k < b.count; ++k) {
-            if (b.data[k].index == index) {
-                b.data[k] = b.data[--b.count];
-                return;
-            }
+        if (b.count > 0) {
+            const uint32_t slot = slotOf(b, index);
+            b.data[slot] = b.data[--b.count];
         }
     });
 }
@@ -106,12 +115,8 @@ void RegionRows::erase(LONG index, const MSRect& r)
 void RegionRows::renumber(LONG from, LONG to, const MSRect& r)
 {
     forEachBucket(r, [from, to](Bucket& b) {
-        for (uint32_t k = 0; k < b.count; ++k) {
-            if (b.data[k].index == from) {
-                b.data[k].index = to;
-                return;
-            }
-        }
+        if (b.count > 0)
+            b.data[slotOf(b, from)].index = to;
     });
 }
 
