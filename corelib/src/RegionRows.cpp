@@ -91,14 +91,23 @@ bool RegionRows::insert(LONG index, const MSRect& r)
     return stored;
 }
 
+// Every index the region reports is filed in each bucket visited for it.
+// The search reads the whole bucket rather than stopping at the match,
+// whose place no branch predicts.
+uint32_t RegionRows::slotOf(const Bucket& b, LONG index)
+{
+    uint32_t slot = 0;
+    for (uint32_t k = 0; k < b.count; ++k)
+        slot = b.data[k].index == index ? k : slot;
+    return slot;
+}
+
 void RegionRows::erase(LONG index, const MSRect& r)
 {
     forEachBucket(r, [index](Bucket& b) {
-        for (uint32_t k = 0; k < b.count; ++k) {
-            if (b.data[k].index == index) {
-                b.data[k] = b.data[--b.count];
-                return;
-            }
+        if (b.count > 0) {
+            const uint32_t slot = slotOf(b, index);
+            b.data[slot] = b.data[--b.count];
         }
     });
 }
@@ -106,24 +115,25 @@ void RegionRows::erase(LONG index, const MSRect& r)
 void RegionRows::renumber(LONG from, LONG to, const MSRect& r)
 {
     forEachBucket(r, [from, to](Bucket& b) {
-        for (uint32_t k = 0; k < b.count; ++k) {
-            if (b.data[k].index == from) {
-                b.data[k].index = to;
-                return;
-            }
-        }
+        if (b.count > 0)
+            b.data[slotOf(b, from)].index = to;
     });
 }
 
 // A rectangle filed under several rows is met once per row; the smallest
-// index wins whichever way it is found.
+// index wins whichever way it is found. A miss turns the index into the
+// largest value, so the minimum takes every entry without a branch on the
+// test (which the hits make unpredictable).
 void RegionRows::lowerBest(const Bucket& b, LONG from, const MSRect& p, LONG& best)
 {
+    uint32_t low = static_cast<uint32_t>(best);
     for (uint32_t k = 0; k < b.count; ++k) {
         const Entry& e = b.data[k];
-        const bool hit = (e.index >= from) & (e.index < best) & meetsPiece(p, e.rect);
-        best = hit ? e.index : best;
+        const uint32_t hit = uint32_t(e.index >= from) & uint32_t(meetsPiece(p, e.rect));
+        const uint32_t found = static_cast<uint32_t>(e.index) | (hit - 1);
+        low = std::min(low, found);
     }
+    best = static_cast<LONG>(low);
 }
 
 LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const

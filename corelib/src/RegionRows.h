@@ -71,6 +71,8 @@ private:
     void forEachBucket(const MSRect& r, Visit visit);
 
     static bool push(Bucket& b, const Entry& e);
+    // The place of list index `index` in b.
+    static uint32_t slotOf(const Bucket& b, LONG index);
     static void lowerBest(const Bucket& b, LONG from, const MSRect& p, LONG& best);
 
     Bucket buckets[kBuckets];
