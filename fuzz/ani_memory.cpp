@@ -8,9 +8,8 @@
 
 #include "../mediacore/anim/tests/AnimDescribe.h"
 
-#include <corelib/CBProducer.h>
-#include <corelib/Link.h>
-#include <corelib/RCallback.h>
+#include "support/AnimationEvents.h"
+
 #include <platform/MessageBox.h>
 #include <vaultfs/RMemFile.h>
 #include <vaultfs/RiffFile.h>
@@ -18,29 +17,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+using animfuzz::check;
+using animfuzz::Events;
+
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-class Events : public Linkable {
-public:
-    explicit Events(Animation& animation)
-    {
-        animation.getProducer().addCallback(RMemberCallback<Events>::create(this, &Events::cb));
-    }
-    int count = 0;
-
-private:
-    bool cb(int32_t&, uint32_t, RBasic*, void*)
-    {
-        ++count;
-        return false;
-    }
-};
 
 PRBasic<RMemFile> memoryFile(const uint8_t* data, size_t size)
 {

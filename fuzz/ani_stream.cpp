@@ -6,9 +6,8 @@
 #include <mediacore/FetchScheduler.h>
 #include <mediacore/StreamAnimation.h>
 
-#include <corelib/CBProducer.h>
-#include <corelib/Link.h>
-#include <corelib/RCallback.h>
+#include "support/AnimationEvents.h"
+
 #include <platform/MessageBox.h>
 #include <vaultfs/RMemFile.h>
 
@@ -16,29 +15,10 @@
 #include <cstdlib>
 #include <limits>
 
+using animfuzz::check;
+using animfuzz::Events;
+
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-class Events : public Linkable {
-public:
-    explicit Events(Animation& animation)
-    {
-        animation.getProducer().addCallback(RMemberCallback<Events>::create(this, &Events::cb));
-    }
-    int count = 0;
-
-private:
-    bool cb(int32_t&, uint32_t, RBasic*, void*)
-    {
-        ++count;
-        return false;
-    }
-};
 
 void requestFolder(StreamAnimation& animation, AnimListList* folder)
 {

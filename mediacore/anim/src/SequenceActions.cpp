@@ -271,18 +271,25 @@ void RCommandAction::stop()
     state = kDone;
 }
 
-// Move action.
+// Move and fade actions.
 
-void RMoveAction::prepare()
+bool RLayerAction::holdObjectLayer()
 {
     if (state != kIdle)
-        return;
+        return false;
     PlaySequence::RLayerObject* found = owner->findLayerObject(object);
     if (!found || !found->layer) {
         state = kDone;
-        return;
+        return false;
     }
     layer = found->layer;
+    return true;
+}
+
+void RMoveAction::prepare()
+{
+    if (!holdObjectLayer())
+        return;
     const MSPoint& offset = layer->getOffset();
     movement->setData(static_cast<float>(offset.x), static_cast<float>(offset.y));
     layer->bindMovement(kValueOffsetX, movement, 0, 1, false);
@@ -324,18 +331,10 @@ void RMoveAction::stop()
     state = kDone;
 }
 
-// Fade action.
-
 void RFadeAction::prepare()
 {
-    if (state != kIdle)
+    if (!holdObjectLayer())
         return;
-    PlaySequence::RLayerObject* found = owner->findLayerObject(object);
-    if (!found || !found->layer) {
-        state = kDone;
-        return;
-    }
-    layer = found->layer;
     const int32_t startAlpha = from == -1 ? layer->getValue(kValueAlpha) : from;
     layer->setAlpha(startAlpha);
     movement->setData(static_cast<float>(startAlpha));

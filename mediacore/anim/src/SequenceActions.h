@@ -149,10 +149,25 @@ public:
     MString text;
 };
 
-class RMoveAction : public PlaySequence::RSequenceAction, public Linkable {
+// A move or a fade: works on the layer of a registered object.
+class RLayerAction : public PlaySequence::RSequenceAction, public Linkable {
+public:
+    RLayerAction(int32_t actionKind, MCString const& objectName) : RSequenceAction(actionKind), object(objectName) {}
+
+    MString object;
+
+protected:
+    // On an idle action, holds its object's layer; without one the action is
+    // done. Whether preparing goes on.
+    bool holdObjectLayer();
+
+    PRBasic<RLayer> layer;  // held while prepared or running
+};
+
+class RMoveAction : public RLayerAction {
 public:
     RMoveAction(MCString const& objectName, MSPoint const& to, int32_t ms)
-        : RSequenceAction(kMove), object(objectName), moveTime(ms), target(to), movement(new RMovement2DFollowerB5)
+        : RLayerAction(kMove, objectName), moveTime(ms), target(to), movement(new RMovement2DFollowerB5)
     {
     }
     void prepare() override;
@@ -162,20 +177,18 @@ public:
     void resume() override {}
     void time(int32_t a, int32_t now) override;
 
-    MString object;
     int32_t moveTime;
     MSPoint target;
 
 private:
     PRBasic<RMovement2DFollowerB5> movement;
-    PRBasic<RLayer> layer;  // held while prepared or running
     bool moving = false;
 };
 
-class RFadeAction : public PlaySequence::RSequenceAction, public Linkable {
+class RFadeAction : public RLayerAction {
 public:
     RFadeAction(MCString const& objectName, int32_t fromAlpha, int32_t toAlpha, int32_t ms)
-        : RSequenceAction(kFade), object(objectName), fadeTime(ms), from(fromAlpha), to(toAlpha),
+        : RLayerAction(kFade, objectName), fadeTime(ms), from(fromAlpha), to(toAlpha),
           movement(new RMovement1DFollowerL)
     {
     }
@@ -186,14 +199,12 @@ public:
     void resume() override {}
     void time(int32_t a, int32_t now) override;
 
-    MString object;
     int32_t fadeTime;
     int32_t from;
     int32_t to;
 
 private:
     PRBasic<RMovement1DFollowerL> movement;
-    PRBasic<RLayer> layer;  // held while prepared or running
     bool fading = false;
 };
 
