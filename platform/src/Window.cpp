@@ -406,3 +406,16 @@ HWND GetDesktopWindow()
 {
     return desktopHandle();
 }
+
+int GetSystemMetrics(int index)
+{
+    const SIZE screen = windowBackend().screenSize();
+    switch (index) {
+    case SM_CXSCREEN:
+        return screen.cx;
+    case SM_CYSCREEN:
+        return screen.cy;
+    default:
+        return 0;
+    }
+}

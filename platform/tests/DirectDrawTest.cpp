@@ -62,6 +62,22 @@ TEST_F(DirectDraw, AnswersItsTwoInterfacesAndNoOther)
     EXPECT_EQ(other, nullptr);
 }
 
+TEST_F(DirectDraw, SurfacesAnswerTheSurfaceInterfacesOfEveryLevelOnOneCount)
+{
+    ASSERT_EQ(directDraw->SetCooperativeLevel(hWnd, DDSCL_NORMAL), DD_OK);
+    PCom<IDirectDrawSurface7> primary = make(DDSCAPS_PRIMARYSURFACE);
+    ASSERT_TRUE(primary);
+    for (const IID& iid : {IID_IDirectDrawSurface3, IID_IDirectDrawSurface4, IID_IDirectDrawSurface7, IID_IUnknown}) {
+        void* answered = nullptr;
+        ASSERT_EQ(primary->QueryInterface(iid, &answered), DD_OK);
+        ASSERT_NE(answered, nullptr);
+        EXPECT_EQ(static_cast<IUnknown*>(answered)->Release(), 1u) << "one count for every interface";
+    }
+    void* other = &other;
+    EXPECT_EQ(primary->QueryInterface(IID_IDirectDraw2, &other), E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
+}
+
 TEST_F(DirectDraw, SurfacePitchIsRoundedUpTo32Bytes)
 {
     struct Case {

@@ -143,9 +143,28 @@ TEST_F(WindowDc, PaintOnAFreshWindowDrawsFiveSixFiveAndGdiFlushShowsEarly)
     EXPECT_FALSE(EndPaint(hWnd, &paint)) << "a released DC is unknown";
 }
 
+TEST_F(WindowDc, ScreenDcAnswersTheDesktopAndDrawsNothing)
+{
+    platform::HeadlessModes modes;
+    modes.desktopWidth = 800;
+    modes.desktopHeight = 600;
+    modes.desktopBits = 16;
+    platform::setHeadlessModes(modes);
+    HDC screen = GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 16);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 800);
+    EXPECT_EQ(GetDeviceCaps(screen, VERTRES), 600);
+    RECT all{0, 0, 10, 10};
+    FillRect(screen, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(ReleaseDC(hWnd, screen), 0) << "not the window's";
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 0) << "a released DC is unknown";
+    platform::setHeadlessModes(platform::HeadlessModes{});
+}
+
 TEST_F(WindowDc, RefusesForeignWindowsAndDcs)
 {
-    EXPECT_EQ(GetDC(nullptr), nullptr);
     PAINTSTRUCT paint{};
     EXPECT_EQ(BeginPaint(nullptr, &paint), nullptr);
     HDC memory = CreateCompatibleDC(nullptr);

@@ -23,6 +23,10 @@ HANDLE RDiskFile::openHandle(char const* name, unsigned short mode)
         access = GENERIC_READ | GENERIC_WRITE;
         creation = CREATE_ALWAYS;
         break;
+    case kModeCreateNew:
+        access = GENERIC_READ | GENERIC_WRITE;
+        creation = CREATE_NEW;
+        break;
     default:
         return INVALID_HANDLE_VALUE;
     }
@@ -32,11 +36,11 @@ HANDLE RDiskFile::openHandle(char const* name, unsigned short mode)
 bool RDiskFile::open(MCString const& name, unsigned short newMode)
 {
     close();
-    if (newMode != kModeRead && newMode != kModeUpdate && newMode != kModeCreate)
+    if (newMode < kModeRead || newMode > kModeCreateNew)
         return false;
     MString fileName(name);
     HANDLE opened = INVALID_HANDLE_VALUE;
-    if (newMode != kModeCreate) {
+    if (newMode == kModeRead || newMode == kModeUpdate) {
         MString currentPrefix = globalFSPrefix->getPrefix();
         if (currentPrefix.strLen() > 0) {
             char const* text = fileName.getStr();
@@ -137,7 +141,7 @@ bool RDiskFile::read(void* buffer, int32_t count)
            transferred == static_cast<DWORD>(count);
 }
 
-bool RDiskFile::mayWrite() const { return isOpen() && (mode == kModeUpdate || mode == kModeCreate); }
+bool RDiskFile::mayWrite() const { return isOpen() && mode != kModeRead; }
 
 bool RDiskFile::write(void const* buffer, int32_t count)
 {

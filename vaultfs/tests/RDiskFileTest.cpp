@@ -78,7 +78,7 @@ TEST(RDiskFile, BadModesAndMissingFilesLeaveTheFileClosed)
     tree.file("a.txt", "abc");
     RDiskFile file;
     ASSERT_TRUE(file.open(tree.windows("a.txt").c_str(), RDiskFile::kModeRead));
-    for (unsigned short mode : {0, 4, 0xFFFF}) {
+    for (unsigned short mode : {0, 5, 0xFFFF}) {
         EXPECT_FALSE(file.open(tree.windows("a.txt").c_str(), mode)) << mode;
         EXPECT_FALSE(file.isOpen());
         EXPECT_EQ(file.getMode(), 0);
@@ -113,6 +113,25 @@ TEST(RDiskFile, UpdateAndCreateModesWrite)
     RDiskFile created;
     EXPECT_TRUE(created.open(tree.windows("fresh.dat").c_str(), RDiskFile::kModeCreate));
     EXPECT_TRUE(tree.exists("fresh.dat"));
+}
+
+TEST(RDiskFile, CreateNewModeTakesOnlyANameNobodyHas)
+{
+    TempTree tree;
+    tree.file("taken.dat", "old");
+    RDiskFile file;
+    EXPECT_FALSE(file.open(tree.windows("taken.dat").c_str(), RDiskFile::kModeCreateNew));
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(tree.read("taken.dat"), "old") << "a refused create leaves the file as it was";
+
+    ASSERT_TRUE(file.open(tree.windows("new.dat").c_str(), RDiskFile::kModeCreateNew));
+    EXPECT_EQ(file.getMode(), RDiskFile::kModeCreateNew);
+    EXPECT_TRUE(file.write("fresh", 5));
+    RDiskFile other;
+    EXPECT_FALSE(other.open(tree.windows("new.dat").c_str(), RDiskFile::kModeCreateNew)) << "the name is taken";
+    EXPECT_FALSE(other.open(tree.windows("new.dat").c_str(), RDiskFile::kModeRead)) << "and held exclusively";
+    EXPECT_TRUE(file.close());
+    EXPECT_EQ(tree.read("new.dat"), "fresh");
 }
 
 TEST(RDiskFile, WritingModesHoldTheFileExclusively)

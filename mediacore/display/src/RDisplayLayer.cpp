@@ -24,6 +24,7 @@ bool forwardedToRoot(uint32_t id)
 
 RDisplayLayer::RDisplayLayer(RDisplay* bound) : display(bound)
 {
+    getProducer().addCallback(RMemberCallback<RDisplayLayer>::create(this, &RDisplayLayer::cbThis, nullptr, 0, 0, -1));
     if (display) {
         displayCallback = RMemberCallback<RDisplayLayer>::create(this, &RDisplayLayer::cbDisplay, nullptr, 0, 0, -1);
         display->producer.addCallback(displayCallback);

@@ -1,7 +1,10 @@
 #include <mediacore/RDisplayLayer.h>
 
+#include <mediacore/FocusNotify.h>
 #include <mediacore/RDisplayDDraw.h>
 #include <mediacore/RootMessages.h>
+#include <mediacore/ScreenPrint.h>
+#include <mediacore/ScreenShot.h>
 
 #include <platform/Clock.h>
 
@@ -21,6 +24,10 @@ constexpr int32_t kToolTipSlack = 3;
 // Passed to the root like the key press and release.
 constexpr uint32_t kMsgKeyFirst = 0x03000000;
 constexpr uint16_t kKeyToggleFullscreen = 0x2107;
+constexpr uint16_t kKeyScreenShotChunk = 0xC11B;
+constexpr uint16_t kKeyScreenShotBmp = 0xC11A;
+constexpr uint16_t kKeyPrintScreen = 0x411B;
+constexpr uint16_t kKeyMousePosition = 0x0114;
 
 bool isMouseEvent(uint32_t id)
 {
@@ -33,12 +40,12 @@ bool isButtonRelease(uint32_t id)
     return id == kMsgLButtonUp || id == kMsgRButtonUp;
 }
 
-}  // namespace
-
 int32_t now()
 {
     return static_cast<int32_t>(GetTickCount());
 }
+
+}  // namespace
 
 void RDisplayLayer::checkToolTipDue()
 {
@@ -46,6 +53,25 @@ void RDisplayLayer::checkToolTipDue()
         toolTipDue = -1;
         askToolTip(underMouse);
     }
+}
+
+bool RDisplayLayer::cbThis(int32_t& result, uint32_t id, RBasic* param, void*)
+{
+    if (id == kMsgSetCapture) {
+        auto* request = dynamic_cast<FocusNotify*>(param);
+        auto* layer = request ? dynamic_cast<RLayer*>(request->object) : nullptr;
+        if (!layer || layer->getRoot() != this)
+            return false;
+        setCapture(layer);
+        result = 1;
+        return true;
+    }
+    if (id == kMsgReleaseCapture) {
+        releaseCapture();
+        result = 1;
+        return true;
+    }
+    return false;
 }
 
 bool RDisplayLayer::cbInput(int32_t& result, uint32_t id, RBasic* param)
@@ -172,27 +198,58 @@ void RDisplayLayer::askToolTip(RLayer* layer)
         toolTipHidden = -1;
         toolTipText = ask->text;
         toolTipPosition = mouse;
+        showToolTip();
     } else if (toolTipText.strLen() > 0) {
         toolTipHidden = now();
         hideToolTip();
     }
 }
 
+void RDisplayLayer::showToolTip()
+{
+    if (!toolTip)
+        toolTip = new ToolTipSprite;
+    toolTip->show(toolTipText, toolTipPosition, screenRect());
+    if (toolTip->getRoot() != this)
+        addLayer(toolTip);
+}
+
 void RDisplayLayer::hideToolTip()
 {
     toolTipText = MCString("");
+    if (toolTip && toolTip->getRoot() == this)
+        removeLayer(toolTip);
 }
 
 bool RDisplayLayer::onKey(int32_t& result, uint32_t id, RBasic* param)
 {
-    if (id == kMsgKeyDown && param) {
-        const uint16_t key = static_cast<KeyNotify*>(param)->code;
-        if (key == kKeyToggleFullscreen) {
-            if (auto* ddraw = dynamic_cast<RDisplayDDraw*>(static_cast<RDisplay*>(display)))
-                ddraw->setFullscreen(!ddraw->isFullscreen());
-            result = 0;
-            return true;
-        }
+    if (id == kMsgKeyDown && param && onGlobalKey(static_cast<KeyNotify*>(param)->code)) {
+        result = 0;
+        return true;
     }
     return getProducer().sendCallback(result, id, param);
+}
+
+bool RDisplayLayer::onGlobalKey(uint16_t key)
+{
+    switch (key) {
+    case kKeyToggleFullscreen:
+        if (auto* ddraw = dynamic_cast<RDisplayDDraw*>(static_cast<RDisplay*>(display)))
+            ddraw->setFullscreen(!ddraw->isFullscreen());
+        return true;
+    case kKeyScreenShotChunk:
+        saveScreenShot(display, ScreenShotFormat::Chunk);
+        return true;
+    case kKeyScreenShotBmp:
+        saveScreenShot(display, ScreenShotFormat::Bmp);
+        return true;
+    case kKeyPrintScreen:
+        printScreen(display);
+        return true;
+    case kKeyMousePosition:
+        DMSG("(RDisplayLayer::onGlobalKey) Mouse position %d %d\n", mouse.x, mouse.y);
+        return false;
+    default:
+        return false;
+    }
 }

@@ -1,20 +1,16 @@
 #include <mediacore/ScreenPrint.h>
 
+#include "FrameCopy.h"
+
 #include <mediacore/ImagePrint.h>
-#include <mediacore/RBitmap.h>
 
 bool printScreen(RDisplay* display)
 {
     if (display == nullptr)
         return false;
-    PRBasic<RBitmap> copy;
-    {
-        DisplayFrame frame(*display);
-        if (!frame)
-            return false;
-        copy = new RBitmap(*frame.bitmap());
-        frame.present(MSRect());
-    }
+    PRBasic<RBitmap> copy = copyFrame(*display);
+    if (!copy)
+        return false;
     ImagePrint print;
     print.setImage(copy);
     if (!print.useDefaultPrinter("Bildschirm"))

@@ -7,6 +7,7 @@
 #include <mediacore/RColorSprite.h>
 #include <mediacore/RDisplayDDraw.h>
 #include <mediacore/RDisplayLayer.h>
+#include <mediacore/RootMessages.h>
 
 #include <platform/CWnd.h>
 #include <platform/Clock.h>
@@ -19,6 +20,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +215,50 @@ TEST_F(DisplayLayerInputTest, KeysGoToTheRootAndTheToggleKeySwitchesFullScreen)
     display->setFullscreen(wasFull);
 }
 
+TEST_F(DisplayLayerInputTest, ScreenShotAndPrintKeysAreHandledTheMousePositionKeyGoesOn)
+{
+    std::vector<std::string> rootLog;
+    Recorder onRoot("R", root->getProducer(), rootLog);
+    const std::filesystem::path home(std::getenv("HOME"));
+    auto press = [&](uint16_t code) {
+        int32_t result = -1;
+        PRBasic<KeyNotify> key(new KeyNotify(nullptr, code, 0, 0, 0));
+        return display->producer.sendCallback(result, kMsgKeyDown, key);
+    };
+    EXPECT_TRUE(press(0xC11A));
+    EXPECT_TRUE(std::filesystem::is_regular_file(home / "Screenshot0000.bmp"));
+    EXPECT_TRUE(press(0xC11B));
+    EXPECT_TRUE(std::filesystem::is_regular_file(home / "Screenshot0000.myp"));
+    EXPECT_TRUE(press(0xC11A));
+    EXPECT_TRUE(std::filesystem::is_regular_file(home / "Screenshot0001.bmp"));
+    EXPECT_TRUE(press(0x411B));
+    EXPECT_TRUE(rootLog.empty()) << "the root hears of no global key";
+
+    move(15, 12);
+    press(0x0114);
+    EXPECT_EQ(rootLog, (std::vector<std::string>{"R 03000002"}));
+}
+
+TEST_F(DisplayLayerInputTest, CaptureRootMessagesSetAndReleaseTheCapture)
+{
+    move(25, 12);
+    take();
+    EXPECT_TRUE(createMessageSetCapture(b, a));
+    EXPECT_EQ(root->getCapture(), a.operator RColorSprite*());
+    move(45, 12);
+    EXPECT_EQ(take(), (std::vector<std::string>{"A 01000000 35,2"}));
+
+    EXPECT_TRUE(createMessageReleaseCapture(b));
+    EXPECT_EQ(root->getCapture(), nullptr);
+    deliverIdleStepEvents();
+    EXPECT_EQ(take(), (std::vector<std::string>{"A 01000002 B", "B 01000001 A", "B 01000000 5,2"}));
+
+    // A layer of another tree is not taken.
+    PRBasic<RColorSprite> outsider(new RColorSprite);
+    EXPECT_FALSE(createMessageSetCapture(b, outsider));
+    EXPECT_EQ(root->getCapture(), nullptr);
+}
+
 // Answers the tooltip question with a text.
 class ToolTipAnswer : public Linkable {
 public:
@@ -267,6 +315,54 @@ TEST_F(DisplayLayerInputTest, ToolTipAfterTheDelayOnATimeStepAndAtOnceWithin250M
     timeStep();
     EXPECT_EQ(tipText(), "Tipp A");
     platform::disableManualClock();
+}
+
+TEST_F(DisplayLayerInputTest, ToolTipIsDrawnBelowTheMouseOnTopAndTakesNoHits)
+{
+    ToolTipAnswer tipA(a->getProducer(), "Tipp A");
+    auto pixel = [&](int x, int y) {
+        platform::ScreenImage image;
+        EXPECT_TRUE(platform::readScreenImage(hwnd(), image));
+        EXPECT_EQ(image.format, platform::ScreenFormat::Rgb565);
+        uint16_t value = 0;
+        std::memcpy(&value, image.pixels.data() + y * image.pitch + x * 2, 2);
+        return value;
+    };
+    // A dark green ground below everything, so a hidden tooltip is drawn over.
+    PRBasic<RColorSprite> ground(new RColorSprite);
+    ground->setSize(100, 60);
+    ground->setColor(RGB(0x00, 0x80, 0x00));
+    ground->setPriority(-1);
+    root->addLayer(ground);
+    display->update();
+    const uint16_t groundPixel = pixel(16, 33);
+    EXPECT_EQ(groundPixel, 0x0400);
+
+    platform::enableManualClock(1000);
+    move(15, 12);
+    platform::advanceClock(600);
+    int32_t result = 0;
+    PRBasic<TimeNotify> step(new TimeNotify(nullptr, static_cast<int32_t>(GetTickCount()), 0));
+    display->producer.sendCallback(result, kMsgTime, step);
+    platform::disableManualClock();
+    ASSERT_EQ(tipText(), "Tipp A");
+    display->update();
+    // The box's corner 20 pixels below the mouse: the black border, then the
+    // light yellow fill (its 5-5-5 green in 5-6-5).
+    EXPECT_EQ(pixel(15, 32), 0x0000);
+    EXPECT_EQ(pixel(16, 33), 0xFFDC);
+    EXPECT_EQ(pixel(14, 33), groundPixel);
+
+    // A hit test on the box finds the ground below it.
+    PRBasic<MouseNotify> probe(new MouseNotify(nullptr, 0, 0, 17, 34));
+    int32_t hit = 0;
+    EXPECT_TRUE(root->getProducer().sendCallback(hit, kMsgHitTest, probe));
+    EXPECT_EQ(static_cast<RBasic*>(probe->object), static_cast<RBasic*>(ground.operator RColorSprite*()));
+
+    click(15, 12, true);
+    EXPECT_EQ(tipText(), "");
+    display->update();
+    EXPECT_EQ(pixel(16, 33), groundPixel) << "hiding takes the box away";
 }
 
 } // namespace

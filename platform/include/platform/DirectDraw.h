@@ -62,6 +62,9 @@ constexpr DWORD DDPCAPS_ALLOW256 = 0x00000040;
 
 constexpr IID IID_IDirectDraw7 = {0x15E65EC0, 0x3B9C, 0x11D2, {0xB9, 0x2F, 0x00, 0x60, 0x97, 0x97, 0xEA, 0x5B}};
 constexpr IID IID_IDirectDraw2 = {0xB3A6F3E0, 0x2B43, 0x11CF, {0xA2, 0xDE, 0x00, 0xAA, 0x00, 0xB9, 0x33, 0x56}};
+constexpr IID IID_IDirectDrawSurface3 = {0xDA044E00, 0x69B2, 0x11D0, {0xA1, 0xD5, 0x00, 0xAA, 0x00, 0xB8, 0xDF, 0xBB}};
+constexpr IID IID_IDirectDrawSurface4 = {0x0B2B8630, 0xAD35, 0x11D0, {0x8E, 0xA6, 0x00, 0x60, 0x97, 0x97, 0xEA, 0x5B}};
+constexpr IID IID_IDirectDrawSurface7 = {0x06675A80, 0x3B9B, 0x11D2, {0xB9, 0x2F, 0x00, 0x60, 0x97, 0x97, 0xEA, 0x5B}};
 
 struct PALETTEENTRY {
     BYTE peRed;
@@ -140,6 +143,11 @@ public:
     virtual HRESULT SetPalette(IDirectDrawPalette* palette) = 0;
     virtual HRESULT Unlock(RECT* rect) = 0;
 };
+
+// The surface interfaces of the earlier levels, which every surface answers
+// (QueryInterface); they offer nothing more here.
+class IDirectDrawSurface3 : public IUnknown {};
+class IDirectDrawSurface4 : public IUnknown {};
 
 // The interface DirectDrawCreate hands out; QueryInterface gives the others.
 class IDirectDraw : public IUnknown {};

@@ -183,7 +183,9 @@ BOOL DeleteObject(HGDIOBJ object);
 // drawn into becomes 5-6-5. The drawing reaches the image and the screen
 // at ReleaseDC, EndPaint or GdiFlush; a window resized in between keeps
 // its image. ReleaseDC answers 1, or 0 for a DC that is not one of the
-// window's.
+// window's. GetDC(nullptr) is the screen's DC: its capabilities are the
+// desktop's size and bits per pixel, and drawing on it changes nothing; it
+// is released with ReleaseDC(nullptr, dc).
 HDC GetDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC dc);
 
@@ -241,7 +243,8 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
                   DWORD rop);
 
 // Device capabilities: for a printer DC the page (see Printing.h); for a
-// memory DC the selected bitmap's size and 96 dots per inch.
+// memory DC the selected bitmap's size and 96 dots per inch; for the
+// screen's DC the desktop.
 constexpr int HORZSIZE = 4;         // printable width in millimetres
 constexpr int VERTSIZE = 6;
 constexpr int HORZRES = 8;          // printable width in pixels

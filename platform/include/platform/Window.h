@@ -155,3 +155,10 @@ BOOL ValidateRect(HWND hWnd, const RECT* rect);
 BOOL UpdateWindow(HWND hWnd);
 DWORD GetWindowThreadProcessId(HWND hWnd, DWORD* processId);
 HWND GetDesktopWindow();
+
+// The desktop's width (SM_CXSCREEN) and height (SM_CYSCREEN) in pixels, from
+// the window back-end (headless: platform/VirtualScreen.h); 0 for any other
+// index.
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+int GetSystemMetrics(int index);

@@ -9,21 +9,39 @@
 
 namespace platform {
 
+namespace detail {
+
+AudioDeviceKind audioDeviceKind()
+{
+    const char* choice = std::getenv("KULISSE_AUDIO");
+    if (choice != nullptr && std::strcmp(choice, "none") == 0)
+        return AudioDeviceKind::None;
+    const bool forceNull = choice != nullptr && std::strcmp(choice, "null") == 0;
+#ifdef KULISSE_HAVE_SDL
+    if (!forceNull && std::strcmp(windowBackend().name(), "sdl") == 0)
+        return AudioDeviceKind::Sdl;
+#else
+    (void)forceNull;
+#endif
+    return AudioDeviceKind::Null;
+}
+
+} // namespace detail
+
 namespace {
 
 detail::AudioDevice* openDevice()
 {
-    const char* choice = std::getenv("KULISSE_AUDIO");
-    if (choice != nullptr && std::strcmp(choice, "none") == 0)
+    switch (detail::audioDeviceKind()) {
+    case detail::AudioDeviceKind::None:
         return nullptr;
-    const bool forceNull = choice != nullptr && std::strcmp(choice, "null") == 0;
 #ifdef KULISSE_HAVE_SDL
-    if (!forceNull && std::strcmp(detail::windowBackend().name(), "sdl") == 0)
+    case detail::AudioDeviceKind::Sdl:
         return detail::openSdlAudioDevice();
-#else
-    (void)forceNull;
 #endif
-    return new detail::NullAudioDevice;
+    default:
+        return new detail::NullAudioDevice;
+    }
 }
 
 detail::AudioDevice* device()

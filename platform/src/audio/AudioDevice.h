@@ -41,9 +41,17 @@ private:
     std::atomic<int> m_lostLocks{0};
 };
 
+// Which device the process gets: none with KULISSE_AUDIO=none, the null
+// device with KULISSE_AUDIO=null or on the headless back-end, else SDL's.
+enum class AudioDeviceKind { None, Null, Sdl };
+AudioDeviceKind audioDeviceKind();
+
 #ifdef KULISSE_HAVE_SDL
 // The SDL device, opened on the SDL thread; null when SDL has no device.
 AudioDevice* openSdlAudioDevice();
+// Opens and closes a default 16-bit stereo playback device on the SDL
+// thread: whether SDL has one.
+bool probeSdlAudioDevice();
 #endif
 
 } // namespace platform::detail

@@ -44,7 +44,7 @@ private:
 // earlier count is lost.
 std::atomic<uint32_t>& surfaceLosses();
 
-class Surface final : public ComCounted<IDirectDrawSurface7> {
+class Surface final : public ComCounted<IDirectDrawSurface7>, public IDirectDrawSurface3, public IDirectDrawSurface4 {
 public:
     // A RAM surface (off-screen or back buffer) of the given size and format.
     Surface(DirectDrawObject* owner, int32_t width, int32_t height, ScreenFormat format, DWORD caps);
@@ -52,6 +52,11 @@ public:
     // buffer when `backBuffer` is given.
     Surface(DirectDrawObject* owner, HWND window, PCom<Surface> backBuffer);
     ~Surface() override;
+
+    // One count for all three interfaces.
+    ULONG AddRef() override { return ComCounted<IDirectDrawSurface7>::AddRef(); }
+    ULONG Release() override { return ComCounted<IDirectDrawSurface7>::Release(); }
+    HRESULT QueryInterface(REFIID iid, void** object) override;
 
     HRESULT Blt(RECT* target, IDirectDrawSurface7* source, RECT* sourceRect, DWORD flags, DDBLTFX* fx) override;
     HRESULT Flip(IDirectDrawSurface7* target, DWORD flags) override;

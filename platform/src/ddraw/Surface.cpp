@@ -31,6 +31,24 @@ Surface::Surface(DirectDrawObject* owner, HWND window, PCom<Surface> backBuffer)
 
 Surface::~Surface() = default;
 
+HRESULT Surface::QueryInterface(REFIID iid, void** object)
+{
+    if (object == nullptr)
+        return DDERR_INVALIDPARAMS;
+    if (iid == IID_IDirectDrawSurface7 || iid == IID_IUnknown)
+        *object = static_cast<IDirectDrawSurface7*>(this);
+    else if (iid == IID_IDirectDrawSurface4)
+        *object = static_cast<IDirectDrawSurface4*>(this);
+    else if (iid == IID_IDirectDrawSurface3)
+        *object = static_cast<IDirectDrawSurface3*>(this);
+    else {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return DD_OK;
+}
+
 PixelView Surface::ramView()
 {
     return PixelView{m_pixels.data(), m_pitch, m_width, m_height, m_format};

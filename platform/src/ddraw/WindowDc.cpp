@@ -178,6 +178,38 @@ WindowTarget* windowTargetOf(HDC hdc)
     return dc ? dynamic_cast<WindowTarget*>(dc->device.get()) : nullptr;
 }
 
+// The screen's DC (GetDC(nullptr)): it answers the desktop's size and depth
+// and has no page, so drawing on it changes nothing (the desktop outside the
+// engine's windows is not the engine's to draw on).
+class ScreenTarget final : public DeviceTarget {
+public:
+    Surface surface() override { return Surface{}; }
+    int caps(int index) const override
+    {
+        const SIZE screen = windowBackend().screenSize();
+        switch (index) {
+        case HORZRES:
+            return screen.cx;
+        case VERTRES:
+            return screen.cy;
+        case LOGPIXELSX:
+        case LOGPIXELSY:
+            return 96;
+        case BITSPIXEL:
+            return windowBackend().screenBits();
+        default:
+            return 0;
+        }
+    }
+    void stretched(const RECT&, const RECT&, int) override {}
+};
+
+bool isScreenDc(HDC hdc)
+{
+    DeviceContext* dc = findDc(hdc);
+    return dc && dynamic_cast<ScreenTarget*>(dc->device.get()) != nullptr;
+}
+
 } // namespace
 
 void flushWindowDcs()
@@ -194,6 +226,11 @@ using namespace platform::detail;
 
 HDC GetDC(HWND hWnd)
 {
+    if (hWnd == nullptr) {
+        auto screen = std::make_unique<DeviceContext>();
+        screen->device = std::make_unique<ScreenTarget>();
+        return static_cast<HDC>(GdiTable::instance().add(std::move(screen)));
+    }
     if (!IsWindow(hWnd))
         return nullptr;
     auto dc = std::make_unique<DeviceContext>();
@@ -205,6 +242,10 @@ HDC GetDC(HWND hWnd)
 
 int ReleaseDC(HWND hWnd, HDC dc)
 {
+    if (hWnd == nullptr && isScreenDc(dc)) {
+        GdiTable::instance().remove(dc);
+        return 1;
+    }
     WindowTarget* target = windowTargetOf(dc);
     if (target == nullptr || target->window() != hWnd || !OpenWindowDcs::instance().remove(dc))
         return 0;
@@ -218,6 +259,8 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT* paint)
     if (paint == nullptr)
         return nullptr;
     *paint = PAINTSTRUCT{};
+    if (!IsWindow(hWnd))
+        return nullptr;
     paint->hdc = GetDC(hWnd);
     if (paint->hdc == nullptr)
         return nullptr;

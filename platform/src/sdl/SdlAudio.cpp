@@ -24,6 +24,17 @@ void SDLCALL fillStream(void* user, Uint8* stream, int length)
     device->mixer().mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(length) / 4);
 }
 
+// 16-bit stereo at 44100 Hz in 1024-frame buffers.
+SDL_AudioSpec playbackSpec()
+{
+    SDL_AudioSpec spec{};
+    spec.freq = 44100;
+    spec.format = AUDIO_S16SYS;
+    spec.channels = 2;
+    spec.samples = 1024;
+    return spec;
+}
+
 } // namespace
 
 AudioDevice* openSdlAudioDevice()
@@ -35,11 +46,7 @@ AudioDevice* openSdlAudioDevice()
     thread->run([thread] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return;
-        SDL_AudioSpec wanted{};
-        wanted.freq = 44100;
-        wanted.format = AUDIO_S16SYS;
-        wanted.channels = 2;
-        wanted.samples = 1024;
+        SDL_AudioSpec wanted = playbackSpec();
         wanted.callback = fillStream;
         wanted.userdata = &target;
         SDL_AudioSpec obtained{};
@@ -54,6 +61,26 @@ AudioDevice* openSdlAudioDevice()
         SDL_PauseAudioDevice(id, 0);
     });
     return target.device;
+}
+
+bool probeSdlAudioDevice()
+{
+    SdlThread* thread = sdlThread();
+    if (thread == nullptr)
+        return false;
+    bool opened = false;
+    thread->run([&opened] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return;
+        const SDL_AudioSpec wanted = playbackSpec();
+        const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (id != 0) {
+            opened = true;
+            SDL_CloseAudioDevice(id);
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    });
+    return opened;
 }
 
 } // namespace platform::detail

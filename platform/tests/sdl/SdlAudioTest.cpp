@@ -5,6 +5,9 @@
 #include "src/audio/AudioDevice.h"
 
 #include <platform/Audio.h>
+#include <platform/Gdi.h>
+#include <platform/SystemCaps.h>
+#include <platform/Window.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +43,21 @@ bool holdsAfterSilence(const std::vector<int16_t>& played, const std::vector<int
 }
 
 class SdlAudio : public XvfbTest {};
+
+// Before the disk driver's test, which keeps its device open.
+TEST_F(SdlAudio, SystemCheckProbesFindTheDummyDeviceTheLibrariesAndTheDesktop)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_TRUE(platform::soundDevicePresent());
+    EXPECT_TRUE(platform::soundDevicePresent()) << "the probe closed what it opened";
+    EXPECT_TRUE(platform::directXLibrariesPresent());
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+    HDC screen = GetDC(nullptr);
+    EXPECT_GE(GetDeviceCaps(screen, BITSPIXEL), 24);
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+    unsetenv("SDL_AUDIODRIVER");
+}
 
 TEST_F(SdlAudio, DiskDriverWritesAVoiceAtTheDeviceRateBitExact)
 {

@@ -1,6 +1,9 @@
 // A file on disk, opened by its Windows path through the platform's file
-// calls: mode 1 reads and shares reading, mode 2 updates an existing file and
-// mode 3 creates (or empties) one; modes 2 and 3 hold the file exclusively.
+// calls: mode 1 reads and shares reading, mode 2 updates an existing file,
+// mode 3 creates (or empties) one and mode 4 creates a new one: it fails,
+// leaving the file as it is, when a file of that name exists already, so a
+// writer takes a name only when nobody had it (one atomic exclusive create,
+// no probe before it). Modes 2 to 4 hold the file exclusively.
 //
 // While the process-wide prefix (FSPrefix.h) is set, modes 1 and 2 first try
 // the name with the prefix put before its file-name part. A closed file
@@ -24,14 +27,17 @@ public:
     static constexpr uint16_t kModeRead = 1;
     static constexpr uint16_t kModeUpdate = 2;
     static constexpr uint16_t kModeCreate = 3;
+    static constexpr uint16_t kModeCreateNew = 4;
 
     RDiskFile() = default;
     RDiskFile(RDiskFile const&) = delete;
     RDiskFile& operator=(RDiskFile const&) = delete;
     ~RDiskFile() override { close(); }
 
-    // Closes what was open first. False for a mode other than 1, 2 and 3,
-    // a missing file or a sharing conflict; the file then stays closed.
+    // Closes what was open first. False for a mode other than 1 to 4, a
+    // missing file, an existing one in mode 4 or a sharing conflict; the file
+    // then stays closed and GetLastError() tells why (ERROR_FILE_EXISTS for
+    // a name taken in mode 4).
     // `path` becomes `name` also when the prefixed file was opened.
     bool open(MCString const& name, unsigned short mode);
     // True when nothing was open, else whether the handle closed cleanly.
@@ -68,7 +74,7 @@ private:
     // The handle of `name` opened with the parameters of `mode`, or
     // INVALID_HANDLE_VALUE.
     static HANDLE openHandle(char const* name, unsigned short mode);
-    // Open in a mode that writes (2 or 3).
+    // Open in a mode that writes (2 to 4).
     bool mayWrite() const;
 
     MString path;

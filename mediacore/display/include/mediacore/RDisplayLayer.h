@@ -9,20 +9,27 @@
 // Input (same callback): mouse events are hit-tested from the root (or the
 // capture layer) and delivered to the layer hit, with enter and leave sent
 // when the layer under the mouse changes and the drag events while a drag
-// is active; keys go to the root's own producer except the global keys
-// (full screen, print screen).
+// is active; keys go to the root's own producer except the global keys:
+// 0x2107 toggles full screen, 0xC11B and 0xC11A save a screenshot as a chunk
+// image and as a BMP (ScreenShot.h), 0x411B prints the screen
+// (ScreenPrint.h); 0x0114 logs the mouse position (debug) and goes on to the
+// root like any other key.
 //
 // Tooltips: a move of more than 3 pixels restarts the delay; the due time
 // is checked on each time step, which then asks the layer under the mouse
 // (0x07000003). Entering a layer while a tooltip is shown, or within 250 ms
 // of hiding one, asks the new layer at once (no answer hides the tooltip).
-// The tooltip shown is kept as its text and position (root coordinates)
-// for the host to draw; a button press hides it.
+// The tooltip shown is drawn by a ToolTipSprite (ToolTipSprite.h) that the
+// root puts at the top of its tree while the tooltip shows; its text and the
+// mouse position it was asked at (root coordinates) can be read here. Only
+// the answer's text is shown (its bitmap and flag are not used). A button
+// press hides it.
 #pragma once
 
 #include <mediacore/DisplayNotify.h>
 #include <mediacore/RDisplay.h>
 #include <mediacore/RMultiLayer.h>
+#include <mediacore/ToolTipSprite.h>
 
 #include <corelib/MSPoint.h>
 #include <corelib/RCallback.h>
@@ -46,7 +53,9 @@ public:
     bool cbDisplay(int32_t& result, uint32_t id, RBasic* param, void* user);
 
     // Mouse events go to `layer` (and its children) until released; the
-    // release re-evaluates enter and leave by a posted move.
+    // release re-evaluates enter and leave by a posted move. The root
+    // messages 0x0A000005 (a FocusNotify naming a layer of this tree) and
+    // 0x0A000006 do the same, answered with result 1.
     void setCapture(RLayer* layer) { capture = layer; }
     void releaseCapture();
     RLayer* getCapture() const { return capture; }
@@ -75,10 +84,14 @@ private:
     void drawInto(RBitmap* frame, LayerCopyData& data, RRegion& region);
     MSRect screenRect() const;
     void sleepIfIdle();
+    // The root's own producer: the capture requests.
+    bool cbThis(int32_t& result, uint32_t id, RBasic* param, void* user);
     // The input half of cbDisplay: false when `id` is no input event.
     bool cbInput(int32_t& result, uint32_t id, RBasic* param);
     bool onMouse(int32_t& result, uint32_t id, MouseNotify* mouse);
     bool onKey(int32_t& result, uint32_t id, RBasic* param);
+    // True when `key` is a global key that the root display layer handles.
+    bool onGlobalKey(uint16_t key);
     RLayer* hitLayer(MouseNotify* mouse);
     void sendDrop(RLayer* to, uint32_t id);
     // On a time step: asks for the tooltip when its delay ran out.
@@ -86,6 +99,7 @@ private:
     // After the layer under the mouse changed.
     void trackToolTip(RLayer* hit);
     void askToolTip(RLayer* layer);
+    void showToolTip();
     void hideToolTip();
 
     PRBasic<RDisplay> display;
@@ -102,4 +116,5 @@ private:
     MSPoint toolTipAnchor;
     MString toolTipText;
     MSPoint toolTipPosition;
+    PRBasic<ToolTipSprite> toolTip;
 };
