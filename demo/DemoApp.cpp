@@ -3,6 +3,8 @@
 #include "DemoFiles.h"
 #include "FrameOutput.h"
 
+#include <mediacore/SystemCheck.h>
+
 #include <vaultfs/FileManager.h>
 
 #include <platform/Clock.h>
@@ -22,6 +24,8 @@ namespace {
 
 constexpr int32_t kFrameWidth = 640;
 constexpr int32_t kFrameHeight = 480;
+constexpr int32_t kDirectXMajor = 7;
+constexpr int32_t kColourBits = 16;
 constexpr int32_t kHeadlessFrames = 300;
 constexpr DWORD kFrameMs = 40;
 // The manual clock's start, so that every run sees the same ticks.
@@ -113,6 +117,15 @@ bool DemoApp::initApplication()
     }
     const std::string medium = std::string(1, kDemoDrive) + ":\\";
     globalFileManagement = new FileManager("C:\\", medium.c_str(), medium.c_str(), nullptr);
+    // The display needs DirectX 7 (the IDirectDraw7 interfaces), a screen
+    // of the frame's size in at least 16 bits, and a sound device; the demo
+    // is not installed through the registry, so its values and folders are
+    // not checked. A failure has shown its box and ends the start.
+    if (!checkSystem(true, getTitle(), getRegKey(), "", kDirectXMajor, 0, MSPoint(kFrameWidth, kFrameHeight),
+                     kColourBits, true, false, false)) {
+        std::fprintf(stderr, "kulisse-demo: the system check failed\n");
+        return false;
+    }
     exitCode = 0;
     return true;
 }

@@ -1,5 +1,5 @@
 // The demo's application: MyApp with the data folder as drive D:, the file
-// manager, the main window, the DirectDraw display with its root display
+// manager, the system check, the main window, the DirectDraw display with its root display
 // layer, display link and idle step, and the scene. On the real clock it
 // runs until the window is closed; with a frame count (always on the
 // headless back-end) it runs that many idle steps on the manual clock,
