@@ -20,6 +20,12 @@ inline Bytes ancHeader(uint16_t version, int32_t x, int32_t y, const std::string
     return Bytes().chunk("ANCH", body);
 }
 
+// A whole "ANC2" file: a version 1 header at (0, 0) without texts, then the tracks.
+inline Bytes controlFile(const Bytes& tracks)
+{
+    return Bytes::riff("ANC2", Bytes().raw(ancHeader(1, 0, 0, "", "").data).raw(tracks.data));
+}
+
 struct ClipRecord {
     int32_t start, end, moveStart, moveEnd, firstFrame, lastFrame;
     std::string path, startState, text, endState;

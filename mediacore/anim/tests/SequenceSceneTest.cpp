@@ -1,21 +1,25 @@
-// A whole scene on the headless display: a sequence over an animation and a
-// colour sprite, with a real Ogg Vorbis sound on the null device, driven by
-// the idle step until it sends its end. The screen image is checked at
+// A whole scene on the headless display: a sequence over a streamed
+// animation on the play group's animation control and a colour sprite, with
+// a real Ogg Vorbis sound on the null device, driven by the idle step until
+// it sends its end. The screen image is checked at
 // chosen ticks against frames composed here, the recorded sound against the
 // decoded file, and the layers' final places.
 #include <mediacore/PlaySequence.h>
 
-#include "AnimTestSupport.h"
+#include "AnimControlFixtures.h"
+#include "FetchTestSupport.h"
 #include "SequenceTestSupport.h"
+#include "StreamFixtures.h"
 #include "display/tests/FrameTestSupport.h"
 
-#include <mediacore/AnimList.h>
-#include <mediacore/AnimObject.h>
 #include <mediacore/BehaviourDisplayIdle.h>
+#include <mediacore/PlayControl.h>
 #include <mediacore/RColorSprite.h>
 #include <mediacore/RDisplayDDraw.h>
 #include <mediacore/RDisplayLayer.h>
 #include <mediacore/SoundDecoder.h>
+#include <mediacore/StreamAnimControl.h>
+#include <mediacore/StreamAnimation.h>
 
 #include <vaultfs/RDiskFile.h>
 
@@ -40,50 +44,6 @@ constexpr int32_t kHeight = 60;
 constexpr uint16_t kRed565 = 0xF800;
 constexpr uint16_t kGreen565 = 0x07E0;
 constexpr uint16_t kBlue565 = 0x001F;
-
-// A clip track: the animation shows frame position / frameTime of its clip.
-class ClipTrack : public AnimTrack {
-public:
-    ClipTrack(AnimControl* owner, AnimListAnim* shown, int32_t frames, int32_t ms)
-        : AnimTrack(owner), clip(shown), frameCount(frames), frameTime(ms)
-    {
-    }
-    int32_t getMinTime() override { return 0; }
-    int32_t getMaxTime() override { return frameCount * frameTime; }
-    bool isSynchronizer() override { return false; }
-    bool isSynchronizable() override { return true; }
-    bool loadRiff(RiffFile*) override { return false; }
-    void setPos(int32_t p) override { pos = p; }
-    void doBuild(Animation* animation) override { animation->addBuild(clip, std::min(pos / frameTime, frameCount - 1)); }
-
-private:
-    AnimListAnim* clip;
-    int32_t frameCount;
-    int32_t frameTime;
-    int32_t pos = 0;
-};
-
-// An animation control whose control file "walk" is one clip track of two
-// frames of 200 ms.
-class WalkControl : public AnimControl {
-public:
-    explicit WalkControl(AnimListAnim* walk) : clip(walk) {}
-    AnimTrack* newNormTrack() override { return new ClipTrack(this, clip, 2, 200); }
-    AnimTrack* newSoundTrack() override { return newNormTrack(); }
-    bool loadAnimControl(MCString const& path, bool) override
-    {
-        resetForLoad();
-        if (strcmpci(path, "walk") != 0)
-            return false;
-        addTrack(newNormTrack());
-        loaded = true;
-        setPos(0);
-        return true;
-    }
-
-private:
-    AnimListAnim* clip;
-};
 
 // A 5-6-5 frame of the display's size, black, with filled rectangles.
 struct Frame {
@@ -183,17 +143,21 @@ private:
 TEST_F(SequenceScene, PlaysAcrossTwoTracksToItsEnd)
 {
     // The animation: one object of one channel at (80, 5), green at rest
-    // and in the first frame of "walk", blue in the second.
-    PRBasic<MemAnimation> hero = new MemAnimation;
-    animtest::addImage(*hero, 1, 8, 8, 0x0000FF00);
-    animtest::addImage(*hero, 2, 8, 8, 0x00FF0000);
-    AnimObject* object = animtest::addObject(*hero, 0, 1);
-    animtest::setCell(object->getBaseFrame(0), 1, 80, 5, 8, 8);
-    AnimListAnim* walk =
-        animtest::addClip(*hero, hero->getRootList(), "walk", 2, {{0, AnimObjectFrames::kModeCells, 1}});
-    animtest::setCell(animtest::tableOf(walk, 0)->getFrame(0, 0), 1, 0, 0, 8, 8);
-    animtest::setCell(animtest::tableOf(walk, 0)->getFrame(1, 0), 2, 0, 0, 8, 8);
-    PRBasic<WalkControl> control = new WalkControl(walk);
+    // and in the first frame of "walk", blue in the second; its images are
+    // fetched when the control asks for them, inline.
+    fetchtest::FetchMode fetches(FetchScheduler::Mode::kInline);
+    PRBasic<StreamAnimation> hero = new StreamAnimation;
+    const std::vector<uint8_t> heroFile = streamtest::aniFile(
+        {{1, streamtest::imageFile(8, 8, 0x0000FF00)}, {2, streamtest::imageFile(8, 8, 0x00FF0000)}}, 1, {1, 2},
+        {80, 5, 8, 8});
+    ASSERT_TRUE(hero->loadAnimation(static_cast<IFile*>(streamtest::memoryFile(heroFile))));
+    // The control file: one clip track playing "walk" over 400 ms, so its
+    // second frame from 200 ms on.
+    const std::string walk = world.file(
+        "walk.anc", animtest::controlFile(animtest::clipTrack("clips", {{0, 400, 0, 400, 0, 1, "", "", "walk", ""}}))
+                        .data);
+    PRBasic<PlayControl> group = new PlayControl;
+    PRBasic<StreamAnimControl> control = group->createAnimControl();
     control->setAnim(hero);
     root->addLayer(hero);
 
@@ -217,14 +181,16 @@ TEST_F(SequenceScene, PlaysAcrossTwoTracksToItsEnd)
     const DWORD start = GetTickCount();
     log.onCommand = [&](const std::string& text) { commands.emplace_back(text, GetTickCount() - start); };
     TimeHook hook(display->producer, *sequence);
-    sequence->setSequence("ANIM 1: hero, walk\n"
-                          "SOUND 2: S:\\bell.oga\n"
-                          "MOVE 1: box, 50, 30, 200\n"
-                          "WAIT 1:\n"
-                          "COMMAND 1: walked\n"
-                          "FADE 2: box, 0-255, 100\n"
-                          "WAIT 2: 1\n"
-                          "COMMAND 2: done\n");
+    const std::string script = "ANIM 1: hero, " + walk +
+                               "\n"
+                               "SOUND 2: S:\\bell.oga\n"
+                               "MOVE 1: box, 50, 30, 200\n"
+                               "WAIT 1:\n"
+                               "COMMAND 1: walked\n"
+                               "FADE 2: box, 0-255, 100\n"
+                               "WAIT 2: 1\n"
+                               "COMMAND 2: done\n";
+    sequence->setSequence(MCString(script.c_str()));
 
     platform::startAudioRecording();
     sequence->play();

@@ -42,11 +42,6 @@ PRBasic<RMemFile> fileOf(const Bytes& bytes)
     return streamtest::memoryFile(bytes.data);
 }
 
-Bytes controlFile(const Bytes& tracks)
-{
-    return Bytes::riff("ANC2", Bytes().raw(ancHeader(1, 0, 0, "", "").data).raw(tracks.data));
-}
-
 // The manual clock at 10000, manual fetches, an empty streamed animation.
 class StreamTracksTest : public testing::Test {
 protected:
