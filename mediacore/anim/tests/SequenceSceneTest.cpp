@@ -1,9 +1,9 @@
 // A whole scene on the headless display: a sequence over a streamed
 // animation on the play group's animation control and a colour sprite, with
 // a real Ogg Vorbis sound on the null device, driven by the idle step until
-// it sends its end. The screen image is checked at
-// chosen ticks against frames composed here, the recorded sound against the
-// decoded file, and the layers' final places.
+// it sends its end. The screen image is checked at chosen ticks against
+// frames composed here, the recorded sound against the decoded file, and the
+// layers' final places.
 #include <mediacore/PlaySequence.h>
 
 #include "AnimControlFixtures.h"
