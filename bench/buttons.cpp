@@ -19,6 +19,8 @@
 #include <mediacore/RMultiLayer.h>
 #include <mediacore/ZnButton.h>
 
+#include <platform/VirtualScreen.h>
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -116,6 +118,9 @@ void runFrames(benchmark::State& state, int32_t count, Populate populate, Enter 
         t += 40;
         game.getDisplay().time(t, t);
         game.getDisplay().update();
+        // The headless screen records every presentation for the tests;
+        // kept, the records would grow through the run.
+        platform::clearRecordedPresentations();
     }
     state.SetItemsProcessed(state.iterations() * kChanged);
 }

@@ -49,6 +49,7 @@ public:
     int32_t getPendingCount() const;
 
 private:
+    friend class CBProducer;
     friend class LstRPostEvent;
 
     // The pending array is changed only under LstRPostEvent::lock(). A record
@@ -68,9 +69,14 @@ private:
     bool deliverLive(int32_t& result, uint32_t message, RBasic* param)
     {
         // A callback may destroy the producer; the list lives until the loop
-        // ends. The count and the entry are read again after every call, so
-        // callbacks added or removed meanwhile count from the index reached.
+        // ends.
         PRBasic<CBList> self(this);
+        return callEach(result, message, param);
+    }
+    bool callEach(int32_t& result, uint32_t message, RBasic* param)
+    {
+        // The count and the entry are read again after every call, so
+        // callbacks added or removed meanwhile count from the index reached.
         bool handled = false;
         for (int32_t j = 0; j < m_callbacks.count(); ++j) {
             RCallback* callback = m_callbacks[j];
@@ -110,6 +116,15 @@ public:
     {
         PRBasic<RBasic> hold(param);
         return m_list->deliver(result, message, param, snapshot);
+    }
+
+    // The plain send for a caller that holds the producer's owner and the
+    // parameter until the call returns (a group passing the event it is
+    // delivering on to a child): it takes no references, so the producer
+    // must outlive the call.
+    bool sendCallbackHeld(int32_t& result, uint32_t message, RBasic* param)
+    {
+        return m_list->callEach(result, message, param);
     }
 
     void postCallback(uint32_t message, RBasic* param);

@@ -114,8 +114,12 @@ void StateAnim::sendState(const MCString& name)
 
 void StateAnim::setState(const MCString& name)
 {
+    showState(name, stateClip(name));
+}
+
+void StateAnim::showState(const MCString& name, AnimListAnim* clip)
+{
     dropPlans();
-    AnimListAnim* clip = stateClip(name);
     if (clip) {
         if (clip->getAnzFrames() < 2) {
             currentClip = clip;
@@ -142,19 +146,21 @@ void StateAnim::goState(const MCString& name)
         currentPlan->loop = false;
     queue.removeAll();
 
-    const MString from = currentPlan ? currentPlan->to : stateName;
-    PRBasic<AnimListAnim> startClip = stateClip(from);
-    PRBasic<AnimListAnim> walk = transition(from, name);
+    const MString& fromNow = currentPlan ? currentPlan->to : stateName;
+    PRBasic<AnimListAnim> startClip = stateClip(fromNow);
+    PRBasic<AnimListAnim> walk = transition(fromNow, name);
     bool backwards = false;
     if (!walk) {
-        walk = transition(name, from);
+        walk = transition(name, fromNow);
         backwards = true;
     }
     PRBasic<AnimListAnim> target = stateClip(name);
     if (!startClip || !walk || !target) {
-        setState(name);
+        showState(name, target);
         return;
     }
+    // A copy: the state name and the plan change below.
+    const MString from = fromNow;
     stateName = name;
 
     if (currentPlan && sameName(currentPlan->from, name) && sameName(currentPlan->to, from)) {

@@ -27,7 +27,8 @@ constexpr int32_t kLookDisabled = 4;
 constexpr std::array<int32_t, 7> kStateLook{kLookIdle,    -1, kLookMouseover, kLookPressed,
                                             kLookPressedOut, kLookPressed, kLookDisabled};
 
-constexpr std::array<const char*, 5> kLookSuffix{"idle", "mouseover", "pressed", "pressedout", "idle"};
+constexpr std::array<const char*, ZnButton::kLookCount> kLookSuffix{"idle", "mouseover", "pressed", "pressedout",
+                                                                     "idle"};
 
 } // namespace
 
@@ -97,6 +98,7 @@ void ZnButton::setEnable(bool on)
     look = savedLook;
     flags = savedFlags;
     shape = savedShape;
+    forgetClipNames();
     showPhase(look, true);
     enterState(savedState);
 }
@@ -110,12 +112,14 @@ void ZnButton::setFlags(uint32_t value)
 void ZnButton::setShape(const MCString& value)
 {
     (enabled ? shape : savedShape) = value;
+    forgetClipNames();
     showPhase(look, true);
 }
 
 void ZnButton::setPrefix(const MCString& value)
 {
     prefix = value;
+    forgetClipNames();
     showPhase(look, true);
 }
 
@@ -168,6 +172,7 @@ void ZnButton::enterState(int32_t value)
         pressTick = GetTickCount();
     if (value == kDisabled) {
         shape = "disabled";
+        forgetClipNames();
         showPhase(kLookDisabled, true);
         createMessageReleaseCapture(this);
     } else if (kStateLook[value] >= 0) {
@@ -180,27 +185,11 @@ void ZnButton::showPhase(int32_t phase, bool immediate)
     if (!immediate && phase == look)
         return;
     look = phase;
-    // The clip names of the looks, each made when first asked for.
-    std::array<MString, kLookSuffix.size()> names;
-    std::array<bool, kLookSuffix.size()> named{};
-    auto nameOf = [&](int32_t i) -> const MString& {
-        const auto n = size_t(i);
-        if (!named[n]) {
-            char text[600];
-            if (prefix.strLen() > 0)
-                std::snprintf(text, sizeof text, "%s_%s_%s", prefix.getStr(), shape.getStr(), kLookSuffix[n]);
-            else
-                std::snprintf(text, sizeof text, "%s_%s", shape.getStr(), kLookSuffix[n]);
-            names[n] = text;
-            named[n] = true;
-        }
-        return names[n];
-    };
     // The flags are cleared while the button is disabled; its clips are
     // still those the saved flags name.
     const uint32_t clipFlags = enabled ? flags : savedFlags;
     auto has = [&](int32_t i, uint32_t flag) {
-        return (flag == 0 || (clipFlags & flag)) && animation->findAnim(nameOf(i)) != nullptr;
+        return (flag == 0 || (clipFlags & flag)) && animation->findAnim(clipName(i)) != nullptr;
     };
     int32_t c = 0;
     switch (phase) {
@@ -226,9 +215,24 @@ void ZnButton::showPhase(int32_t phase, bool immediate)
         break;
     }
     if (immediate)
-        animation->setState(nameOf(c));
+        animation->setState(clipName(c));
     else
-        animation->goState(nameOf(c));
+        animation->goState(clipName(c));
+}
+
+const MString& ZnButton::clipName(int32_t lookIndex)
+{
+    const auto n = size_t(lookIndex);
+    if (!clipNamed[n]) {
+        char text[600];
+        if (prefix.strLen() > 0)
+            std::snprintf(text, sizeof text, "%s_%s_%s", prefix.getStr(), shape.getStr(), kLookSuffix[n]);
+        else
+            std::snprintf(text, sizeof text, "%s_%s", shape.getStr(), kLookSuffix[n]);
+        clipNames[n] = text;
+        clipNamed[n] = true;
+    }
+    return clipNames[n];
 }
 
 void ZnButton::play(SoundObj* sound, uint32_t flag)

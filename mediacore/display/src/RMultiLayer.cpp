@@ -6,7 +6,6 @@
 #include <corelib/Rounding.h>
 #include <platform/MessageBox.h>
 
-#include <array>
 #include <span>
 #include <vector>
 
@@ -68,77 +67,71 @@ void combineClip(bool groupOn, const MSRect& groupRect, const MSPoint& origin, b
     }
 }
 
-// The children at the moment of an event's delivery, each held, so a
-// delivery may change the list or delete the group. A group of a few layers
-// keeps them in place instead of on the heap.
-class ChildSnapshot {
-public:
-    explicit ChildSnapshot(const RMultiLayer& group)
-    {
-        for (RLayer* c = group.getFirstLayer(); c; c = group.getNextLayer(c))
-            ++count;
-        if (count > kInPlace)
-            spilled.reserve(count);
-        size_t i = 0;
-        for (RLayer* c = group.getFirstLayer(); c; c = group.getNextLayer(c), ++i) {
-            if (count > kInPlace)
-                spilled.emplace_back(c);
-            else
-                inPlace[i] = c;
-        }
-    }
-    ChildSnapshot(const ChildSnapshot&) = delete;
-    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
-
-    std::span<const PRBasic<RLayer>> layers() const
-    {
-        return {count > kInPlace ? spilled.data() : inPlace.data(), count};
-    }
-
-private:
-    static constexpr size_t kInPlace = 8;
-    size_t count = 0;
-    std::array<PRBasic<RLayer>, kInPlace> inPlace;
-    std::vector<PRBasic<RLayer>> spilled;
-};
-
 } // namespace
 
-// The children at the moment a draw walk reaches the group. They are not
-// held one by one: a child taken out of the group during the walk is kept
-// by the group until its last walk ends. The group lends its array to one
+// The children at the moment a walk reaches the group: a draw walk or the
+// delivery of one of the group's events. They are not held one by one, so a
+// walk takes no reference: a child taken out of the group meanwhile is kept
+// by the group's outermost walk until that ends, and a group destroyed
+// meanwhile leaves its children and its array to its walks, so a delivery
+// may change the list or delete the group. The group lends its array to one
 // walk at a time, so a frame does not allocate; a nested walk gets its own.
 class RMultiLayer::DrawWalk {
 public:
     explicit DrawWalk(RMultiLayer& walked)
-        : group(walked), borrowed(!walked.walkChildrenLent), held(borrowed ? walked.walkChildren : own)
+        : group(&walked), outer(walked.innermostWalk), borrowed(!walked.walkChildrenLent),
+          held(borrowed ? &walked.walkChildren : &own)
     {
-        group.walkChildrenLent = true;
-        ++group.walkDepth;
-        for (RLayer* c = group.getFirstLayer(); c; c = group.getNextLayer(c))
-            held.push_back(c);
+        walked.walkChildrenLent = true;
+        walked.innermostWalk = this;
+        for (RLayer* c = walked.getFirstLayer(); c; c = walked.getNextLayer(c))
+            held->push_back(c);
     }
     DrawWalk(const DrawWalk&) = delete;
     DrawWalk& operator=(const DrawWalk&) = delete;
+    // The kept children go after the walk has left the group: a child
+    // deleted then may start a walk of its own.
     ~DrawWalk()
     {
-        held.clear();
-        if (borrowed)
-            group.walkChildrenLent = false;
-        if (--group.walkDepth > 0 || group.removedInWalk.empty())
+        held->clear();
+        if (!group)
             return;
-        // Let go once the walk is over: a child deleted here may start one.
-        std::vector<PRBasic<RLayer>> removed;
-        removed.swap(group.removedInWalk);
+        group->innermostWalk = outer;
+        if (borrowed)
+            group->walkChildrenLent = false;
     }
 
-    std::span<RLayer* const> layers() const { return held; }
+    std::span<RLayer* const> layers() const { return *held; }
+
+    // A child taken out of the group while walks run on it.
+    static void keep(RMultiLayer& group, RLayer* child)
+    {
+        DrawWalk* outermost = group.innermostWalk;
+        while (outermost->outer)
+            outermost = outermost->outer;
+        outermost->kept.emplace_back(child);
+    }
+    // The group is being destroyed: its walks take over the lent array
+    // (its block, and so every span of it, stays where it is).
+    static void release(RMultiLayer& group)
+    {
+        for (DrawWalk* walk = group.innermostWalk; walk; walk = walk->outer) {
+            if (walk->borrowed) {
+                walk->own.swap(group.walkChildren);
+                walk->held = &walk->own;
+            }
+            walk->group = nullptr;
+        }
+        group.innermostWalk = nullptr;
+    }
 
 private:
-    RMultiLayer& group;
+    RMultiLayer* group;
+    DrawWalk* outer;
     bool borrowed;
     std::vector<RLayer*> own;
-    std::vector<RLayer*>& held;
+    std::vector<RLayer*>* held;
+    std::vector<PRBasic<RLayer>> kept;
 };
 
 RMultiLayer::RMultiLayer() : coverage(MSRect(-100000, -100000, 100000, 100000)), buffer(new RBitmap)
@@ -150,6 +143,8 @@ RMultiLayer::RMultiLayer() : coverage(MSRect(-100000, -100000, 100000, 100000)),
 RMultiLayer::~RMultiLayer()
 {
     removeAllLayers();
+    if (innermostWalk)
+        DrawWalk::release(*this);
 }
 
 RLayer* RMultiLayer::getNextLayer(RLayer* layer) const
@@ -200,8 +195,8 @@ void RMultiLayer::removeLayer(RLayer* layer)
     layer->precopy(&vanish);
     layer->parent = nullptr;
     layer->unlink();
-    if (walkDepth > 0)
-        removedInWalk.push_back(hold);
+    if (innermostWalk)
+        DrawWalk::keep(*this, layer);
 }
 
 void RMultiLayer::removeAllLayers()
@@ -442,20 +437,20 @@ bool RMultiLayer::cbThisPre(int32_t& result, uint32_t id, RBasic* param, void*)
     case kMsgFullscreenSwitched:
     case kMsgKeyStateDown:
     case kMsgKeyStateUp: {
-        const ChildSnapshot held(*this);
-        const std::span<const PRBasic<RLayer>> layers = held.layers();
+        const DrawWalk held(*this);
+        const std::span<RLayer* const> layers = held.layers();
         for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-            (*it)->getProducer().sendCallback(result, id, param);
+            (*it)->getProducer().sendCallbackHeld(result, id, param);
         return false;
     }
     case kMsgMouseWheel:
     case kMsgKey:
     case kMsgKeyUp:
     case kMsgKeyDown: {
-        const ChildSnapshot held(*this);
-        const std::span<const PRBasic<RLayer>> layers = held.layers();
+        const DrawWalk held(*this);
+        const std::span<RLayer* const> layers = held.layers();
         for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-            if ((*it)->getProducer().sendCallback(result, id, param))
+            if ((*it)->getProducer().sendCallbackHeld(result, id, param))
                 return true;
         return false;
     }

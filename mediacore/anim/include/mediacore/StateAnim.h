@@ -86,6 +86,8 @@ private:
     void append(StateAnimPlan* plan);
     void appendLoop(const MCString& name, AnimListAnim* clip);
     void sendState(const MCString& name);
+    // setState with the state's clip (or null) already looked up.
+    void showState(const MCString& name, AnimListAnim* clip);
     // Completes every step that has ended by `t` and makes the next current.
     void advance(uint32_t t);
     void completeCurrent();

@@ -17,6 +17,8 @@
 #include <corelib/MSPoint.h>
 #include <corelib/MString.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 constexpr uint32_t kMsgButtonDown = 0x40000000;
@@ -59,6 +61,8 @@ public:
     static constexpr int32_t kPressedOut = 4;
     static constexpr int32_t kLatched = 5;
     static constexpr int32_t kDisabled = 6;
+    // Looks: idle, mouseover, pressed, pressed-out, disabled.
+    static constexpr size_t kLookCount = 5;
 
     ZnButton();
     ~ZnButton() override;
@@ -94,6 +98,10 @@ private:
     void adoptAnimation();
     void enterState(int32_t value);
     void showPhase(int32_t phase, bool immediate);
+    // The clip name of a look, made when first asked for and kept until the
+    // prefix or the shape changes.
+    const MString& clipName(int32_t lookIndex);
+    void forgetClipNames() { clipNamed.fill(false); }
     void play(SoundObj* sound, uint32_t flag);
     void send(uint32_t message, int32_t value, int32_t x, int32_t y);
     int32_t restingState(bool active) const;
@@ -122,4 +130,6 @@ private:
     PRBasic<StateAnim> animation;
     PRBasic<SoundObj> downSound;
     PRBasic<SoundObj> upSound;
+    std::array<MString, kLookCount> clipNames;
+    std::array<bool, kLookCount> clipNamed{};
 };

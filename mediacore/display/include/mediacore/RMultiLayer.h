@@ -96,11 +96,11 @@ private:
     MSRect bufferRect;
     MSRect lastBufferRect;
     PRBasic<RBitmap> buffer;
-    // The draw walks in progress: the children of the one that borrowed the
-    // array, how many are running, and the children taken out meanwhile.
+    // The walks over the children in progress (draws and event deliveries):
+    // the innermost, each naming the one it interrupted, and the array of
+    // children lent to one of them.
     class DrawWalk;
+    DrawWalk* innermostWalk = nullptr;
     std::vector<RLayer*> walkChildren;
     bool walkChildrenLent = false;
-    int32_t walkDepth = 0;
-    std::vector<PRBasic<RLayer>> removedInWalk;
 };
