@@ -13,21 +13,31 @@
 
 namespace {
 
-// A layer that covers everything and logs the events it gets.
+// A layer that covers everything, logs the events it gets, runs a hook on
+// its first one, and says when it is deleted.
 class ProbeLayer : public RLayer {
 public:
-    ProbeLayer(std::vector<std::string>* sink, std::string tag, uint32_t handles = 0xFFFFFFFF)
-        : log(sink), name(std::move(tag)), handled(handles)
+    ProbeLayer(std::vector<std::string>* sink, std::string tag, uint32_t handles = 0xFFFFFFFF,
+               bool* deleted = nullptr)
+        : log(sink), name(std::move(tag)), handled(handles), gone(deleted)
     {
         getProducer().addCallback(RMemberCallback<ProbeLayer>::create(this, &ProbeLayer::cb, nullptr, 5, 0, -1));
         everywhere.set(MSRect(-1000, -1000, 1000, 1000));
     }
+    ~ProbeLayer() override
+    {
+        if (gone)
+            *gone = true;
+    }
     RRegion& getCoverage() override { return everywhere; }
+    std::function<void()> hook;
 
 private:
     bool cb(int32_t& result, uint32_t id, RBasic* param, void*)
     {
         log->push_back(name);
+        if (hook)
+            std::exchange(hook, nullptr)();
         if (id == kMsgHitTest) {
             setHitResult(result, static_cast<MouseNotify*>(param), this);
             return true;
@@ -37,6 +47,7 @@ private:
     std::vector<std::string>* log;
     std::string name;
     uint32_t handled;
+    bool* gone;
     RRegion everywhere;
 };
 
@@ -257,6 +268,42 @@ TEST(LayerGroup, EventsFanOutFromTheTopAndKeysStopAtTheFirstTaker)
     log.clear();
     EXPECT_FALSE(group->getProducer().sendCallback(result, 0x05000000, nullptr));
     EXPECT_TRUE(log.empty());
+}
+
+// A delivery reaches the children the group had when it began, without
+// holding them one by one: a child taken out meanwhile (its last reference
+// the group's) still gets the event, and so do the children of a group whose
+// last reference a callback dropped; each is deleted when the delivery ends.
+TEST(LayerGroup, ChildrenTakenOutOrOrphanedDuringADeliveryGetItAndLiveUntilItEnds)
+{
+    for (const bool dropGroup : {false, true}) {
+        std::vector<std::string> log;
+        bool takenOutGone = false;
+        bool bottomGone = false;
+        PRBasic<RMultiLayer> group(new RMultiLayer);
+        RLayer* bottom = new ProbeLayer(&log, "bottom", 0xFFFFFFFF, &bottomGone);
+        group->addLayer(bottom);
+        RLayer* takenOut = new ProbeLayer(&log, "taken out", 0xFFFFFFFF, &takenOutGone);
+        takenOut->setPriority(1);
+        group->addLayer(takenOut);
+        PRBasic<ProbeLayer> top(new ProbeLayer(&log, "top"));
+        top->setPriority(2);
+        group->addLayer(top);
+        CBProducer& producer = group->getProducer();
+        top->hook = [&] {
+            group->removeLayer(takenOut);
+            if (dropGroup)
+                group = nullptr;
+            log.push_back(takenOutGone || bottomGone ? "gone during the delivery" : "kept during the delivery");
+        };
+        int32_t result = 0;
+        producer.sendCallback(result, kMsgTime, new TimeNotify(nullptr, 1, 1));
+        EXPECT_EQ(log, (std::vector<std::string>{"top", "kept during the delivery", "taken out", "bottom"}))
+            << dropGroup;
+        EXPECT_TRUE(takenOutGone) << dropGroup;
+        EXPECT_EQ(bottomGone, dropGroup);
+        EXPECT_EQ(top->getParent(), dropGroup ? nullptr : group.operator RMultiLayer*());
+    }
 }
 
 // A draw walk visits the children it started with: one taken out meanwhile
