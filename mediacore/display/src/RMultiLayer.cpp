@@ -240,6 +240,12 @@ void RMultiLayer::childData(const LayerCopyData& caller, RLayer* child, LayerCop
 {
     // The record is reused from child to child (starting as any record, a
     // copy costs less than clearing one): every field is set again.
+    groupData(caller, out);
+    placeChild(caller, child, out);
+}
+
+void RMultiLayer::groupData(const LayerCopyData& caller, LayerCopyData& out) const
+{
     out.target = caller.target;
     out.targetShift = caller.targetShift;
     out.surface = caller.surface;
@@ -251,15 +257,19 @@ void RMultiLayer::childData(const LayerCopyData& caller, RLayer* child, LayerCop
     out.lastAlpha = product(getLastAlpha(), caller.lastAlpha);
     out.zoom = getZoom() * caller.zoom;
     out.lastZoom = getLastZoom() * caller.lastZoom;
+    combineClip(clipOn, clipRect, caller.offset, caller.clipOn, caller.clip, out.clipOn, out.clip);
+    combineClip(lastClipOn, lastClipRect, caller.lastOffset, caller.lastClipOn, caller.lastClip, out.lastClipOn,
+                out.lastClip);
+}
+
+void RMultiLayer::placeChild(const LayerCopyData& caller, RLayer* child, LayerCopyData& out)
+{
     out.zOffset = child->getZBufferOffset() + caller.zOffset;
     out.lastZOffset = child->getLastZBufferOffset() + caller.lastZOffset;
     const MSPoint now = scaled(child->getOffset(), out.zoom);
     const MSPoint last = scaled(child->getLastOffset(), out.lastZoom);
     out.offset = MSPoint(caller.offset.x + now.x, caller.offset.y + now.y);
     out.lastOffset = MSPoint(caller.lastOffset.x + last.x, caller.lastOffset.y + last.y);
-    combineClip(clipOn, clipRect, caller.offset, caller.clipOn, caller.clip, out.clipOn, out.clip);
-    combineClip(lastClipOn, lastClipRect, caller.lastOffset, caller.lastClipOn, caller.lastClip, out.lastClipOn,
-                out.lastClip);
 }
 
 bool RMultiLayer::placeChanged() const
@@ -281,9 +291,12 @@ void RMultiLayer::precopy(LayerCopyData* data)
     if (changed && walk.mode == kCollectChanges)
         walk.mode = kCollectAlways;
     const DrawWalk held(*this);
-    LayerCopyData c = walk;
+    LayerCopyData shared;
+    groupData(walk, shared);
+    LayerCopyData c;
     for (RLayer* child : held.layers()) {
-        childData(walk, child, c);
+        c = shared;
+        placeChild(walk, child, c);
         child->precopy(&c);
     }
     if (data->mode == kCollectAll || !data->dirty)
@@ -321,10 +334,13 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
         LayerCopyData walk;
         walk.dirty = &shown;
         walk.mode = kCollectAlways;
-        LayerCopyData c = walk;
+        LayerCopyData shared;
+        groupData(walk, shared);
+        shared.alpha = 255;
+        LayerCopyData c;
         for (RLayer* child : layers) {
-            childData(walk, child, c);
-            c.alpha = 255;
+            c = shared;
+            placeChild(walk, child, c);
             child->precopy(&c);
         }
         bufferRect = shown.getBoundingRect();
@@ -344,9 +360,12 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
         inner.set(MSRect(0, 0, size.x, size.y));
     } else {
         LayerCopyData walk = bufferData(&inner, kCollectChanges, nullptr);
-        LayerCopyData c = walk;
+        LayerCopyData shared;
+        groupData(walk, shared);
+        LayerCopyData c;
         for (RLayer* child : layers) {
-            childData(walk, child, c);
+            c = shared;
+            placeChild(walk, child, c);
             child->precopy(&c);
         }
         inner.add(dirty, MSPoint(-bufferRect.x1, -bufferRect.y1));
@@ -356,11 +375,14 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
     const DirtyPieces innerPieces(inner);
     LayerCopyData draw = bufferData(&inner, kCollectAll, buffer);
     draw.pieces = &innerPieces;
-    LayerCopyData c = draw;
+    LayerCopyData shared;
+    groupData(draw, shared);
+    shared.alpha = 255;
+    shared.lastAlpha = 255;
+    LayerCopyData c;
     for (RLayer* child : layers) {
-        childData(draw, child, c);
-        c.alpha = 255;
-        c.lastAlpha = 255;
+        c = shared;
+        placeChild(draw, child, c);
         child->copy(&c);
     }
     if (data->mode == kCollectAll || !data->dirty)
@@ -417,9 +439,12 @@ void RMultiLayer::copy(LayerCopyData* data)
 void RMultiLayer::postcopy(LayerCopyData* data)
 {
     const DrawWalk held(*this);
-    LayerCopyData c = *data;
+    LayerCopyData shared;
+    groupData(*data, shared);
+    LayerCopyData c;
     for (RLayer* child : held.layers()) {
-        childData(*data, child, c);
+        c = shared;
+        placeChild(*data, child, c);
         child->postcopy(&c);
     }
     dirty.clear();

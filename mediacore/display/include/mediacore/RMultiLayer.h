@@ -73,8 +73,11 @@ protected:
     bool cbThisPost(int32_t& result, uint32_t id, RBasic* param, void* user);
 
 private:
-    // The walk record of a child, from the record at this group.
+    // The walk record of a child, from the record at this group: what the
+    // group gives all its children, then the child's own place.
     void childData(const LayerCopyData& caller, RLayer* child, LayerCopyData& out) const;
+    void groupData(const LayerCopyData& caller, LayerCopyData& out) const;
+    static void placeChild(const LayerCopyData& caller, RLayer* child, LayerCopyData& out);
     // What this group's own state changed since the last frame.
     bool placeChanged() const;
     bool hitTest(int32_t& result, MouseNotify* hit);
