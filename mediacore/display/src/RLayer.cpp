@@ -225,7 +225,8 @@ void RLayer::timeStep(DWORD now)
 bool RLayer::cbLayer(int32_t& result, uint32_t id, RBasic* param, void*)
 {
     if (id == kMsgTime) {
-        if (auto* step = static_cast<TimeNotify*>(param))
+        auto* step = static_cast<TimeNotify*>(param);
+        if (step && !bindings.empty())
             timeStep(static_cast<DWORD>(step->time1));
         return false;
     }

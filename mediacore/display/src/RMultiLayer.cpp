@@ -293,9 +293,8 @@ void RMultiLayer::precopy(LayerCopyData* data)
     const DrawWalk held(*this);
     LayerCopyData shared;
     groupData(walk, shared);
-    LayerCopyData c;
     for (RLayer* child : held.layers()) {
-        c = shared;
+        LayerCopyData c = shared;
         placeChild(walk, child, c);
         child->precopy(&c);
     }
@@ -337,9 +336,8 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
         LayerCopyData shared;
         groupData(walk, shared);
         shared.alpha = 255;
-        LayerCopyData c;
         for (RLayer* child : layers) {
-            c = shared;
+            LayerCopyData c = shared;
             placeChild(walk, child, c);
             child->precopy(&c);
         }
@@ -362,9 +360,8 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
         LayerCopyData walk = bufferData(&inner, kCollectChanges, nullptr);
         LayerCopyData shared;
         groupData(walk, shared);
-        LayerCopyData c;
         for (RLayer* child : layers) {
-            c = shared;
+            LayerCopyData c = shared;
             placeChild(walk, child, c);
             child->precopy(&c);
         }
@@ -379,9 +376,8 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
     groupData(draw, shared);
     shared.alpha = 255;
     shared.lastAlpha = 255;
-    LayerCopyData c;
     for (RLayer* child : layers) {
-        c = shared;
+        LayerCopyData c = shared;
         placeChild(draw, child, c);
         child->copy(&c);
     }
@@ -441,9 +437,8 @@ void RMultiLayer::postcopy(LayerCopyData* data)
     const DrawWalk held(*this);
     LayerCopyData shared;
     groupData(*data, shared);
-    LayerCopyData c;
     for (RLayer* child : held.layers()) {
-        c = shared;
+        LayerCopyData c = shared;
         placeChild(*data, child, c);
         child->postcopy(&c);
     }
