@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
 
 namespace {
 
@@ -297,6 +298,12 @@ bool StateAnim::cbThis(int32_t&, uint32_t message, RBasic* param, void*)
         builtFrame = currentFrame;
     }
     return false;
+}
+
+bool StateAnim::idleOnTime() const
+{
+    const bool settled = !currentPlan && queue.isEmpty() && currentClip == builtClip && currentFrame == builtFrame;
+    return typeid(*this) == typeid(StateAnim) && settled && groupIdleOnTime();
 }
 
 void StateAnim::enable(bool on)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <typeinfo>
 
 namespace {
 
@@ -257,6 +258,13 @@ int32_t ZnButton::restingState(bool active) const
 bool ZnButton::latchExpired(uint32_t now) const
 {
     return int32_t(now - (pressTick + uint32_t(pressedTime))) > 0;
+}
+
+bool ZnButton::idleOnTime() const
+{
+    // The states onTime acts in, whatever the tick.
+    const bool timed = state == kInitial || state == kLatched || (state == kDisabled && savedState == kLatched);
+    return typeid(*this) == typeid(ZnButton) && !timed && groupIdleOnTime();
 }
 
 void ZnButton::onTime(uint32_t now)

@@ -6,6 +6,8 @@
 #include <corelib/RCallback.h>
 #include <platform/MessageBox.h>
 
+#include <typeinfo>
+
 namespace {
 
 uint8_t product(uint8_t a, uint8_t b)
@@ -165,6 +167,11 @@ void RImageSprite::postcopy(LayerCopyData* data)
     lastHandle = handle;
     changed = false;
     RLayer::postcopy(data);
+}
+
+bool RImageSprite::idleOnTime() const
+{
+    return typeid(*this) == typeid(RImageSprite) && ownHandlersIdle();
 }
 
 bool RImageSprite::cbThis(int32_t& result, uint32_t id, RBasic* param, void*)

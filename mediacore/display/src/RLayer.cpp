@@ -110,6 +110,24 @@ void RLayer::precopy(LayerCopyData*) {}
 
 void RLayer::copy(LayerCopyData*) {}
 
+bool RLayer::idleOnTime() const
+{
+    return false;
+}
+
+bool RLayer::ownHandlersIdle() const
+{
+    if (!bindings.empty())
+        return false;
+    const CBList* list = producer.getList();
+    for (int32_t i = 0; i < list->getCallbackCount(); ++i) {
+        const RCallback* callback = list->getCallback(i);
+        if (callback && callback->getOwner() != &linkable)
+            return false;
+    }
+    return true;
+}
+
 void RLayer::postcopy(LayerCopyData*)
 {
     lastAlpha = alpha;

@@ -7,6 +7,7 @@
 #include <platform/MessageBox.h>
 
 #include <span>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -84,7 +85,7 @@ public:
     {
         walked.walkChildrenLent = true;
         walked.innermostWalk = this;
-        for (RLayer* c = walked.getFirstLayer(); c; c = walked.getNextLayer(c))
+        for (RLayer* c = walked.getFirstLayer(); c; c = nextOf(c))
             held->push_back(c);
     }
     DrawWalk(const DrawWalk&) = delete;
@@ -449,6 +450,21 @@ void RMultiLayer::postcopy(LayerCopyData* data)
     RLayer::postcopy(data);
 }
 
+bool RMultiLayer::idleOnTime() const
+{
+    return typeid(*this) == typeid(RMultiLayer) && groupIdleOnTime();
+}
+
+bool RMultiLayer::groupIdleOnTime() const
+{
+    if (!ownHandlersIdle())
+        return false;
+    for (RLayer* c = getFirstLayer(); c; c = nextOf(c))
+        if (!c->idleOnTime())
+            return false;
+    return true;
+}
+
 bool RMultiLayer::cbThisPre(int32_t& result, uint32_t id, RBasic* param, void*)
 {
     switch (id) {
@@ -459,8 +475,12 @@ bool RMultiLayer::cbThisPre(int32_t& result, uint32_t id, RBasic* param, void*)
     case kMsgKeyStateUp: {
         const DrawWalk held(*this);
         const std::span<RLayer* const> layers = held.layers();
-        for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+            // A child in which the time step would change nothing is passed by.
+            if (id == kMsgTime && (*it)->idleOnTime())
+                continue;
             (*it)->getProducer().sendCallbackHeld(result, id, param);
+        }
         return false;
     }
     case kMsgMouseWheel:

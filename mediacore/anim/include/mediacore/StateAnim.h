@@ -72,6 +72,8 @@ public:
 
     // Acts on kMsgTime only and always answers false.
     bool cbThis(int32_t& result, uint32_t message, RBasic* param, void* user);
+    // Idle with no step planned and the current picture built.
+    bool idleOnTime() const override;
 
     const MString& getStateName() const { return stateName; }
     AnimListAnim* getCurrentClip() const { return currentClip; }

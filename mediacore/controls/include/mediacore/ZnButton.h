@@ -91,6 +91,9 @@ public:
     void setAlpha(int32_t value) override;
     MSPoint getSize();
     void setClickThreshold(int32_t value);
+    // Idle unless the button leaves its initial state or a latch runs out
+    // on the step.
+    bool idleOnTime() const override;
 
     bool cbThis(int32_t& result, uint32_t message, RBasic* param, void* user);
 

@@ -21,6 +21,8 @@ public:
     void precopy(LayerCopyData* data) override;
     void copy(LayerCopyData* data) override;
     void postcopy(LayerCopyData* data) override;
+    // The sprite's own handler answers the hit test only.
+    bool idleOnTime() const override;
 
     void setBitmap(RBitmap* bitmap);
     void releaseBitmap();

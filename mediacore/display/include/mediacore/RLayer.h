@@ -103,6 +103,11 @@ public:
     virtual void precopy(LayerCopyData* data);
     virtual void copy(LayerCopyData* data);
     virtual void postcopy(LayerCopyData* data);
+    // Whether a time step would change nothing in this layer and below, so
+    // that a group may pass it by: the only callbacks on the producers are
+    // the engine's own handlers of a class that knows them exactly, and each
+    // would do nothing. False where that is not known.
+    virtual bool idleOnTime() const;
 
     RMultiLayer* getParent() const { return parent; }
     int32_t getPriority() const { return priority; }
@@ -147,6 +152,10 @@ public:
 
 protected:
     bool cbLayer(int32_t& result, uint32_t id, RBasic* param, void* user);
+    // No movement is bound and every callback on the producer belongs to the
+    // layer itself: one its own classes registered, as a game's callback
+    // belongs to the game's object.
+    bool ownHandlersIdle() const;
 
 private:
     friend class RMultiLayer;

@@ -67,8 +67,12 @@ public:
     void precopy(LayerCopyData* data) override;
     void copy(LayerCopyData* data) override;
     void postcopy(LayerCopyData* data) override;
+    // A plain group passes a time step on to its children and nothing else.
+    bool idleOnTime() const override;
 
 protected:
+    // The group's own handlers would do nothing and neither would any child.
+    bool groupIdleOnTime() const;
     bool cbThisPre(int32_t& result, uint32_t id, RBasic* param, void* user);
     bool cbThisPost(int32_t& result, uint32_t id, RBasic* param, void* user);
 

@@ -1,0 +1,227 @@
+// Time steps through a group of buttons: a group passes by a child in which
+// the step would change nothing, so these check that every callback of a
+// game, wherever it sits, still gets each step, and that every state that
+// acts on time still does.
+#include <mediacore/ZnButton.h>
+
+#include "anim/tests/AnimTestSupport.h"
+
+#include <mediacore/DisplayNotify.h>
+#include <mediacore/RImageSprite.h>
+
+#include <corelib/RMovement.h>
+#include <platform/Clock.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr uint32_t kEnter = 0x01000001;
+constexpr uint32_t kLeave = 0x01000002;
+
+// Counts the time steps reaching a layer, as a game's callback would, and
+// runs a hook on the first.
+class StepCounter : public Linkable {
+public:
+    explicit StepCounter(RLayer& layer)
+    {
+        layer.getProducer().addCallback(RMemberCallback<StepCounter>::create(this, &StepCounter::cb));
+    }
+    int steps = 0;
+    std::function<void()> hook;
+
+private:
+    bool cb(int32_t&, uint32_t message, RBasic*, void*)
+    {
+        if (message != kMsgTime)
+            return false;
+        ++steps;
+        if (hook)
+            std::exchange(hook, nullptr)();
+        return false;
+    }
+};
+
+// A game's button with a time callback of its own.
+class GameButton : public ZnButton {
+public:
+    GameButton() { getProducer().addCallback(RMemberCallback<GameButton>::create(this, &GameButton::cb)); }
+    int steps = 0;
+
+private:
+    bool cb(int32_t&, uint32_t message, RBasic*, void*)
+    {
+        steps += message == kMsgTime ? 1 : 0;
+        return false;
+    }
+};
+
+class ButtonTimeStep : public testing::Test {
+protected:
+    ButtonTimeStep()
+    {
+        platform::enableManualClock(1000);
+        // One object, so each button's animation has a sprite.
+        PRBasic<AnimObject> object = looks->newAnimObject();
+        object->setIDs(0, -1, -1);
+        object->setChannels(1);
+        RDListIterator<AnimObject> objects(looks->getObjects());
+        objects.addTail(object);
+        // Each look shows an image of its own.
+        const char* names[] = {"norm_idle", "norm_mouseover", "norm_pressed"};
+        for (int32_t i = 0; i < 3; ++i) {
+            PRBasic<MemAnimImage> image = new MemAnimImage;
+            image->setId(i + 1);
+            PRBasic<RBitmap> bitmap = new RBitmap;
+            GfxFormat format;
+            format.setStdGfxFormat(6);
+            bitmap->setFormat(format);
+            bitmap->setBaseSize(MSPoint(4, 4));
+            bitmap->createMem();
+            image->setBitmap(bitmap);
+            looks->getImageList()->setImage(image);
+            AnimListAnim* clip = animtest::addClip(*looks, looks->getRootList(), names[i], 1, {});
+            PRBasic<AnimObjectFrames> table = new AnimObjectFrames(clip);
+            table->setId(0);
+            table->setMode(AnimObjectFrames::kModeCells);
+            table->setAnzFC(1, 1);
+            table->getFrame(0, 0)->setImageno(uint32_t(i + 1));
+            clip->setObjectFrames(table);
+        }
+    }
+    RBitmap* imageOf(int32_t look) const { return looks->getImage(look + 1)->getBitmap(); }
+    static RBitmap* shown(ZnButton* button) { return static_cast<RImageSprite*>(spriteOf(button))->getBitmap(); }
+    ~ButtonTimeStep() override
+    {
+        root.removeAllLayers();
+        platform::disableManualClock();
+    }
+
+    template <class Button = ZnButton>
+    Button* addButton(uint32_t flags = kButtonActive | kButtonPressable | kButtonMouseoverClips)
+    {
+        PRBasic<Button> button = new Button;
+        button->cloneAnim(looks);
+        button->setFlags(flags);
+        root.addLayer(button);
+        return button;
+    }
+    static RLayer* spriteOf(ZnButton* button) { return button->getStateAnim()->getFirstLayer(); }
+    void step(DWORD ms = 40)
+    {
+        platform::advanceClock(ms);
+        const int32_t t = static_cast<int32_t>(GetTickCount());
+        int32_t result = 0;
+        root.getProducer().sendCallback(result, kMsgTime, new TimeNotify(nullptr, t, t));
+    }
+    static void send(ZnButton* button, uint32_t message)
+    {
+        int32_t result = 0;
+        button->getProducer().sendCallback(result, message, new MouseNotify(button, int32_t(message), 0, 0, 0));
+    }
+
+    PRBasic<MemAnimation> looks = new MemAnimation;
+    StRBasic<RMultiLayer> root;
+};
+
+TEST_F(ButtonTimeStep, AGameCallbackAnywhereInAnIdleButtonGetsEveryStep)
+{
+    ZnButton* button = addButton();
+    ASSERT_NE(spriteOf(button), nullptr);
+    PRBasic<RImageSprite> added = new RImageSprite;
+    button->addLayer(added);
+    step();
+    ASSERT_EQ(button->getState(), ZnButton::kIdle);
+    ASSERT_TRUE(button->idleOnTime()) << "the scene starts idle";
+    struct Place {
+        const char* what;
+        RLayer* layer;
+    };
+    const Place places[] = {{"the button", button},
+                            {"its state animation", button->getStateAnim()},
+                            {"the animation's sprite", spriteOf(button)},
+                            {"a sprite the game added to the button", added},
+                            {"the group above", &root}};
+    for (const Place& p : places) {
+        StepCounter counter(*p.layer);
+        for (int i = 0; i < 3; ++i)
+            step();
+        EXPECT_EQ(counter.steps, 3) << p.what;
+    }
+    EXPECT_TRUE(button->idleOnTime()) << "idle again once the game's callbacks are gone";
+}
+
+TEST_F(ButtonTimeStep, AGameButtonAndABoundMovementGetEveryStep)
+{
+    GameButton* own = addButton<GameButton>();
+    ZnButton* moved = addButton();
+    step();
+    PRBasic<RMovement> ramp(new RMovement1DLinear(0, 100, 100));
+    spriteOf(moved)->bindMovement(kValueOffsetX, ramp, 0, 1, true);
+    step(50);
+    EXPECT_EQ(spriteOf(moved)->getOffset().x, 50) << "a movement deep in an otherwise idle button";
+    step(50);
+    EXPECT_EQ(spriteOf(moved)->getOffset().x, 100);
+    EXPECT_EQ(own->steps, 3) << "a game's subclass keeps its own time";
+}
+
+TEST_F(ButtonTimeStep, StatesThatActOnTimeStillDoThroughTheGroup)
+{
+    ZnButton* fresh = addButton();
+    ZnButton* latching = addButton(kButtonActive | kButtonPressable | kButtonLatching | kButtonMouseoverClips);
+    ZnButton* hovered = addButton();
+    EXPECT_FALSE(fresh->idleOnTime()) << "the initial state ends on the first step";
+    step();
+    EXPECT_EQ(fresh->getState(), ZnButton::kIdle);
+
+    send(latching, kEnter);
+    send(latching, kMsgLButtonDown);
+    send(latching, kMsgLButtonUp);
+    ASSERT_EQ(latching->getState(), ZnButton::kLatched);
+    step(1000);
+    EXPECT_EQ(latching->getState(), ZnButton::kLatched) << "not yet after the pressed time";
+    step(1);
+    EXPECT_EQ(latching->getState(), ZnButton::kMouseover) << "the latch runs out on the step after it";
+
+    ASSERT_EQ(shown(hovered), imageOf(0));
+    send(hovered, kEnter);
+    EXPECT_EQ(shown(hovered), imageOf(0)) << "the new look is built on the next step";
+    step();
+    EXPECT_EQ(shown(hovered), imageOf(1));
+    send(hovered, kLeave);
+    step();
+    EXPECT_EQ(shown(hovered), imageOf(0));
+}
+
+// The group decides for each child when the step reaches it: a callback an
+// earlier child's callback adds deep in a later, idle button gets the same
+// step, and a button taken out meanwhile still gets it.
+TEST_F(ButtonTimeStep, ChangesMadeDuringAStepCountForTheChildrenNotYetReached)
+{
+    ZnButton* lower = addButton();
+    ZnButton* upper = addButton();
+    upper->setPriority(1);
+    step();
+    ASSERT_EQ(root.getLastLayer(), upper) << "the top one is reached first";
+    ASSERT_TRUE(lower->idleOnTime());
+    StepCounter trigger(*upper);
+    std::unique_ptr<StepCounter> added;
+    trigger.hook = [&] { added = std::make_unique<StepCounter>(*spriteOf(lower)); };
+    step();
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->steps, 1) << "added deep in an idle button before the step reached it";
+    added.reset();
+
+    StepCounter watch(*lower);
+    PRBasic<ZnButton> held(lower);
+    trigger.hook = [&] { root.removeLayer(lower); };
+    step();
+    EXPECT_EQ(watch.steps, 1) << "taken out during the step";
+    EXPECT_EQ(lower->getParent(), nullptr);
+}
+
+} // namespace
