@@ -306,6 +306,11 @@ bool StateAnim::idleOnTime() const
     return typeid(*this) == typeid(StateAnim) && settled && groupIdleOnTime();
 }
 
+bool StateAnim::settledSinceDrawn() const
+{
+    return typeid(*this) == typeid(StateAnim) && !getWaitFlag() && groupSettled();
+}
+
 void StateAnim::enable(bool on)
 {
     if (on == enabled)

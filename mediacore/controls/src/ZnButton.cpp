@@ -267,6 +267,11 @@ bool ZnButton::idleOnTime() const
     return typeid(*this) == typeid(ZnButton) && !timed && groupIdleOnTime();
 }
 
+bool ZnButton::settledSinceDrawn() const
+{
+    return typeid(*this) == typeid(ZnButton) && groupSettled();
+}
+
 void ZnButton::onTime(uint32_t now)
 {
     if (state == kLatched && latchExpired(now)) {

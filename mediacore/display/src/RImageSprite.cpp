@@ -174,6 +174,12 @@ bool RImageSprite::idleOnTime() const
     return typeid(*this) == typeid(RImageSprite) && ownHandlersIdle();
 }
 
+bool RImageSprite::settledSinceDrawn() const
+{
+    return typeid(*this) == typeid(RImageSprite) && placeSettled() && !changed && lastSize == bitmapSize()
+        && lastHandle == handle && !(bitmap && bitmap->isChanged());
+}
+
 bool RImageSprite::cbThis(int32_t& result, uint32_t id, RBasic* param, void*)
 {
     if (id != kMsgHitTest || !param)

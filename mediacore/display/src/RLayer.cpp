@@ -115,6 +115,11 @@ bool RLayer::idleOnTime() const
     return false;
 }
 
+bool RLayer::settledSinceDrawn() const
+{
+    return false;
+}
+
 bool RLayer::ownHandlersIdle() const
 {
     if (!bindings.empty())

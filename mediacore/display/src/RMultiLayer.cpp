@@ -48,6 +48,14 @@ MSRect placed(const MSRect& r, const MSPoint& origin, float zoom)
     return MSRect(origin.x + a.x, origin.y + a.y, origin.x + b.x, origin.y + b.y);
 }
 
+// A record collecting changes whose place, opacity, zoom and clip are those
+// of the last frame.
+bool steady(const LayerCopyData& d)
+{
+    return d.mode == kCollectChanges && d.offset == d.lastOffset && d.alpha == d.lastAlpha && d.zoom == d.lastZoom
+        && d.zOffset == d.lastZOffset && d.clipOn == d.lastClipOn && (!d.clipOn || d.clip == d.lastClip);
+}
+
 // The clip of a child: the group's rectangle placed at the caller's offset,
 // cut by the caller's clip.
 void combineClip(bool groupOn, const MSRect& groupRect, const MSPoint& origin, bool callerOn,
@@ -294,7 +302,12 @@ void RMultiLayer::precopy(LayerCopyData* data)
     const DrawWalk held(*this);
     LayerCopyData shared;
     groupData(walk, shared);
+    // Over a steady record each child's record is steady too: a settled
+    // child has nothing to collect.
+    const bool steadyHere = !changed && steady(walk);
     for (RLayer* child : held.layers()) {
+        if (steadyHere && child->settledSinceDrawn())
+            continue;
         LayerCopyData c = shared;
         placeChild(walk, child, c);
         child->precopy(&c);
@@ -439,6 +452,9 @@ void RMultiLayer::postcopy(LayerCopyData* data)
     LayerCopyData shared;
     groupData(*data, shared);
     for (RLayer* child : held.layers()) {
+        // A settled child has nothing new to record.
+        if (child->settledSinceDrawn())
+            continue;
         LayerCopyData c = shared;
         placeChild(*data, child, c);
         child->postcopy(&c);
@@ -461,6 +477,22 @@ bool RMultiLayer::groupIdleOnTime() const
         return false;
     for (RLayer* c = getFirstLayer(); c; c = nextOf(c))
         if (!c->idleOnTime())
+            return false;
+    return true;
+}
+
+bool RMultiLayer::settledSinceDrawn() const
+{
+    return typeid(*this) == typeid(RMultiLayer) && groupSettled();
+}
+
+bool RMultiLayer::groupSettled() const
+{
+    if (buffered || !placeSettled() || clipOn != lastClipOn || clipRect != lastClipRect || bufferRect != lastBufferRect
+        || !dirty.isEmpty())
+        return false;
+    for (RLayer* c = getFirstLayer(); c; c = nextOf(c))
+        if (!c->settledSinceDrawn())
             return false;
     return true;
 }

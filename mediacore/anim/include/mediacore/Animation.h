@@ -65,6 +65,7 @@ public:
     const MString& getText() const { return text; }
     void setText(const MCString& value) { text = value; }
     void setWaitFlag(bool value) { waitFlag = value; }
+    bool getWaitFlag() const { return waitFlag; }
 
     void setBaseState(const MCString& name);
     const MString& getBaseState() const { return baseStateName; }

@@ -23,6 +23,9 @@ public:
     void postcopy(LayerCopyData* data) override;
     // The sprite's own handler answers the hit test only.
     bool idleOnTime() const override;
+    // Same place, bitmap, size and handle as drawn, the bitmap not marked
+    // changed.
+    bool settledSinceDrawn() const override;
 
     void setBitmap(RBitmap* bitmap);
     void releaseBitmap();

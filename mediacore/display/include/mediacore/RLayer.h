@@ -108,6 +108,11 @@ public:
     // the engine's own handlers of a class that knows them exactly, and each
     // would do nothing. False where that is not known.
     virtual bool idleOnTime() const;
+    // Whether the layer and everything below are as drawn in the last frame,
+    // so that a group may pass them by: a precopy over a record whose place,
+    // opacity, zoom and clip equal the last frame's would collect nothing,
+    // and a postcopy would record nothing new. False where that is not known.
+    virtual bool settledSinceDrawn() const;
 
     RMultiLayer* getParent() const { return parent; }
     int32_t getPriority() const { return priority; }
@@ -156,6 +161,12 @@ protected:
     // layer itself: one its own classes registered, as a game's callback
     // belongs to the game's object.
     bool ownHandlersIdle() const;
+    // The layer's own place, opacity and zoom are those of the last frame.
+    bool placeSettled() const
+    {
+        return alpha == lastAlpha && priority == lastPriority && zBufferOffset == lastZBufferOffset
+            && offset == lastOffset && zoom == lastZoom;
+    }
 
 private:
     friend class RMultiLayer;

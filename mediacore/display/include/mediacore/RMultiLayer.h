@@ -69,10 +69,14 @@ public:
     void postcopy(LayerCopyData* data) override;
     // A plain group passes a time step on to its children and nothing else.
     bool idleOnTime() const override;
+    // An unbuffered plain group with no change of its own and every child
+    // settled.
+    bool settledSinceDrawn() const override;
 
 protected:
     // The group's own handlers would do nothing and neither would any child.
     bool groupIdleOnTime() const;
+    bool groupSettled() const;
     bool cbThisPre(int32_t& result, uint32_t id, RBasic* param, void* user);
     bool cbThisPost(int32_t& result, uint32_t id, RBasic* param, void* user);
 

@@ -1,0 +1,176 @@
+// Groups pass by children that are settled since the last frame. Two equal
+// trees take the same random changes frame by frame: one of the engine's
+// plain groups and image sprites, which may be passed by, and one of
+// subclasses, which are always walked. Every frame both must collect the
+// same dirty rectangles in the same order and draw the same pixels.
+#include "LayerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kW = 96;
+constexpr int32_t kH = 64;
+
+// Classes of their own: never passed by.
+class WalkedGroup : public RMultiLayer {};
+class WalkedSprite : public RImageSprite {};
+
+// One tree: the root, three nested groups, sprites in each, and a pool of
+// bitmaps of its own (changing one's pixels marks it for this tree only).
+struct Tree {
+    PRBasic<RMultiLayer> root;
+    std::vector<PRBasic<RMultiLayer>> groups;
+    std::vector<PRBasic<RImageSprite>> sprites;
+    std::vector<PRBasic<RBitmap>> bitmaps;
+    PRBasic<RBitmap> frame;
+};
+
+constexpr int kGroups = 3;
+constexpr int kSprites = 9;
+constexpr int kBitmaps = 5;
+
+template <class Group, class Sprite>
+Tree makeTree(uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    Tree t;
+    t.root = new Group;
+    t.frame = PRBasic<RBitmap>(makeBitmap(6, kW, kH).release());
+    for (int i = 0; i < kBitmaps; ++i) {
+        // Sizes in pairs: a swap to a bitmap of the same size changes no rectangle.
+        t.bitmaps.emplace_back(makeBitmap(i % 2 == 0 ? 6 : 7, 10 + 3 * (i / 2), 8 + 2 * (i / 2)).release());
+        randomize(*t.bitmaps.back(), rng);
+    }
+    PRBasic<RImageSprite> background = new Sprite;
+    t.bitmaps.emplace_back(makeBitmap(6, kW, kH).release());
+    randomize(*t.bitmaps.back(), rng);
+    background->setBitmap(t.bitmaps.back());
+    background->setPriority(-100);
+    t.root->addLayer(background);
+    // Group 0 in the root, group 1 in group 0, group 2 in group 1.
+    RMultiLayer* parent = t.root;
+    for (int g = 0; g < kGroups; ++g) {
+        t.groups.emplace_back(new Group);
+        t.groups.back()->setOffset(MSPoint(6 * g + 4, 5 * g + 3));
+        t.groups.back()->setPriority(g);
+        parent->addLayer(t.groups.back());
+        parent = t.groups.back();
+    }
+    for (int s = 0; s < kSprites; ++s) {
+        t.sprites.emplace_back(new Sprite);
+        t.sprites.back()->setBitmap(t.bitmaps[size_t(s % kBitmaps)]);
+        t.sprites.back()->setOffset(MSPoint(9 * s % 40, 7 * s % 30));
+        t.sprites.back()->setPriority(s);
+        (s % 4 == 3 ? t.root.operator RMultiLayer*() : t.groups[size_t(s % kGroups)].operator RMultiLayer*())
+            ->addLayer(t.sprites.back());
+    }
+    return t;
+}
+
+// One change, chosen by `kind`, with the same numbers for both trees.
+void change(Tree& t, int kind, int32_t a, int32_t b, std::mt19937& pixels)
+{
+    RImageSprite& sprite = *t.sprites[size_t(a % kSprites)];
+    RMultiLayer& group = *t.groups[size_t(a % kGroups)];
+    switch (kind) {
+    case 0: sprite.setOffset(MSPoint(b % 50 - 8, (b / 7) % 40 - 6)); break;
+    case 1: sprite.setAlpha(b % 3 == 0 ? 0 : 255 - b % 200); break;
+    case 2: sprite.setBitmap(t.bitmaps[size_t(b % kBitmaps)]); break;
+    case 3: {
+        RBitmap& bitmap = *t.bitmaps[size_t(b % kBitmaps)];
+        randomize(bitmap, pixels);
+        bitmap.setChanged(true);
+        break;
+    }
+    case 4: sprite.setHandle(MSPoint(b % 5, b % 3)); break;
+    case 5:
+        if (b % 2 == 0)
+            group.setClipRect(MSRect(b % 20 - 5, b % 15 - 5, b % 20 + 20, b % 15 + 15));
+        else
+            group.clearClipRect();
+        break;
+    case 6: sprite.setPriority(b % 12); break;
+    case 7: group.setOffset(MSPoint(b % 30 - 5, b % 20 - 5)); break;
+    case 8: group.setAlpha(b % 2 == 0 ? 128 : 255); break;
+    case 9: group.addOddDirty(MSRect(b % 40, b % 30, b % 40 + 7, b % 30 + 5)); break;
+    case 10:
+        if (sprite.getParent())
+            sprite.getParent()->removeLayer(&sprite);
+        else
+            group.addLayer(&sprite);
+        break;
+    case 11: group.setZoom(b % 3 == 0 ? 2.0f : 1.0f); break;
+    case 12: sprite.setZBufferOffset(float(b % 4)); break;
+    case 13: group.setPriority(b % 5); break;
+    default: break;
+    }
+}
+
+RRegion drawFrame(Tree& t)
+{
+    RRegion dirty;
+    dirty.setClippingRect(MSRect(0, 0, kW, kH));
+    LayerCopyData data;
+    data.target = t.frame;
+    data.dirty = &dirty;
+    data.mode = kCollectChanges;
+    t.root->precopy(&data);
+    t.root->copy(&data);
+    t.root->postcopy(&data);
+    return dirty;
+}
+
+// The rectangles of a region in its own order.
+std::vector<std::string> pieces(const RRegion& region)
+{
+    std::vector<std::string> out;
+    for (LONG i = 0; i < region.getSize(); ++i) {
+        const MSRect& r = region[i];
+        out.push_back(std::to_string(r.x1) + "," + std::to_string(r.y1) + "-" + std::to_string(r.x2) + ","
+                      + std::to_string(r.y2));
+    }
+    return out;
+}
+
+int mismatches(const RBitmap& x, const RBitmap& y)
+{
+    int count = 0;
+    for (int32_t row = 0; row < kH; ++row)
+        for (int32_t col = 0; col < kW; ++col)
+            count += word(x, col, row) != word(y, col, row);
+    return count;
+}
+
+TEST(LayerPassBy, SettledChildrenPassedByCollectAndDrawAsAWalkOverEveryChild)
+{
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        Tree passed = makeTree<RMultiLayer, RImageSprite>(seed);
+        Tree walked = makeTree<WalkedGroup, WalkedSprite>(seed);
+        std::mt19937 rng(seed * 977);
+        std::uniform_int_distribution<int> kinds(0, 16), count(0, 3);
+        std::uniform_int_distribution<int32_t> numbers(0, 10000);
+        for (int f = 0; f < 120; ++f) {
+            for (int n = count(rng); n > 0; --n) {
+                const int kind = kinds(rng);
+                const int32_t a = numbers(rng);
+                const int32_t b = numbers(rng);
+                const uint32_t pixelSeed = rng();
+                std::mt19937 pixelsA(pixelSeed);
+                std::mt19937 pixelsB(pixelSeed);
+                change(passed, kind, a, b, pixelsA);
+                change(walked, kind, a, b, pixelsB);
+            }
+            const RRegion dirtyPassed = drawFrame(passed);
+            const RRegion dirtyWalked = drawFrame(walked);
+            ASSERT_EQ(pieces(dirtyPassed), pieces(dirtyWalked)) << "seed " << seed << " frame " << f;
+            ASSERT_EQ(mismatches(*passed.frame, *walked.frame), 0) << "seed " << seed << " frame " << f;
+        }
+    }
+}
+
+} // namespace
