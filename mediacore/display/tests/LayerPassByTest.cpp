@@ -20,8 +20,9 @@ constexpr int32_t kH = 64;
 class WalkedGroup : public RMultiLayer {};
 class WalkedSprite : public RImageSprite {};
 
-// One tree: the root, three nested groups, sprites in each, and a pool of
-// bitmaps of its own (changing one's pixels marks it for this tree only).
+// One tree: the root, three nested groups (the middle one buffered),
+// sprites in each, and a pool of bitmaps of its own (changing one's pixels
+// marks it for this tree only).
 struct Tree {
     PRBasic<RMultiLayer> root;
     std::vector<PRBasic<RMultiLayer>> groups;
@@ -61,6 +62,9 @@ Tree makeTree(uint32_t seed)
         parent->addLayer(t.groups.back());
         parent = t.groups.back();
     }
+    // The middle group draws through a buffer: never passed by itself, its
+    // children are.
+    t.groups[1]->setBufferAutosize(stdFormat(6));
     for (int s = 0; s < kSprites; ++s) {
         t.sprites.emplace_back(new Sprite);
         t.sprites.back()->setBitmap(t.bitmaps[size_t(s % kBitmaps)]);
