@@ -78,15 +78,6 @@ int outsideChanges(const RBitmap& frame, const RBitmap& before, const RRegion& d
     return count;
 }
 
-int mismatches(const RBitmap& a, const RBitmap& b)
-{
-    int count = 0;
-    for (int32_t y = 0; y < kH; ++y)
-        for (int32_t x = 0; x < kW; ++x)
-            count += word(a, x, y) != word(b, x, y);
-    return count;
-}
-
 TEST(LayerDrawing, IncrementalFramesEqualFullRedraws)
 {
     std::mt19937 rng(15);

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -129,27 +128,6 @@ RRegion drawFrame(Tree& t)
     return dirty;
 }
 
-// The rectangles of a region in its own order.
-std::vector<std::string> pieces(const RRegion& region)
-{
-    std::vector<std::string> out;
-    for (LONG i = 0; i < region.getSize(); ++i) {
-        const MSRect& r = region[i];
-        out.push_back(std::to_string(r.x1) + "," + std::to_string(r.y1) + "-" + std::to_string(r.x2) + ","
-                      + std::to_string(r.y2));
-    }
-    return out;
-}
-
-int mismatches(const RBitmap& x, const RBitmap& y)
-{
-    int count = 0;
-    for (int32_t row = 0; row < kH; ++row)
-        for (int32_t col = 0; col < kW; ++col)
-            count += word(x, col, row) != word(y, col, row);
-    return count;
-}
-
 TEST(LayerPassBy, SettledChildrenPassedByCollectAndDrawAsAWalkOverEveryChild)
 {
     for (uint32_t seed : {1u, 2u, 3u, 4u}) {
@@ -171,7 +149,7 @@ TEST(LayerPassBy, SettledChildrenPassedByCollectAndDrawAsAWalkOverEveryChild)
             }
             const RRegion dirtyPassed = drawFrame(passed);
             const RRegion dirtyWalked = drawFrame(walked);
-            ASSERT_EQ(pieces(dirtyPassed), pieces(dirtyWalked)) << "seed " << seed << " frame " << f;
+            ASSERT_EQ(pieceTexts(dirtyPassed), pieceTexts(dirtyWalked)) << "seed " << seed << " frame " << f;
             ASSERT_EQ(mismatches(*passed.frame, *walked.frame), 0) << "seed " << seed << " frame " << f;
         }
     }

@@ -44,8 +44,8 @@ inline HitAnswer hitAt(RLayer& layer, int32_t x, int32_t y)
     return answer;
 }
 
-// The rectangles of a region as text, sorted, for comparisons.
-inline std::vector<std::string> rects(const RRegion& region)
+// The rectangles of a region as text, in the region's order.
+inline std::vector<std::string> pieceTexts(const RRegion& region)
 {
     std::vector<std::string> out;
     for (LONG i = 0; i < region.getSize(); ++i) {
@@ -53,8 +53,26 @@ inline std::vector<std::string> rects(const RRegion& region)
         out.push_back(std::to_string(r.x1) + "," + std::to_string(r.y1) + "-" + std::to_string(r.x2) + ","
                       + std::to_string(r.y2));
     }
+    return out;
+}
+
+// The rectangles of a region as text, sorted, for comparisons.
+inline std::vector<std::string> rects(const RRegion& region)
+{
+    std::vector<std::string> out = pieceTexts(region);
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// How many pixels of two 16-bit bitmaps of one size differ.
+inline int mismatches(const RBitmap& a, const RBitmap& b)
+{
+    const MSPoint size = a.getBaseSize();
+    int count = 0;
+    for (int32_t y = 0; y < size.y; ++y)
+        for (int32_t x = 0; x < size.x; ++x)
+            count += word(a, x, y) != word(b, x, y);
+    return count;
 }
 
 // The walk record of a layer at the root, placed as a group places its
