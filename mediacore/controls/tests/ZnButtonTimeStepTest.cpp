@@ -93,8 +93,6 @@ protected:
             clip->setObjectFrames(table);
         }
     }
-    RBitmap* imageOf(int32_t look) const { return looks->getImage(look + 1)->getBitmap(); }
-    static RBitmap* shown(ZnButton* button) { return static_cast<RImageSprite*>(spriteOf(button))->getBitmap(); }
     ~ButtonTimeStep() override
     {
         root.removeAllLayers();
@@ -111,6 +109,8 @@ protected:
         return button;
     }
     static RLayer* spriteOf(ZnButton* button) { return button->getStateAnim()->getFirstLayer(); }
+    static RBitmap* shown(ZnButton* button) { return static_cast<RImageSprite*>(spriteOf(button))->getBitmap(); }
+    RBitmap* imageOf(int32_t look) const { return looks->getImage(look + 1)->getBitmap(); }
     void step(DWORD ms = 40)
     {
         platform::advanceClock(ms);
