@@ -314,16 +314,29 @@ void RMultiLayer::precopy(LayerCopyData* data)
     }
     if (data->mode == kCollectAll || !data->dirty)
         return;
+    // The group's own dirty area holds what vanished from it (children taken
+    // out), last seen under the group's last place, zoom and clip: where
+    // those changed, it is redrawn there too.
+    const auto addOwnDirty = [&](const MSPoint& origin, float zoom, bool ownClipOn, const MSRect& ownClip,
+                                 bool outerClipOn, const MSRect& outerClip) {
+        for (LONG i = 0; i < dirty.getSize(); ++i) {
+            MSRect r = placed(dirty[i], origin, zoom);
+            if (ownClipOn)
+                r = clippedTo(r, true, placed(ownClip, origin, zoom));
+            if (outerClipOn)
+                r = clippedTo(r, true, outerClip);
+            if (!r.isEmpty())
+                data->dirty->add(r);
+        }
+    };
     const float zoom = getZoom() * data->zoom;
-    for (LONG i = 0; i < dirty.getSize(); ++i) {
-        MSRect r = placed(dirty[i], data->offset, zoom);
-        if (clipOn)
-            r = clippedTo(r, true, placed(clipRect, data->offset, zoom));
-        if (data->clipOn)
-            r = clippedTo(r, true, data->clip);
-        if (!r.isEmpty())
-            data->dirty->add(r);
-    }
+    const float lastZoomHere = getLastZoom() * data->lastZoom;
+    addOwnDirty(data->offset, zoom, clipOn, clipRect, data->clipOn, data->clip);
+    const bool movedSinceDrawn = data->offset != data->lastOffset || zoom != lastZoomHere
+        || clipOn != lastClipOn || (clipOn && clipRect != lastClipRect) || data->clipOn != data->lastClipOn
+        || (data->clipOn && data->clip != data->lastClip);
+    if (movedSinceDrawn && !dirty.isEmpty())
+        addOwnDirty(data->lastOffset, lastZoomHere, lastClipOn, lastClipRect, data->lastClipOn, data->lastClip);
 }
 
 LayerCopyData RMultiLayer::bufferData(RRegion* region, int32_t mode, RBitmap* target) const
