@@ -6,21 +6,27 @@
 // entries, are not filed: queries then test every piece, as without index.
 //
 // The index copies the pieces when it is made; the walk's owner makes it
-// after the region's last change and keeps it for the walk. Belongs to the
-// thread that draws.
+// after the region's last change and keeps it for the walk. An owner that
+// draws frame after frame keeps one index and files each frame's region
+// into it, so its memory is reused. Belongs to the thread that draws.
 #pragma once
 
 #include <corelib/MSRect.h>
 #include <corelib/RRegion.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class DirtyPieces {
 public:
-    explicit DirtyPieces(const RRegion& region);
+    DirtyPieces() = default;
+    explicit DirtyPieces(const RRegion& region) { make(region); }
     DirtyPieces(const DirtyPieces&) = delete;
     DirtyPieces& operator=(const DirtyPieces&) = delete;
+
+    // Indexes `region` as it is now, in place of what was indexed before.
+    void make(const RRegion& region);
 
     // Whether the index was made from `region` as it is now.
     bool describes(const RRegion* region) const { return region == source && region->getSize() == count; }
@@ -39,8 +45,7 @@ public:
                     visit(i);
             return;
         }
-        collect(r);
-        for (const LONG i : found)
+        for (const LONG i : collect(r))
             visit(i);
     }
 
@@ -48,16 +53,17 @@ private:
     static constexpr LONG kFileFrom = 16;
     static constexpr int64_t kMaxCells = 64;
     static constexpr int kMinCellShift = 5;
+    static constexpr size_t kInsertionSortUpTo = 16;
 
     // The cell column (row) of x (y), held to the grid.
     uint32_t cellX(int64_t x) const;
     uint32_t cellY(int64_t y) const;
     void file();
-    // Fills `found` with the pieces meeting the normalized r, ascending.
-    void collect(const MSRect& r) const;
+    // The pieces meeting the normalized r, ascending.
+    std::span<const LONG> collect(const MSRect& r) const;
 
-    const RRegion* source;
-    LONG count;
+    const RRegion* source = nullptr;
+    LONG count = 0;
     // Normalized copies of the region's pieces.
     std::vector<MSRect> pieces;
     bool filed = false;
@@ -65,15 +71,21 @@ private:
     int cellShift = kMinCellShift;
     uint32_t columns = 0;
     uint32_t rows = 0;
-    // The column and row of the first cell each piece is filed in.
-    struct Cell {
-        uint16_t x;
-        uint16_t y;
+    // A piece filed in a cell, with the column and row of the first cell it
+    // is filed in; the copy of the piece keeps a query's reads in the cell.
+    struct Entry {
+        MSRect piece;
+        LONG index;
+        uint16_t firstX;
+        uint16_t firstY;
     };
-    std::vector<Cell> firstCells;
-    // The piece indices of cell c are entries[starts[c] .. starts[c + 1]),
-    // ascending; each piece is filed in every cell it covers.
+    // The entries of cell c are entries[starts[c] .. starts[c + 1]),
+    // ascending by index; each piece is filed in every cell it covers.
     std::vector<uint32_t> starts;
-    std::vector<LONG> entries;
+    std::vector<Entry> entries;
+    // Filing scratch: the next free entry of each cell.
+    std::vector<uint32_t> nextEntry;
+    // Room for every piece once, and one more for the write that a query
+    // makes after its last find.
     mutable std::vector<LONG> found;
 };
