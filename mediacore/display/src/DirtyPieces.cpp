@@ -79,7 +79,8 @@ void DirtyPieces::file()
         const uint32_t y1 = cellY(p.y1), y2 = cellY(int64_t(p.y2) - 1);
         for (uint32_t y = y1; y <= y2; ++y)
             for (uint32_t x = x1; x <= x2; ++x)
-                entries[nextEntry[size_t(y) * columns + x]++] = Entry{p, i, uint16_t(x1), uint16_t(y1)};
+                entries[nextEntry[size_t(y) * columns + x]++] =
+                    Entry{p, i, uint16_t(x), uint16_t((x == x1 ? kFirstColumn : 0) | (y == y1 ? kFirstRow : 0))};
     }
     filed = true;
 }
@@ -90,26 +91,28 @@ std::span<const LONG> DirtyPieces::collect(const MSRect& r) const
         return {};
     const uint32_t x1 = cellX(r.x1), x2 = cellX(int64_t(r.x2) - 1);
     const uint32_t y1 = cellY(r.y1), y2 = cellY(int64_t(r.y2) - 1);
-    // Every entry is written and kept by its test, without a branch on the
-    // test, which the pieces make unpredictable.
-    // Held in locals: the writes through `out` could otherwise change r.
+    // Each row of cells is one run of entries. Every entry is written and
+    // kept by its test, without a branch on the test, which the pieces make
+    // unpredictable. The query is held in locals, as the writes through
+    // `out` could otherwise change r.
     const LONG rx1 = r.x1, ry1 = r.y1, rx2 = r.x2, ry2 = r.y2;
     LONG* out = found.data();
     size_t n = 0;
-    for (uint32_t y = y1; y <= y2; ++y)
-        for (uint32_t x = x1; x <= x2; ++x) {
-            const size_t c = size_t(y) * columns + x;
-            const Entry* end = entries.data() + starts[c + 1];
-            for (const Entry* e = entries.data() + starts[c]; e != end; ++e) {
-                // A piece filed in several of the cells is taken in the
-                // first of them that the query covers.
-                const bool take = (std::max<uint32_t>(e->firstX, x1) == x) & (std::max<uint32_t>(e->firstY, y1) == y)
-                                  & (e->piece.x1 < rx2) & (e->piece.x2 > rx1) & (e->piece.y1 < ry2)
-                                  & (e->piece.y2 > ry1);
-                out[n] = e->index;
-                n += take;
-            }
+    for (uint32_t y = y1; y <= y2; ++y) {
+        const uint16_t firstRow = y == y1 ? kFirstRow : 0;
+        const size_t row = size_t(y) * columns;
+        const Entry* end = entries.data() + starts[row + x2 + 1];
+        for (const Entry* e = entries.data() + starts[row + x1]; e != end; ++e) {
+            // A piece filed in several of the cells is taken in the first of
+            // them that the query covers: in the query's first column or the
+            // piece's, and the same for rows.
+            const uint16_t firstOfQuery = uint16_t((e->column == x1 ? kFirstColumn : 0) | firstRow);
+            const bool take = ((e->edges | firstOfQuery) == (kFirstColumn | kFirstRow)) & (e->piece.x1 < rx2)
+                              & (e->piece.x2 > rx1) & (e->piece.y1 < ry2) & (e->piece.y2 > ry1);
+            out[n] = e->index;
+            n += take;
         }
+    }
     // A query meets a few pieces: an insertion sort beats the general one.
     if (n <= kInsertionSortUpTo) {
         for (size_t k = 1; k < n; ++k) {

@@ -71,16 +71,21 @@ private:
     int cellShift = kMinCellShift;
     uint32_t columns = 0;
     uint32_t rows = 0;
-    // A piece filed in a cell, with the column and row of the first cell it
-    // is filed in; the copy of the piece keeps a query's reads in the cell.
+    // A piece filed in the cell of column `column`; the copy of the piece
+    // keeps a query's reads in the cell. `edges` tells whether the cell is in
+    // the piece's first column (kFirstColumn) and first row (kFirstRow) of
+    // cells.
     struct Entry {
         MSRect piece;
         LONG index;
-        uint16_t firstX;
-        uint16_t firstY;
+        uint16_t column;
+        uint16_t edges;
     };
+    static constexpr uint16_t kFirstColumn = 1;
+    static constexpr uint16_t kFirstRow = 2;
     // The entries of cell c are entries[starts[c] .. starts[c + 1]),
-    // ascending by index; each piece is filed in every cell it covers.
+    // ascending by index; each piece is filed in every cell it covers. The
+    // cells of a row follow each other, so a row of cells is one run.
     std::vector<uint32_t> starts;
     std::vector<Entry> entries;
     // Filing scratch: the next free entry of each cell.

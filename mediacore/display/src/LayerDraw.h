@@ -58,12 +58,12 @@ public:
     void add(const MSRect& part, Visit& visit)
     {
         if (count < kHeld) {
-            held[count++] = part;
+            held[count++].rect = part;
             return;
         }
         if (count == kHeld) {
-            for (const MSRect& p : held)
-                visit(p);
+            for (const Slot& p : held)
+                visit(p.rect);
             ++count;
         }
         visit(part);
@@ -80,7 +80,7 @@ public:
             return;
         }
         for (int i = 0; i < count; ++i)
-            visit(held[i]);
+            visit(held[i].rect);
     }
 
 private:
@@ -91,12 +91,12 @@ private:
     {
         if (count == 0)
             return false;
-        bounds = held[0];
+        bounds = held[0].rect;
         int64_t area = 0;
         for (int i = 0; i < count; ++i) {
-            const MSRect& p = held[i];
+            const MSRect& p = held[i].rect;
             for (int j = 0; j < i; ++j)
-                if (p.overlapQuick(held[j]))
+                if (p.overlapQuick(held[j].rect))
                     return false;
             bounds.unionRect(bounds, p);
             area += (int64_t(p.x2) - p.x1) * (int64_t(p.y2) - p.y1);
@@ -104,7 +104,12 @@ private:
         return area == (int64_t(bounds.x2) - bounds.x1) * (int64_t(bounds.y2) - bounds.y1);
     }
 
-    MSRect held[kHeld];
+    // Left unset until written: a draw that meets one piece pays for no more.
+    union Slot {
+        Slot() {}
+        MSRect rect;
+    };
+    Slot held[kHeld];
     int count = 0;
 };
 

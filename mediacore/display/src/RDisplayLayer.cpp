@@ -114,7 +114,8 @@ void RDisplayLayer::drawInto(RBitmap* frame, LayerCopyData& data, RRegion& regio
     data.offset -= scroll;
     data.lastOffset -= scroll;
     region.clearClippingRect();
-    region.move(MSPoint(-scroll.x, -scroll.y));
+    if (scroll.x != 0 || scroll.y != 0)
+        region.move(MSPoint(-scroll.x, -scroll.y));
     pieces.make(region);
     data.pieces = &pieces;
     copy(&data);
