@@ -31,6 +31,9 @@ public:
     // Whether the index was made from `region` as it is now.
     bool describes(const RRegion* region) const { return region == source && region->getSize() == count; }
 
+    // Piece i, normalized.
+    const MSRect& piece(LONG i) const { return pieces[size_t(i)]; }
+
     // Calls visit(i) for the index i of every piece that shares a pixel with
     // `rect` (either corner order), in ascending order.
     template <class Visit>

@@ -122,17 +122,18 @@ void forEachDirtyPart(const LayerCopyData& data, const MSRect& dest, Visit visit
 {
     const RRegion& dirty = *data.dirty;
     DirtyParts parts;
-    auto meet = [&](LONG i) {
+    // The intersection is the same with a piece in either corner order.
+    auto meet = [&](const MSRect& piece) {
         MSRect part;
-        part.overlapRect(dest, dirty[i]);
+        part.overlapRect(dest, piece);
         if (!part.isEmpty())
             parts.add(part, visit);
     };
-    if (data.pieces && data.pieces->describes(data.dirty))
-        data.pieces->forEachMeeting(dest, meet);
+    if (const DirtyPieces* index = data.pieces; index && index->describes(data.dirty))
+        index->forEachMeeting(dest, [&](LONG i) { meet(index->piece(i)); });
     else
         for (LONG i = 0; i < dirty.getSize(); ++i)
-            meet(i);
+            meet(dirty[i]);
     parts.finish(visit);
 }
 
