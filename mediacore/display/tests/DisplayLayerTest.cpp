@@ -181,6 +181,63 @@ TEST_F(DisplayLayerTest, AnEarlierHandlerOwnsTheFrameRequests)
     EXPECT_EQ(display->presented.size(), 1u);
 }
 
+// The region is kept from frame to frame: each frame starts empty.
+TEST_F(DisplayLayerTest, EachFrameCollectsOnlyItsOwnChanges)
+{
+    make();
+    root->addOddDirty(MSRect(0, 0, 10, 10));
+    display->update();
+    root->addOddDirty(MSRect(100, 0, 110, 10));
+    display->update();
+    display->update();
+    ASSERT_EQ(display->presented.size(), 3u);
+    EXPECT_EQ(display->presented[1].kind, Presented::Rect);
+    EXPECT_EQ(display->presented[1].rect, MSRect(100, 0, 110, 10));
+    EXPECT_EQ(display->presented[2].kind, Presented::Region);
+    EXPECT_EQ(display->presented[2].rects, 0);
+}
+
+// A frame drawn while another is drawn (here from the post-process notice,
+// before the outer frame's changes are forgotten) collects into a region of
+// its own: each presents what it collected.
+TEST_F(DisplayLayerTest, AFrameDrawnDuringAFrameKeepsItsOwnRegion)
+{
+    class Nester : public RBasic, public Linkable {
+    public:
+        Nester(RDisplay& display, RDisplayLayer& root) : display(display), root(root)
+        {
+            callback = RMemberCallback<Nester>::create(this, &Nester::cb, nullptr, 0, 0, -1);
+            root.getProducer().addCallback(callback);
+        }
+        ~Nester() override { removeAllLinks(); }
+        bool cb(int32_t&, uint32_t id, RBasic*, void*)
+        {
+            if (id == kMsgPostProcess && !nested) {
+                nested = true;
+                root.addOddDirty(MSRect(100, 0, 110, 10));
+                display.update();
+            }
+            return false;
+        }
+
+    private:
+        RDisplay& display;
+        RDisplayLayer& root;
+        PRBasic<RCallback> callback;
+        bool nested = false;
+    };
+    make();
+    PRBasic<Nester> nester(new Nester(*display, *root));
+    root->addOddDirty(MSRect(0, 0, 10, 10));
+    root->addOddDirty(MSRect(0, 20, 10, 30));
+    display->update();
+    ASSERT_EQ(display->presented.size(), 2u);
+    EXPECT_EQ(display->presented[0].rect, MSRect(0, 0, 110, 30));
+    EXPECT_EQ(display->presented[0].rects, 3);
+    EXPECT_EQ(display->presented[1].rect, MSRect(0, 0, 10, 30));
+    EXPECT_EQ(display->presented[1].rects, 2);
+}
+
 TEST_F(DisplayLayerTest, DisplayEventsReachTheRootsProducer)
 {
     make();
