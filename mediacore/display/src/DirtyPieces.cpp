@@ -1,16 +1,47 @@
 #include "DirtyPieces.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+
+// The number of the next walk of any index.
+std::atomic<uint64_t> nextWalk{1};
+
+} // namespace
 
 void DirtyPieces::make(const RRegion& region)
 {
     source = &region;
     count = region.getSize();
+    built = false;
+}
+
+void DirtyPieces::beginWalk(const MSRect& clip)
+{
+    walkId = nextWalk.fetch_add(1, std::memory_order_relaxed);
+    walkClip = clip;
+    source = nullptr;
+    count = 0;
+    built = false;
+}
+
+MSRect DirtyPieces::knownInside(uint64_t addedIn, const MSRect& added) const
+{
+    MSRect inside;
+    if (addedIn != 0 && addedIn == walkId && source != nullptr)
+        inside.overlapRect(added, walkClip);
+    return inside;
+}
+
+void DirtyPieces::build() const
+{
+    built = true;
     filed = false;
     cellShift = kMinCellShift;
     pieces.resize(size_t(count));
     for (LONG i = 0; i < count; ++i)
-        pieces[size_t(i)] = MSRect(region[i]).normalize();
+        pieces[size_t(i)] = MSRect((*source)[i]).normalize();
     if (count >= kFileFrom)
         file();
 }
@@ -27,7 +58,7 @@ uint32_t DirtyPieces::cellY(int64_t y) const
     return uint32_t(d >> cellShift);
 }
 
-void DirtyPieces::file()
+void DirtyPieces::file() const
 {
     bool any = false;
     for (const MSRect& p : pieces) {

@@ -5,10 +5,16 @@
 // Small regions, and regions whose pieces would fill the grid with too many
 // entries, are not filed: queries then test every piece, as without index.
 //
-// The index copies the pieces when it is made; the walk's owner makes it
-// after the region's last change and keeps it for the walk. An owner that
-// draws frame after frame keeps one index and files each frame's region
-// into it, so its memory is reused. Belongs to the thread that draws.
+// The walk's owner makes the index after the region's last change and keeps
+// it for the walk; the pieces are copied and filed at the first query, so a
+// walk that asks none pays for none. An owner that draws frame after frame
+// keeps one index and makes each frame's into it, so its memory is reused.
+//
+// The index also carries what a walk's owner promises about the rectangles
+// its precopy adds (beginWalk): a layer notes walk() with the rectangle it
+// adds and, in the copy of the same walk, learns from knownInside() which
+// part of it lies in the region, to draw that part without a query.
+// Belongs to the thread that draws.
 #pragma once
 
 #include <corelib/MSRect.h>
@@ -31,7 +37,21 @@ public:
     // Whether the index was made from `region` as it is now.
     bool describes(const RRegion* region) const { return region == source && region->getSize() == count; }
 
-    // Piece i, normalized.
+    // Starts a walk (and describes no region until the next make). Its
+    // owner promises: the precopy adds to the region the index is then made
+    // from, the region clips what is added to `clip`, and until the index is
+    // made the region only grows by adds or by being set to a rectangle, so
+    // its pieces stay disjoint and hold every rectangle added, cut to
+    // `clip`. An empty clip promises nothing.
+    void beginWalk(const MSRect& clip);
+    // The walk started last; 0 for none. Every walk of every index has its
+    // own number.
+    uint64_t walk() const { return walkId; }
+    // The part of `added` that lies in the region, when `added` was added in
+    // walk `addedIn` and the index describes that walk's region; else empty.
+    MSRect knownInside(uint64_t addedIn, const MSRect& added) const;
+
+    // Piece i, normalized; valid while forEachMeeting visits i.
     const MSRect& piece(LONG i) const { return pieces[size_t(i)]; }
 
     // Calls visit(i) for the index i of every piece that shares a pixel with
@@ -42,6 +62,8 @@ public:
         const MSRect r = MSRect(rect).normalize();
         if (r.isEmpty())
             return;
+        if (!built)
+            build();
         if (!filed) {
             for (LONG i = 0; i < count; ++i)
                 if (r.overlapQuick(pieces[size_t(i)]))
@@ -61,19 +83,26 @@ private:
     // The cell column (row) of x (y), held to the grid.
     uint32_t cellX(int64_t x) const;
     uint32_t cellY(int64_t y) const;
-    void file();
+    // Copies and files the pieces of the region made last.
+    void build() const;
+    void file() const;
     // The pieces meeting the normalized r, ascending.
     std::span<const LONG> collect(const MSRect& r) const;
 
     const RRegion* source = nullptr;
     LONG count = 0;
+    uint64_t walkId = 0;
+    MSRect walkClip;
+
+    // Everything below is made by build(), at the first query.
+    mutable bool built = false;
     // Normalized copies of the region's pieces.
-    std::vector<MSRect> pieces;
-    bool filed = false;
-    MSRect bounds;
-    int cellShift = kMinCellShift;
-    uint32_t columns = 0;
-    uint32_t rows = 0;
+    mutable std::vector<MSRect> pieces;
+    mutable bool filed = false;
+    mutable MSRect bounds;
+    mutable int cellShift = kMinCellShift;
+    mutable uint32_t columns = 0;
+    mutable uint32_t rows = 0;
     // A piece filed in the cell of column `column`; the copy of the piece
     // keeps a query's reads in the cell. `edges` tells whether the cell is in
     // the piece's first column (kFirstColumn) and first row (kFirstRow) of
@@ -89,10 +118,10 @@ private:
     // The entries of cell c are entries[starts[c] .. starts[c + 1]),
     // ascending by index; each piece is filed in every cell it covers. The
     // cells of a row follow each other, so a row of cells is one run.
-    std::vector<uint32_t> starts;
-    std::vector<Entry> entries;
+    mutable std::vector<uint32_t> starts;
+    mutable std::vector<Entry> entries;
     // Filing scratch: the next free entry of each cell.
-    std::vector<uint32_t> nextEntry;
+    mutable std::vector<uint32_t> nextEntry;
     // Room for every piece once, and one more for the write that a query
     // makes after its last find.
     mutable std::vector<LONG> found;

@@ -139,6 +139,8 @@ void forEachDirtyPart(const LayerCopyData& data, const MSRect& dest, Visit visit
 
 // Draws `bitmap` placed at the walk's current offset into the walk's target,
 // over every rectangle of the dirty region that meets `dest`: a plain copy
-// when `copyOnly`, else a blit with `alpha` and the walk's z value.
+// when `copyOnly`, else a blit with `alpha` and the walk's z value. A part
+// of `dest` inside `inside`, a rectangle known to lie in the dirty region
+// (DirtyPieces::knownInside), is drawn whole without looking for pieces.
 void drawPlaced(const LayerCopyData& data, RBitmap* bitmap, const MSPoint& handle, float zoom, const MSRect& dest,
-                uint8_t alpha, bool copyOnly);
+                uint8_t alpha, bool copyOnly, const MSRect& inside = MSRect());

@@ -114,8 +114,11 @@ void RDisplayLayer::drawInto(RBitmap* frame, LayerCopyData& data, RRegion& regio
     data.offset -= scroll;
     data.lastOffset -= scroll;
     region.clearClippingRect();
-    if (scroll.x != 0 || scroll.y != 0)
+    if (scroll.x != 0 || scroll.y != 0) {
         region.move(MSPoint(-scroll.x, -scroll.y));
+        // What the precopy added is elsewhere now.
+        pieces.beginWalk(MSRect());
+    }
     pieces.make(region);
     data.pieces = &pieces;
     copy(&data);
@@ -129,9 +132,14 @@ void RDisplayLayer::drawFrame()
     const MSRect screen = screenRect();
     const ScratchLoan loan(*this);
     RRegion& region = loan.get().region;
+    DirtyPieces& pieces = loan.get().pieces;
     region.clear();
     region.setClippingRect(screen);
+    // Until the region is moved, it only grows by adds and by being set to
+    // one rectangle.
+    pieces.beginWalk(screen);
     LayerCopyData data = walkData(&region, kCollectChanges);
+    data.pieces = &pieces;
     precopy(&data);
 
     // The strips that scrolling uncovers, each across the whole screen.
@@ -158,7 +166,7 @@ void RDisplayLayer::drawFrame()
                 else
                     region.set(screen);
             }
-            drawInto(frame.bitmap(), data, region, loan.get().pieces);
+            drawInto(frame.bitmap(), data, region, pieces);
             double fill = 0.0;
             bounds = region.getBoundingRectEx(fill);
             PRBasic<DisplayPostProcessNotify> done(new DisplayPostProcessNotify(this, frame.bitmap(), &region, bounds));

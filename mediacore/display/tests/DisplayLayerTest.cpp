@@ -7,6 +7,7 @@
 #include <mediacore/DisplayNotify.h>
 #include <mediacore/RDisplayLayer.h>
 
+#include <mediacore/RColorSprite.h>
 #include <mediacore/RDisplayDDraw.h>
 
 #include <platform/Clock.h>
@@ -16,6 +17,7 @@
 #include <testsupport/MessagePump.h>
 
 #include <cstring>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -236,6 +238,72 @@ TEST_F(DisplayLayerTest, AFrameDrawnDuringAFrameKeepsItsOwnRegion)
     EXPECT_EQ(display->presented[0].rects, 3);
     EXPECT_EQ(display->presented[1].rect, MSRect(0, 0, 10, 30));
     EXPECT_EQ(display->presented[1].rects, 2);
+}
+
+// Sprites that added their rectangle to the frame's region draw it whole,
+// without looking for its pieces. Overlapping soft, faded, zoomed and
+// copy-only sprites over a background, moving every frame while the layer
+// scrolls and switches the whole-rectangle mode: every frame shows what a
+// full redraw of the tree shows.
+TEST_F(DisplayLayerTest, SpritesDrawnWholeInTheirAddedRectangleEqualFullRedraws)
+{
+    constexpr int32_t kW = 160;
+    constexpr int32_t kH = 120;
+    std::mt19937 rng(52);
+    display = new TestDisplay(6, kW, kH);
+    root = new RDisplayLayer(display);
+    const auto randomBitmap = [&](uint16_t format, int32_t w, int32_t h) {
+        PRBasic<RBitmap> b(makeBitmap(format, w, h).release());
+        randomize(*b, rng);
+        return b;
+    };
+    PRBasic<RImageSprite> background(new RImageSprite);
+    background->setBitmap(randomBitmap(6, kW + 40, kH + 40));
+    background->setPriority(-100);
+    root->addLayer(background);
+    std::vector<PRBasic<RLayer>> moving;
+    std::uniform_int_distribution<int32_t> side(5, 20), x(-8, kW), y(-8, kH), step(-3, 3);
+    for (int i = 0; i < 24; ++i) {
+        PRBasic<RLayer> layer;
+        if (i % 8 == 7) {
+            PRBasic<RColorSprite> colour(new RColorSprite);
+            colour->setSize(MSPoint(side(rng), side(rng)));
+            colour->setColor(0x00C08040u + uint32_t(i));
+            colour->setAlpha(100);
+            layer = colour;
+        } else {
+            PRBasic<RImageSprite> sprite(new RImageSprite);
+            sprite->setBitmap(randomBitmap(i % 3 == 0 ? 6 : 7, side(rng), side(rng)));
+            if (i % 5 == 1)
+                sprite->setZoom(i % 2 == 0 ? 2.0f : 1.5f);
+            if (i % 7 == 3)
+                sprite->setHints(kHintCopyWithoutBlend);
+            if (i % 4 == 2)
+                sprite->setAlpha(150);
+            layer = sprite;
+        }
+        layer->setPriority(i);
+        layer->setOffset(MSPoint(x(rng), y(rng)));
+        root->addLayer(layer);
+        moving.push_back(layer);
+    }
+    display->redraw();
+    for (int f = 0; f < 16; ++f) {
+        for (const PRBasic<RLayer>& layer : moving)
+            layer->setOffset(MSPoint(layer->getOffset().x + step(rng), layer->getOffset().y + step(rng)));
+        if (f % 5 == 3)
+            root->setScrollPosition(MSPoint(f % 2 == 0 ? 0 : step(rng) + 4, f % 3 == 0 ? 0 : step(rng)));
+        root->setWholeRectMode(f >= 8 && f < 11);
+        display->update();
+        const MSPoint at = root->getScrollPosition();
+        PRBasic<RBitmap> full(makeBitmap(6, kW, kH).release());
+        root->renderToBitmap(MSRect(at.x, at.y, at.x + kW, at.y + kH), full, MSPoint(0, 0), false);
+        int wrong = 0;
+        for (int32_t py = 0; py < kH; ++py)
+            for (int32_t px = 0; px < kW; ++px)
+                wrong += word(*display->frame, px, py) != word(*full, px, py);
+        EXPECT_EQ(wrong, 0) << "frame " << f;
+    }
 }
 
 TEST_F(DisplayLayerTest, DisplayEventsReachTheRootsProducer)

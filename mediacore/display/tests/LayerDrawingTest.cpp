@@ -377,6 +377,37 @@ TEST(LayerDrawing, SpritesDrawnWholeOverTiledPiecesEqualFullRedraws)
     }
 }
 
+// A rectangle known to lie in the region lets a draw inside it skip the
+// pieces; a draw reaching past it still draws only the region's pieces.
+TEST(LayerDrawing, ADrawReachingPastTheKnownRectangleDrawsOnlyThePieces)
+{
+    std::mt19937 rng(61);
+    PRBasic<RBitmap> sprite = randomBitmap(7, 20, 20, rng);
+    PRBasic<RBitmap> start = randomBitmap(6, kW, kH, rng);
+    RRegion dirty;
+    dirty.add(MSRect(10, 10, 20, 30));
+    dirty.add(MSRect(20, 10, 30, 20));
+    DirtyPieces pieces;
+    pieces.beginWalk(MSRect(0, 0, kW, kH));
+    pieces.make(dirty);
+    const auto drawn = [&](const MSRect& inside) {
+        PRBasic<RBitmap> frame(new RBitmap(*start));
+        LayerCopyData data;
+        data.target = frame;
+        data.dirty = &dirty;
+        data.pieces = &pieces;
+        data.offset = MSPoint(10, 10);
+        drawPlaced(data, sprite, MSPoint(0, 0), 1.0f, MSRect(10, 10, 30, 30), 200, false, inside);
+        return frame;
+    };
+    const PRBasic<RBitmap> byPieces = drawn(MSRect());
+    EXPECT_EQ(outsideChanges(*byPieces, *start, dirty), 0);
+    EXPECT_GT(mismatches(*byPieces, *start), 0);
+    for (const MSRect& inside : {MSRect(10, 10, 30, 20), MSRect(10, 10, 20, 30), MSRect(12, 12, 28, 28)})
+        EXPECT_EQ(mismatches(*drawn(inside), *byPieces), 0) << inside.x1 << "," << inside.y1 << "-" << inside.x2
+                                                            << "," << inside.y2;
+}
+
 TEST(LayerDrawing, RenderToBitmapDrawsARectangleOfTheTree)
 {
     std::mt19937 rng(3);
