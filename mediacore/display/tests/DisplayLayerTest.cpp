@@ -7,7 +7,6 @@
 #include <mediacore/DisplayNotify.h>
 #include <mediacore/RDisplayLayer.h>
 
-#include <mediacore/RColorSprite.h>
 #include <mediacore/RDisplayDDraw.h>
 
 #include <platform/Clock.h>
@@ -252,47 +251,22 @@ TEST_F(DisplayLayerTest, SpritesDrawnWholeInTheirAddedRectangleEqualFullRedraws)
     std::mt19937 rng(52);
     display = new TestDisplay(6, kW, kH);
     root = new RDisplayLayer(display);
-    const auto randomBitmap = [&](uint16_t format, int32_t w, int32_t h) {
-        PRBasic<RBitmap> b(makeBitmap(format, w, h).release());
-        randomize(*b, rng);
-        return b;
-    };
+    PRBasic<RBitmap> scenery(makeBitmap(6, kW + 40, kH + 40).release());
+    randomize(*scenery, rng);
     PRBasic<RImageSprite> background(new RImageSprite);
-    background->setBitmap(randomBitmap(6, kW + 40, kH + 40));
+    background->setBitmap(scenery);
+    // Reaching past every scroll position, as nothing draws where no layer
+    // is.
+    background->setOffset(MSPoint(-20, -20));
     background->setPriority(-100);
     root->addLayer(background);
-    std::vector<PRBasic<RLayer>> moving;
-    std::uniform_int_distribution<int32_t> side(5, 20), x(-8, kW), y(-8, kH), step(-3, 3);
-    for (int i = 0; i < 24; ++i) {
-        PRBasic<RLayer> layer;
-        if (i % 8 == 7) {
-            PRBasic<RColorSprite> colour(new RColorSprite);
-            colour->setSize(MSPoint(side(rng), side(rng)));
-            colour->setColor(0x00C08040u + uint32_t(i));
-            colour->setAlpha(100);
-            layer = colour;
-        } else {
-            PRBasic<RImageSprite> sprite(new RImageSprite);
-            sprite->setBitmap(randomBitmap(i % 3 == 0 ? 6 : 7, side(rng), side(rng)));
-            if (i % 5 == 1)
-                sprite->setZoom(i % 2 == 0 ? 2.0f : 1.5f);
-            if (i % 7 == 3)
-                sprite->setHints(kHintCopyWithoutBlend);
-            if (i % 4 == 2)
-                sprite->setAlpha(150);
-            layer = sprite;
-        }
-        layer->setPriority(i);
-        layer->setOffset(MSPoint(x(rng), y(rng)));
-        root->addLayer(layer);
-        moving.push_back(layer);
-    }
+    const std::vector<PRBasic<RLayer>> moving = addMixedLayers(*root, 24, kW, kH, rng);
     display->redraw();
+    std::uniform_int_distribution<int32_t> scroll(-3, 3);
     for (int f = 0; f < 16; ++f) {
-        for (const PRBasic<RLayer>& layer : moving)
-            layer->setOffset(MSPoint(layer->getOffset().x + step(rng), layer->getOffset().y + step(rng)));
+        nudge(moving, rng);
         if (f % 5 == 3)
-            root->setScrollPosition(MSPoint(f % 2 == 0 ? 0 : step(rng) + 4, f % 3 == 0 ? 0 : step(rng)));
+            root->setScrollPosition(MSPoint(f % 2 == 0 ? 0 : scroll(rng) + 4, f % 3 == 0 ? 0 : scroll(rng)));
         root->setWholeRectMode(f >= 8 && f < 11);
         display->update();
         const MSPoint at = root->getScrollPosition();

@@ -338,36 +338,10 @@ TEST(LayerDrawing, SpritesDrawnWholeOverTiledPiecesEqualFullRedraws)
         std::mt19937 rng(44);
         PRBasic<RMultiLayer> root(new RMultiLayer);
         root->addLayer(spriteOf(randomBitmap(6, kW, kH, rng), MSPoint(0, 0), -100));
-        std::vector<PRBasic<RLayer>> moving;
-        std::uniform_int_distribution<int32_t> side(6, 18), x(-6, kW - 4), y(-6, kH - 4), step(-3, 3);
-        for (int i = 0; i < 30; ++i) {
-            PRBasic<RLayer> layer;
-            if (i % 6 == 5) {
-                PRBasic<RColorSprite> colour(new RColorSprite);
-                colour->setSize(MSPoint(side(rng), side(rng)));
-                colour->setColor(0x0040A0F0u + uint32_t(i));
-                colour->setAlpha(120);
-                layer = colour;
-            } else {
-                PRBasic<RImageSprite> sprite =
-                    spriteOf(randomBitmap(i % 3 == 0 ? 6 : 7, side(rng), side(rng), rng), MSPoint(0, 0), i);
-                if (i % 5 == 1)
-                    sprite->setZoom(i % 2 == 0 ? 2.0f : 1.5f);
-                if (i % 7 == 3)
-                    sprite->setHints(kHintCopyWithoutBlend);
-                if (i % 4 == 2)
-                    sprite->setAlpha(160);
-                layer = sprite;
-            }
-            layer->setPriority(i);
-            layer->setOffset(MSPoint(x(rng), y(rng)));
-            root->addLayer(layer);
-            moving.push_back(layer);
-        }
+        const std::vector<PRBasic<RLayer>> moving = addMixedLayers(*root, 30, kW, kH, rng);
         PRBasic<RBitmap> frame(makeBitmap(6, kW, kH).release());
         for (int f = 0; f < 12; ++f) {
-            for (const PRBasic<RLayer>& layer : moving)
-                layer->setOffset(MSPoint(layer->getOffset().x + step(rng), layer->getOffset().y + step(rng)));
+            nudge(moving, rng);
             RRegion dirty;
             RBitmap before;
             drawFrame(*root, frame, dirty, &before, indexed);
