@@ -17,9 +17,10 @@ void DirtyPieces::make(const RRegion& region)
     built = false;
 }
 
-void DirtyPieces::beginWalk(const MSRect& clip)
+void DirtyPieces::beginWalk(const RRegion& region, const MSRect& clip)
 {
     walkId = nextWalk.fetch_add(1, std::memory_order_relaxed);
+    walkRegion = &region;
     walkClip = clip;
     source = nullptr;
     count = 0;
@@ -29,7 +30,7 @@ void DirtyPieces::beginWalk(const MSRect& clip)
 MSRect DirtyPieces::knownInside(uint64_t addedIn, const MSRect& added) const
 {
     MSRect inside;
-    if (addedIn != 0 && addedIn == walkId && source != nullptr)
+    if (addedIn != 0 && addedIn == walkId && source == walkRegion)
         inside.overlapRect(added, walkClip);
     return inside;
 }

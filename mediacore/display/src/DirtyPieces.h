@@ -11,10 +11,10 @@
 // keeps one index and makes each frame's into it, so its memory is reused.
 //
 // The index also carries what a walk's owner promises about the rectangles
-// its precopy adds (beginWalk): a layer notes walk() with the rectangle it
-// adds and, in the copy of the same walk, learns from knownInside() which
-// part of it lies in the region, to draw that part without a query.
-// Belongs to the thread that draws.
+// its precopy adds (beginWalk): a layer notes walkAddingTo() with the
+// rectangle it adds and, in the copy of the same walk, learns from
+// knownInside() which part of it lies in the region, to draw that part
+// without a query. The index belongs to the thread that draws.
 #pragma once
 
 #include <corelib/MSRect.h>
@@ -37,18 +37,20 @@ public:
     // Whether the index was made from `region` as it is now.
     bool describes(const RRegion* region) const { return region == source && region->getSize() == count; }
 
-    // Starts a walk (and describes no region until the next make). Its
-    // owner promises: the precopy adds to the region the index is then made
-    // from, the region clips what is added to `clip`, and until the index is
-    // made the region only grows by adds or by being set to a rectangle, so
-    // its pieces stay disjoint and hold every rectangle added, cut to
-    // `clip`. An empty clip promises nothing.
-    void beginWalk(const MSRect& clip);
-    // The walk started last; 0 for none. Every walk of every index has its
-    // own number.
-    uint64_t walk() const { return walkId; }
+    // Starts a walk over `region` (and describes no region until the next
+    // make). Its owner promises: the walk's precopy adds to `region`, which
+    // clips what is added to `clip`, and until the index is made from it the
+    // region only grows by adds or by being set to a rectangle, so its
+    // pieces stay disjoint and hold every rectangle added, cut to `clip`.
+    void beginWalk(const RRegion& region, const MSRect& clip);
+    // The promise no longer holds (the region moved).
+    void breakWalk() { walkId = 0; }
+    // The number of the walk started last, when it adds to `region` and its
+    // promise holds; else 0. Every walk of every index has its own number.
+    uint64_t walkAddingTo(const RRegion* region) const { return region == walkRegion ? walkId : 0; }
     // The part of `added` that lies in the region, when `added` was added in
-    // walk `addedIn` and the index describes that walk's region; else empty.
+    // walk `addedIn` and the index is made from that walk's region; else
+    // empty.
     MSRect knownInside(uint64_t addedIn, const MSRect& added) const;
 
     // Piece i, normalized; valid while forEachMeeting visits i.
@@ -92,6 +94,7 @@ private:
     const RRegion* source = nullptr;
     LONG count = 0;
     uint64_t walkId = 0;
+    const RRegion* walkRegion = nullptr;
     MSRect walkClip;
 
     // Everything below is made by build(), at the first query.

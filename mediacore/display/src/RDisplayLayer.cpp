@@ -117,7 +117,7 @@ void RDisplayLayer::drawInto(RBitmap* frame, LayerCopyData& data, RRegion& regio
     if (scroll.x != 0 || scroll.y != 0) {
         region.move(MSPoint(-scroll.x, -scroll.y));
         // What the precopy added is elsewhere now.
-        pieces.beginWalk(MSRect());
+        pieces.breakWalk();
     }
     pieces.make(region);
     data.pieces = &pieces;
@@ -137,7 +137,7 @@ void RDisplayLayer::drawFrame()
     region.setClippingRect(screen);
     // Until the region is moved, it only grows by adds and by being set to
     // one rectangle.
-    pieces.beginWalk(screen);
+    pieces.beginWalk(region, screen);
     LayerCopyData data = walkData(&region, kCollectChanges);
     data.pieces = &pieces;
     precopy(&data);

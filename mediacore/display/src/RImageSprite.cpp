@@ -144,7 +144,7 @@ void RImageSprite::precopy(LayerCopyData* data)
         || (bitmap && bitmap->isChanged()) || getPriority() != getLastPriority()
         || getZBufferOffset() != getLastZBufferOffset() || aNow != aLast) {
         data->dirty->add(now);
-        addedWalk = data->pieces ? data->pieces->walk() : 0;
+        addedWalk = data->pieces ? data->pieces->walkAddingTo(data->dirty) : 0;
         addedRect = now;
     }
 }

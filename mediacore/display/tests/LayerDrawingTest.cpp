@@ -362,7 +362,7 @@ TEST(LayerDrawing, ADrawReachingPastTheKnownRectangleDrawsOnlyThePieces)
     dirty.add(MSRect(10, 10, 20, 30));
     dirty.add(MSRect(20, 10, 30, 20));
     DirtyPieces pieces;
-    pieces.beginWalk(MSRect(0, 0, kW, kH));
+    pieces.beginWalk(dirty, MSRect(0, 0, kW, kH));
     pieces.make(dirty);
     const auto drawn = [&](const MSRect& inside) {
         PRBasic<RBitmap> frame(new RBitmap(*start));
