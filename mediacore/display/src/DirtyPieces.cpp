@@ -1,12 +1,48 @@
 #include "DirtyPieces.h"
 
 #include <algorithm>
+#include <atomic>
 
-DirtyPieces::DirtyPieces(const RRegion& region) : source(&region), count(region.getSize())
+namespace {
+
+// The number of the next walk of any index.
+std::atomic<uint64_t> nextWalk{1};
+
+} // namespace
+
+void DirtyPieces::make(const RRegion& region)
 {
-    pieces.reserve(size_t(count));
+    source = &region;
+    count = region.getSize();
+    built = false;
+}
+
+void DirtyPieces::beginWalk(const RRegion& region, const MSRect& clip)
+{
+    walkId = nextWalk.fetch_add(1, std::memory_order_relaxed);
+    walkRegion = &region;
+    walkClip = clip;
+    source = nullptr;
+    count = 0;
+    built = false;
+}
+
+MSRect DirtyPieces::knownInside(uint64_t addedIn, const MSRect& added) const
+{
+    MSRect inside;
+    if (addedIn != 0 && addedIn == walkId && source == walkRegion)
+        inside.overlapRect(added, walkClip);
+    return inside;
+}
+
+void DirtyPieces::build() const
+{
+    built = true;
+    filed = false;
+    cellShift = kMinCellShift;
+    pieces.resize(size_t(count));
     for (LONG i = 0; i < count; ++i)
-        pieces.push_back(MSRect(region[i]).normalize());
+        pieces[size_t(i)] = MSRect((*source)[i]).normalize();
     if (count >= kFileFrom)
         file();
 }
@@ -23,7 +59,7 @@ uint32_t DirtyPieces::cellY(int64_t y) const
     return uint32_t(d >> cellShift);
 }
 
-void DirtyPieces::file()
+void DirtyPieces::file() const
 {
     bool any = false;
     for (const MSRect& p : pieces) {
@@ -65,42 +101,61 @@ void DirtyPieces::file()
     for (size_t c = 1; c < starts.size(); ++c)
         starts[c] += starts[c - 1];
     entries.resize(size_t(total));
-    firstCells.resize(pieces.size());
-    std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
+    found.resize(pieces.size() + 1);
+    nextEntry.assign(starts.begin(), starts.end() - 1);
     for (LONG i = 0; i < count; ++i) {
         const MSRect& p = pieces[size_t(i)];
         if (p.isEmpty())
             continue;
         const uint32_t x1 = cellX(p.x1), x2 = cellX(int64_t(p.x2) - 1);
         const uint32_t y1 = cellY(p.y1), y2 = cellY(int64_t(p.y2) - 1);
-        firstCells[size_t(i)] = Cell{uint16_t(x1), uint16_t(y1)};
         for (uint32_t y = y1; y <= y2; ++y)
             for (uint32_t x = x1; x <= x2; ++x)
-                entries[next[size_t(y) * columns + x]++] = i;
+                entries[nextEntry[size_t(y) * columns + x]++] =
+                    Entry{p, i, uint16_t(x), uint16_t((x == x1 ? kFirstColumn : 0) | (y == y1 ? kFirstRow : 0))};
     }
     filed = true;
 }
 
-void DirtyPieces::collect(const MSRect& r) const
+std::span<const LONG> DirtyPieces::collect(const MSRect& r) const
 {
-    found.clear();
     if (!r.overlapQuick(bounds))
-        return;
+        return {};
     const uint32_t x1 = cellX(r.x1), x2 = cellX(int64_t(r.x2) - 1);
     const uint32_t y1 = cellY(r.y1), y2 = cellY(int64_t(r.y2) - 1);
-    for (uint32_t y = y1; y <= y2; ++y)
-        for (uint32_t x = x1; x <= x2; ++x) {
-            const size_t c = size_t(y) * columns + x;
-            for (uint32_t e = starts[c]; e < starts[c + 1]; ++e) {
-                const LONG i = entries[e];
-                const Cell first = firstCells[size_t(i)];
-                // A piece filed in several of the cells is taken in the
-                // first of them that the query covers.
-                if (std::max<uint32_t>(first.x, x1) != x || std::max<uint32_t>(first.y, y1) != y
-                    || !r.overlapQuick(pieces[size_t(i)]))
-                    continue;
-                found.push_back(i);
-            }
+    // Each row of cells is one run of entries. Every entry is written and
+    // kept by its test, without a branch on the test, which the pieces make
+    // unpredictable. The query is held in locals, as the writes through
+    // `out` could otherwise change r.
+    const LONG rx1 = r.x1, ry1 = r.y1, rx2 = r.x2, ry2 = r.y2;
+    LONG* out = found.data();
+    size_t n = 0;
+    for (uint32_t y = y1; y <= y2; ++y) {
+        const uint16_t firstRow = y == y1 ? kFirstRow : 0;
+        const size_t row = size_t(y) * columns;
+        const Entry* end = entries.data() + starts[row + x2 + 1];
+        for (const Entry* e = entries.data() + starts[row + x1]; e != end; ++e) {
+            // A piece filed in several of the cells is taken in the first of
+            // them that the query covers: in the query's first column or the
+            // piece's, and the same for rows.
+            const uint16_t firstOfQuery = uint16_t((e->column == x1 ? kFirstColumn : 0) | firstRow);
+            const bool take = ((e->edges | firstOfQuery) == (kFirstColumn | kFirstRow)) & (e->piece.x1 < rx2)
+                              & (e->piece.x2 > rx1) & (e->piece.y1 < ry2) & (e->piece.y2 > ry1);
+            out[n] = e->index;
+            n += take;
         }
-    std::sort(found.begin(), found.end());
+    }
+    // A query meets a few pieces: an insertion sort beats the general one.
+    if (n <= kInsertionSortUpTo) {
+        for (size_t k = 1; k < n; ++k) {
+            const LONG v = out[k];
+            size_t j = k;
+            for (; j > 0 && out[j - 1] > v; --j)
+                out[j] = out[j - 1];
+            out[j] = v;
+        }
+    } else {
+        std::sort(out, out + n);
+    }
+    return {out, n};
 }

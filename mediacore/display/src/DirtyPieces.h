@@ -5,25 +5,56 @@
 // Small regions, and regions whose pieces would fill the grid with too many
 // entries, are not filed: queries then test every piece, as without index.
 //
-// The index copies the pieces when it is made; the walk's owner makes it
-// after the region's last change and keeps it for the walk. Belongs to the
-// thread that draws.
+// The walk's owner makes the index after the region's last change and keeps
+// it for the walk; the pieces are copied and filed at the first query, so a
+// walk that asks none pays for none. An owner that draws frame after frame
+// keeps one index and makes each frame's into it, so its memory is reused.
+//
+// The index also carries what a walk's owner promises about the rectangles
+// its precopy adds (beginWalk): a layer notes walkAddingTo() with the
+// rectangle it adds and, in the copy of the same walk, learns from
+// knownInside() which part of it lies in the region, to draw that part
+// without a query. The index belongs to the thread that draws.
 #pragma once
 
 #include <corelib/MSRect.h>
 #include <corelib/RRegion.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class DirtyPieces {
 public:
-    explicit DirtyPieces(const RRegion& region);
+    DirtyPieces() = default;
+    explicit DirtyPieces(const RRegion& region) { make(region); }
     DirtyPieces(const DirtyPieces&) = delete;
     DirtyPieces& operator=(const DirtyPieces&) = delete;
 
+    // Indexes `region` as it is now, in place of what was indexed before.
+    void make(const RRegion& region);
+
     // Whether the index was made from `region` as it is now.
     bool describes(const RRegion* region) const { return region == source && region->getSize() == count; }
+
+    // Starts a walk over `region` (and describes no region until the next
+    // make). Its owner promises: the walk's precopy adds to `region`, which
+    // clips what is added to `clip`, and until the index is made from it the
+    // region only grows by adds or by being set to a rectangle, so its
+    // pieces stay disjoint and hold every rectangle added, cut to `clip`.
+    void beginWalk(const RRegion& region, const MSRect& clip);
+    // The promise no longer holds (the region moved).
+    void breakWalk() { walkId = 0; }
+    // The number of the walk started last, when it adds to `region` and its
+    // promise holds; else 0. Every walk of every index has its own number.
+    uint64_t walkAddingTo(const RRegion* region) const { return region == walkRegion ? walkId : 0; }
+    // The part of `added` that lies in the region, when `added` was added in
+    // walk `addedIn` and the index is made from that walk's region; else
+    // empty.
+    MSRect knownInside(uint64_t addedIn, const MSRect& added) const;
+
+    // Piece i, normalized; valid while forEachMeeting visits i.
+    const MSRect& piece(LONG i) const { return pieces[size_t(i)]; }
 
     // Calls visit(i) for the index i of every piece that shares a pixel with
     // `rect` (either corner order), in ascending order.
@@ -33,14 +64,15 @@ public:
         const MSRect r = MSRect(rect).normalize();
         if (r.isEmpty())
             return;
+        if (!built)
+            build();
         if (!filed) {
             for (LONG i = 0; i < count; ++i)
                 if (r.overlapQuick(pieces[size_t(i)]))
                     visit(i);
             return;
         }
-        collect(r);
-        for (const LONG i : found)
+        for (const LONG i : collect(r))
             visit(i);
     }
 
@@ -48,32 +80,52 @@ private:
     static constexpr LONG kFileFrom = 16;
     static constexpr int64_t kMaxCells = 64;
     static constexpr int kMinCellShift = 5;
+    static constexpr size_t kInsertionSortUpTo = 16;
 
     // The cell column (row) of x (y), held to the grid.
     uint32_t cellX(int64_t x) const;
     uint32_t cellY(int64_t y) const;
-    void file();
-    // Fills `found` with the pieces meeting the normalized r, ascending.
-    void collect(const MSRect& r) const;
+    // Copies and files the pieces of the region made last.
+    void build() const;
+    void file() const;
+    // The pieces meeting the normalized r, ascending.
+    std::span<const LONG> collect(const MSRect& r) const;
 
-    const RRegion* source;
-    LONG count;
+    const RRegion* source = nullptr;
+    LONG count = 0;
+    uint64_t walkId = 0;
+    const RRegion* walkRegion = nullptr;
+    MSRect walkClip;
+
+    // Everything below is made by build(), at the first query.
+    mutable bool built = false;
     // Normalized copies of the region's pieces.
-    std::vector<MSRect> pieces;
-    bool filed = false;
-    MSRect bounds;
-    int cellShift = kMinCellShift;
-    uint32_t columns = 0;
-    uint32_t rows = 0;
-    // The column and row of the first cell each piece is filed in.
-    struct Cell {
-        uint16_t x;
-        uint16_t y;
+    mutable std::vector<MSRect> pieces;
+    mutable bool filed = false;
+    mutable MSRect bounds;
+    mutable int cellShift = kMinCellShift;
+    mutable uint32_t columns = 0;
+    mutable uint32_t rows = 0;
+    // A piece filed in the cell of column `column`; the copy of the piece
+    // keeps a query's reads in the cell. `edges` tells whether the cell is in
+    // the piece's first column (kFirstColumn) and first row (kFirstRow) of
+    // cells.
+    struct Entry {
+        MSRect piece;
+        LONG index;
+        uint16_t column;
+        uint16_t edges;
     };
-    std::vector<Cell> firstCells;
-    // The piece indices of cell c are entries[starts[c] .. starts[c + 1]),
-    // ascending; each piece is filed in every cell it covers.
-    std::vector<uint32_t> starts;
-    std::vector<LONG> entries;
+    static constexpr uint16_t kFirstColumn = 1;
+    static constexpr uint16_t kFirstRow = 2;
+    // The entries of cell c are entries[starts[c] .. starts[c + 1]),
+    // ascending by index; each piece is filed in every cell it covers. The
+    // cells of a row follow each other, so a row of cells is one run.
+    mutable std::vector<uint32_t> starts;
+    mutable std::vector<Entry> entries;
+    // Filing scratch: the next free entry of each cell.
+    mutable std::vector<uint32_t> nextEntry;
+    // Room for every piece once, and one more for the write that a query
+    // makes after its last find.
     mutable std::vector<LONG> found;
 };

@@ -18,7 +18,7 @@ MSRect sourceOf(const MSRect& window, const MSPoint& offset, const MSPoint& hand
 } // namespace
 
 void drawPlaced(const LayerCopyData& data, RBitmap* bitmap, const MSPoint& handle, float zoom, const MSRect& dest,
-                uint8_t alpha, bool copyOnly)
+                uint8_t alpha, bool copyOnly, const MSRect& inside)
 {
     RBitmap* target = data.target;
     if (!target || !data.dirty || !bitmap || !bitmap->isCreated() || dest.isEmpty())
@@ -36,7 +36,7 @@ void drawPlaced(const LayerCopyData& data, RBitmap* bitmap, const MSPoint& handl
         return;
     const MSRect source = sourceOf(window, data.offset, handle, zoom, bitmap->getBitmapSize());
     const MSRect placed = MSRect(window).move(shift);
-    forEachDirtyPart(data, window, [&](MSRect part) {
+    const auto draw = [&](MSRect part) {
         if (copyOnly) {
             // A copy moves pixels unscaled from the source start.
             MSRect from(source.x1 + part.x1 - window.x1, source.y1 + part.y1 - window.y1, 0, 0);
@@ -47,5 +47,11 @@ void drawPlaced(const LayerCopyData& data, RBitmap* bitmap, const MSPoint& handl
         } else {
             target->blit(placed, bitmap, source, alpha, data.zOffset, part.move(shift));
         }
-    });
+    };
+    // Inside the region, the window is one part, each of its pixels in
+    // exactly one piece.
+    if (!inside.isEmpty() && inside.containQuick(window) && data.pieces && data.pieces->describes(data.dirty))
+        draw(window);
+    else
+        forEachDirtyPart(data, window, draw);
 }

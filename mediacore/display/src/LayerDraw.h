@@ -46,28 +46,101 @@ inline MSRect clippedTo(const MSRect& rect, bool clipOn, const MSRect& clip)
     return out;
 }
 
+// The parts of one rectangle that a draw meets in the dirty region, held
+// back until the last one: parts that tile a rectangle (pairwise disjoint,
+// filling their bounding rectangle) are handed on as that one rectangle, so
+// a sprite covered by several pieces is drawn with one set-up. Drawing the
+// tiled rectangle whole changes each of its pixels exactly as drawing the
+// parts does. Past kHeld parts, each is handed on as it comes.
+class DirtyParts {
+public:
+    template <class Visit>
+    void add(const MSRect& part, Visit& visit)
+    {
+        if (count < kHeld) {
+            held[count++].rect = part;
+            return;
+        }
+        if (count == kHeld) {
+            for (const Slot& p : held)
+                visit(p.rect);
+            ++count;
+        }
+        visit(part);
+    }
+
+    template <class Visit>
+    void finish(Visit& visit) const
+    {
+        if (count > kHeld)
+            return;
+        MSRect bounds;
+        if (tiled(bounds)) {
+            visit(bounds);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            visit(held[i].rect);
+    }
+
+private:
+    static constexpr int kHeld = 8;
+
+    // Whether the held parts (normalized, non-empty) tile `bounds`.
+    bool tiled(MSRect& bounds) const
+    {
+        if (count == 0)
+            return false;
+        bounds = held[0].rect;
+        int64_t area = 0;
+        for (int i = 0; i < count; ++i) {
+            const MSRect& p = held[i].rect;
+            for (int j = 0; j < i; ++j)
+                if (p.overlapQuick(held[j].rect))
+                    return false;
+            bounds.unionRect(bounds, p);
+            area += (int64_t(p.x2) - p.x1) * (int64_t(p.y2) - p.y1);
+        }
+        return area == (int64_t(bounds.x2) - bounds.x1) * (int64_t(bounds.y2) - bounds.y1);
+    }
+
+    // Left unset until written: a draw that meets one piece pays for no more.
+    union Slot {
+        Slot() {}
+        MSRect rect;
+    };
+    Slot held[kHeld];
+    int count = 0;
+};
+
 // Calls visit(part) with the part of `dest` in every piece of the walk's
-// dirty region that meets it, in the region's order.
+// dirty region that meets it, in the region's order; parts that tile one
+// rectangle come as that rectangle (see DirtyParts). `visit` must change
+// each pixel of a part independently of the part's shape.
 template <class Visit>
 void forEachDirtyPart(const LayerCopyData& data, const MSRect& dest, Visit visit)
 {
     const RRegion& dirty = *data.dirty;
-    auto meet = [&](LONG i) {
+    DirtyParts parts;
+    // The intersection is the same with a piece in either corner order.
+    auto meet = [&](const MSRect& piece) {
         MSRect part;
-        part.overlapRect(dest, dirty[i]);
+        part.overlapRect(dest, piece);
         if (!part.isEmpty())
-            visit(part);
+            parts.add(part, visit);
     };
-    if (data.pieces && data.pieces->describes(data.dirty)) {
-        data.pieces->forEachMeeting(dest, meet);
-        return;
-    }
-    for (LONG i = 0; i < dirty.getSize(); ++i)
-        meet(i);
+    if (const DirtyPieces* index = data.pieces; index && index->describes(data.dirty))
+        index->forEachMeeting(dest, [&](LONG i) { meet(index->piece(i)); });
+    else
+        for (LONG i = 0; i < dirty.getSize(); ++i)
+            meet(dirty[i]);
+    parts.finish(visit);
 }
 
 // Draws `bitmap` placed at the walk's current offset into the walk's target,
 // over every rectangle of the dirty region that meets `dest`: a plain copy
-// when `copyOnly`, else a blit with `alpha` and the walk's z value.
+// when `copyOnly`, else a blit with `alpha` and the walk's z value. A part
+// of `dest` inside `inside`, a rectangle known to lie in the dirty region
+// (DirtyPieces::knownInside), is drawn whole without looking for pieces.
 void drawPlaced(const LayerCopyData& data, RBitmap* bitmap, const MSPoint& handle, float zoom, const MSRect& dest,
-                uint8_t alpha, bool copyOnly);
+                uint8_t alpha, bool copyOnly, const MSRect& inside = MSRect());

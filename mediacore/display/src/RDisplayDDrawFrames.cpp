@@ -91,16 +91,16 @@ void RDisplayDDraw::present(const MSRect& rect, RRegion* region)
 {
     if (!primary)
         return;
-    std::vector<RECT> rects;
-    if (region != nullptr) {
-        for (LONG i = 0; i < region->getSize(); ++i)
-            rects.push_back((*region)[i]);
-    } else if (rect.x1 < rect.x2 && rect.y1 < rect.y2) {
-        rects.push_back(rect);
-    }
+    // The rectangles are read in place: the region's, or the one rectangle
+    // unless it is empty.
+    const bool rectShown = rect.x1 < rect.x2 && rect.y1 < rect.y2;
+    const LONG count = region != nullptr ? region->getSize() : LONG(rectShown ? 1 : 0);
+    const auto rectAt = [&](LONG i) -> RECT {
+        return region != nullptr ? static_cast<const RRegion&>(*region)[i] : rect;
+    };
     const bool flipping = backBuffer && !throughWorkingSurface;
     if (flipping && excludeWin == nullptr) {
-        if (rects.empty())
+        if (count == 0)
             return;
         HRESULT hr = primary->Flip(nullptr, DDFLIP_WAIT);
         if (FAILED(hr)) {
@@ -116,7 +116,8 @@ void RDisplayDDraw::present(const MSRect& rect, RRegion* region)
         return;
     }
     IDirectDrawSurface7* source = flipping ? backBuffer.get() : working.get();
-    for (RECT& r : rects) {
+    for (LONG i = 0; i < count; ++i) {
+        RECT r = rectAt(i);
         const HRESULT hr = primary->Blt(&r, source, &r, DDBLT_WAIT, nullptr);
         if (hr == DDERR_SURFACELOST) {
             primary->Restore();

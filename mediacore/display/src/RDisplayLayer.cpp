@@ -23,6 +23,40 @@ bool forwardedToRoot(uint32_t id)
 
 }  // namespace
 
+struct RDisplayLayer::FrameScratch {
+    RRegion region;
+    DirtyPieces pieces;
+};
+
+// The layer lends its frame scratch to one frame at a time; a frame drawn
+// while another is drawn gets its own.
+class RDisplayLayer::ScratchLoan {
+public:
+    explicit ScratchLoan(RDisplayLayer& layer) : layer(layer), borrowed(!layer.frameScratchLent)
+    {
+        std::unique_ptr<FrameScratch>& lent = borrowed ? layer.frameScratch : own;
+        if (!lent)
+            lent = std::make_unique<FrameScratch>();
+        scratch = lent.get();
+        layer.frameScratchLent = true;
+    }
+    ScratchLoan(const ScratchLoan&) = delete;
+    ScratchLoan& operator=(const ScratchLoan&) = delete;
+    ~ScratchLoan()
+    {
+        if (borrowed)
+            layer.frameScratchLent = false;
+    }
+
+    FrameScratch& get() const { return *scratch; }
+
+private:
+    RDisplayLayer& layer;
+    bool borrowed;
+    std::unique_ptr<FrameScratch> own;
+    FrameScratch* scratch = nullptr;
+};
+
 RDisplayLayer::RDisplayLayer(RDisplay* bound) : display(bound)
 {
     getProducer().addCallback(RMemberCallback<RDisplayLayer>::create(this, &RDisplayLayer::cbThis, nullptr, 0, 0, -1));
@@ -73,15 +107,19 @@ LayerCopyData RDisplayLayer::walkData(RRegion* region, int32_t mode) const
     return data;
 }
 
-void RDisplayLayer::drawInto(RBitmap* frame, LayerCopyData& data, RRegion& region)
+void RDisplayLayer::drawInto(RBitmap* frame, LayerCopyData& data, RRegion& region, DirtyPieces& pieces)
 {
     data.target = frame;
     data.surface = frameSurface(*display);
     data.offset -= scroll;
     data.lastOffset -= scroll;
     region.clearClippingRect();
-    region.move(MSPoint(-scroll.x, -scroll.y));
-    const DirtyPieces pieces(region);
+    if (scroll.x != 0 || scroll.y != 0) {
+        region.move(MSPoint(-scroll.x, -scroll.y));
+        // What the precopy added is elsewhere now.
+        pieces.breakWalk();
+    }
+    pieces.make(region);
     data.pieces = &pieces;
     copy(&data);
     data.pieces = nullptr;
@@ -92,9 +130,16 @@ void RDisplayLayer::drawFrame()
     const MSPoint delta(lastScroll.x - scroll.x, lastScroll.y - scroll.y);
     const bool scrolled = delta.x != 0 || delta.y != 0;
     const MSRect screen = screenRect();
-    RRegion region;
+    const ScratchLoan loan(*this);
+    RRegion& region = loan.get().region;
+    DirtyPieces& pieces = loan.get().pieces;
+    region.clear();
     region.setClippingRect(screen);
+    // Until the region is moved, it only grows by adds and by being set to
+    // one rectangle.
+    pieces.beginWalk(region, screen);
     LayerCopyData data = walkData(&region, kCollectChanges);
+    data.pieces = &pieces;
     precopy(&data);
 
     // The strips that scrolling uncovers, each across the whole screen.
@@ -121,7 +166,7 @@ void RDisplayLayer::drawFrame()
                 else
                     region.set(screen);
             }
-            drawInto(frame.bitmap(), data, region);
+            drawInto(frame.bitmap(), data, region, pieces);
             double fill = 0.0;
             bounds = region.getBoundingRectEx(fill);
             PRBasic<DisplayPostProcessNotify> done(new DisplayPostProcessNotify(this, frame.bitmap(), &region, bounds));
@@ -148,7 +193,8 @@ void RDisplayLayer::drawAll()
     {
         DisplayFrame frame(*display);
         if (frame) {
-            drawInto(frame.bitmap(), data, region);
+            DirtyPieces pieces;
+            drawInto(frame.bitmap(), data, region, pieces);
             PRBasic<DisplayPostProcessNotify> done(
                 new DisplayPostProcessNotify(this, frame.bitmap(), &region, MSRect(MSPoint(0, 0), frame.bitmap()->getBitmapSize())));
             int32_t ignored = 0;

@@ -144,8 +144,11 @@ void RImageSprite::precopy(LayerCopyData* data)
         return;
     if (data->mode == kCollectAlways || last != now || data->offset != data->lastOffset || changed
         || (bitmap && bitmap->isChanged()) || getPriority() != getLastPriority()
-        || getZBufferOffset() != getLastZBufferOffset() || aNow != aLast)
+        || getZBufferOffset() != getLastZBufferOffset() || aNow != aLast) {
         data->dirty->add(now);
+        addedWalk = data->pieces ? data->pieces->walkAddingTo(data->dirty) : 0;
+        addedRect = now;
+    }
 }
 
 void RImageSprite::copy(LayerCopyData* data)
@@ -156,7 +159,8 @@ void RImageSprite::copy(LayerCopyData* data)
     if (alpha == 0)
         return;
     const MSRect dest = clippedTo(currentRect(*data), data->clipOn, data->clip);
-    drawPlaced(*data, bitmap, handle, getZoom() * data->zoom, dest, alpha, (getHints() & kHintCopyWithoutBlend) != 0);
+    drawPlaced(*data, bitmap, handle, getZoom() * data->zoom, dest, alpha, (getHints() & kHintCopyWithoutBlend) != 0,
+               data->pieces ? data->pieces->knownInside(addedWalk, addedRect) : MSRect());
 }
 
 void RImageSprite::postcopy(LayerCopyData* data)

@@ -113,4 +113,37 @@ TEST(DirtyPieces, DescribesOnlyTheRegionAsItWas)
     EXPECT_FALSE(index.describes(&region));
 }
 
+// What a walk's owner promises reaches the layers of that walk only, adding
+// to the walk's region, once the index is made from that region, and only
+// within the walk's clip.
+TEST(DirtyPieces, KnowsWhatItsWalkAddedWithinTheClip)
+{
+    RRegion region;
+    region.add(MSRect(0, 0, 50, 50));
+    RRegion elsewhere;
+    DirtyPieces index;
+    DirtyPieces other;
+    EXPECT_EQ(index.walkAddingTo(&region), 0u);
+    index.beginWalk(region, MSRect(0, 0, 100, 100));
+    other.beginWalk(region, MSRect(0, 0, 100, 100));
+    const uint64_t walk = index.walkAddingTo(&region);
+    EXPECT_NE(walk, 0u);
+    EXPECT_NE(other.walkAddingTo(&region), walk);
+    EXPECT_EQ(index.walkAddingTo(&elsewhere), 0u) << "adding to another region";
+    const MSRect added(90, 90, 120, 120);
+    EXPECT_TRUE(index.knownInside(walk, added).isEmpty()) << "before the region is indexed";
+    index.make(elsewhere);
+    EXPECT_TRUE(index.knownInside(walk, added).isEmpty()) << "made from another region";
+    index.make(region);
+    EXPECT_EQ(index.knownInside(walk, added), MSRect(90, 90, 100, 100));
+    EXPECT_TRUE(index.knownInside(0, added).isEmpty()) << "added in no walk";
+    EXPECT_TRUE(index.knownInside(other.walkAddingTo(&region), added).isEmpty()) << "added in another index's walk";
+    index.breakWalk();
+    EXPECT_TRUE(index.knownInside(walk, added).isEmpty()) << "a broken promise";
+    EXPECT_EQ(index.walkAddingTo(&region), 0u);
+    index.beginWalk(region, MSRect(0, 0, 100, 100));
+    index.make(region);
+    EXPECT_TRUE(index.knownInside(walk, added).isEmpty()) << "added in an earlier walk";
+}
+
 } // namespace

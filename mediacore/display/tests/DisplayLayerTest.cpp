@@ -16,6 +16,7 @@
 #include <testsupport/MessagePump.h>
 
 #include <cstring>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,104 @@ TEST_F(DisplayLayerTest, AnEarlierHandlerOwnsTheFrameRequests)
     owner.callback->remove();
     display->update();
     EXPECT_EQ(display->presented.size(), 1u);
+}
+
+// The region is kept from frame to frame: each frame starts empty.
+TEST_F(DisplayLayerTest, EachFrameCollectsOnlyItsOwnChanges)
+{
+    make();
+    root->addOddDirty(MSRect(0, 0, 10, 10));
+    display->update();
+    root->addOddDirty(MSRect(100, 0, 110, 10));
+    display->update();
+    display->update();
+    ASSERT_EQ(display->presented.size(), 3u);
+    EXPECT_EQ(display->presented[1].kind, Presented::Rect);
+    EXPECT_EQ(display->presented[1].rect, MSRect(100, 0, 110, 10));
+    EXPECT_EQ(display->presented[2].kind, Presented::Region);
+    EXPECT_EQ(display->presented[2].rects, 0);
+}
+
+// A frame drawn while another is drawn (here from the post-process notice,
+// before the outer frame's changes are forgotten) collects into a region of
+// its own: each presents what it collected.
+TEST_F(DisplayLayerTest, AFrameDrawnDuringAFrameKeepsItsOwnRegion)
+{
+    class Nester : public RBasic, public Linkable {
+    public:
+        Nester(RDisplay& display, RDisplayLayer& root) : display(display), root(root)
+        {
+            callback = RMemberCallback<Nester>::create(this, &Nester::cb, nullptr, 0, 0, -1);
+            root.getProducer().addCallback(callback);
+        }
+        ~Nester() override { removeAllLinks(); }
+        bool cb(int32_t&, uint32_t id, RBasic*, void*)
+        {
+            if (id == kMsgPostProcess && !nested) {
+                nested = true;
+                root.addOddDirty(MSRect(100, 0, 110, 10));
+                display.update();
+            }
+            return false;
+        }
+
+    private:
+        RDisplay& display;
+        RDisplayLayer& root;
+        PRBasic<RCallback> callback;
+        bool nested = false;
+    };
+    make();
+    PRBasic<Nester> nester(new Nester(*display, *root));
+    root->addOddDirty(MSRect(0, 0, 10, 10));
+    root->addOddDirty(MSRect(0, 20, 10, 30));
+    display->update();
+    ASSERT_EQ(display->presented.size(), 2u);
+    EXPECT_EQ(display->presented[0].rect, MSRect(0, 0, 110, 30));
+    EXPECT_EQ(display->presented[0].rects, 3);
+    EXPECT_EQ(display->presented[1].rect, MSRect(0, 0, 10, 30));
+    EXPECT_EQ(display->presented[1].rects, 2);
+}
+
+// Sprites that added their rectangle to the frame's region draw it whole,
+// without looking for its pieces. Overlapping soft, faded, zoomed and
+// copy-only sprites over a background, moving every frame while the layer
+// scrolls and switches the whole-rectangle mode: every frame shows what a
+// full redraw of the tree shows.
+TEST_F(DisplayLayerTest, SpritesDrawnWholeInTheirAddedRectangleEqualFullRedraws)
+{
+    constexpr int32_t kW = 160;
+    constexpr int32_t kH = 120;
+    std::mt19937 rng(52);
+    display = new TestDisplay(6, kW, kH);
+    root = new RDisplayLayer(display);
+    PRBasic<RBitmap> scenery(makeBitmap(6, kW + 40, kH + 40).release());
+    randomize(*scenery, rng);
+    PRBasic<RImageSprite> background(new RImageSprite);
+    background->setBitmap(scenery);
+    // Reaching past every scroll position, as nothing draws where no layer
+    // is.
+    background->setOffset(MSPoint(-20, -20));
+    background->setPriority(-100);
+    root->addLayer(background);
+    const std::vector<PRBasic<RLayer>> moving = addMixedLayers(*root, 24, kW, kH, rng);
+    display->redraw();
+    std::uniform_int_distribution<int32_t> scroll(-3, 3);
+    for (int f = 0; f < 16; ++f) {
+        nudge(moving, rng);
+        if (f % 5 == 3)
+            root->setScrollPosition(MSPoint(f % 2 == 0 ? 0 : scroll(rng) + 4, f % 3 == 0 ? 0 : scroll(rng)));
+        root->setWholeRectMode(f >= 8 && f < 11);
+        display->update();
+        const MSPoint at = root->getScrollPosition();
+        PRBasic<RBitmap> full(makeBitmap(6, kW, kH).release());
+        root->renderToBitmap(MSRect(at.x, at.y, at.x + kW, at.y + kH), full, MSPoint(0, 0), false);
+        int wrong = 0;
+        for (int32_t py = 0; py < kH; ++py)
+            for (int32_t px = 0; px < kW; ++px)
+                wrong += word(*display->frame, px, py) != word(*full, px, py);
+        EXPECT_EQ(wrong, 0) << "frame " << f;
+    }
 }
 
 TEST_F(DisplayLayerTest, DisplayEventsReachTheRootsProducer)

@@ -4,6 +4,7 @@
 // change.
 #include "LayerTestSupport.h"
 #include "src/DirtyPieces.h"
+#include "src/LayerDraw.h"
 
 #include <mediacore/RColorSprite.h>
 
@@ -259,6 +260,122 @@ TEST(LayerDrawing, BufferedGroupKeepsItsPictureUpToDate)
         group->setUnbuffered();
         EXPECT_EQ(mismatches(*frame, *fullRedraw(*root)), 0) << "autosize " << autosize;
     }
+}
+
+std::string text(const MSRect& r)
+{
+    return std::to_string(r.x1) + "," + std::to_string(r.y1) + "-" + std::to_string(r.x2) + "," + std::to_string(r.y2);
+}
+
+// The parts a draw of `dest` meets, as text in the order they come.
+std::vector<std::string> partsMet(RRegion& dirty, const MSRect& dest, bool indexed)
+{
+    const DirtyPieces pieces(dirty);
+    LayerCopyData data;
+    data.dirty = &dirty;
+    if (indexed)
+        data.pieces = &pieces;
+    std::vector<std::string> out;
+    forEachDirtyPart(data, dest, [&](const MSRect& part) { out.push_back(text(part)); });
+    return out;
+}
+
+// Parts that tile a rectangle come as that one rectangle; parts that leave a
+// gap, overlap, or are too many to hold come one by one in the region's order.
+TEST(LayerDrawing, PartsTilingARectangleComeAsOne)
+{
+    struct Case {
+        const char* name;
+        std::vector<MSRect> pieces;
+        // A piece written in place over piece 0 (overlapping pieces).
+        bool overlapFirst;
+        MSRect dest;
+        std::vector<std::string> expected;
+    };
+    std::vector<MSRect> columns;
+    std::vector<std::string> columnParts;
+    for (LONG x = 0; x < 9; ++x) {
+        columns.emplace_back(x, 0, x + 1, 4);
+        columnParts.push_back(text(MSRect(x, 0, x + 1, 4)));
+    }
+    const Case cases[] = {
+        {"two bands", {MSRect(0, 0, 10, 5), MSRect(0, 5, 10, 10)}, false, MSRect(0, 0, 10, 10), {"0,0-10,10"}},
+        {"bands inside a larger draw", {MSRect(0, 0, 10, 5), MSRect(0, 5, 10, 10)}, false, MSRect(-5, -5, 20, 20),
+         {"0,0-10,10"}},
+        {"bands cut by the draw", {MSRect(0, 0, 10, 5), MSRect(0, 5, 10, 10), MSRect(30, 0, 40, 10)}, false,
+         MSRect(12, 8, 2, 3), {"2,3-10,8"}},
+        {"an L leaves a gap", {MSRect(0, 0, 10, 5), MSRect(0, 5, 5, 10)}, false, MSRect(0, 0, 10, 10),
+         {"0,0-10,5", "0,5-5,10"}},
+        {"overlapping pieces", {MSRect(0, 0, 10, 10), MSRect(20, 0, 30, 10)}, true, MSRect(0, 0, 10, 10),
+         {"0,0-10,10", "0,0-10,10"}},
+        {"more parts than held", columns, false, MSRect(0, 0, 9, 4), columnParts},
+        {"one part", {MSRect(0, 0, 10, 10)}, false, MSRect(4, 4, 6, 6), {"4,4-6,6"}},
+        {"no part", {MSRect(0, 0, 10, 10)}, false, MSRect(20, 20, 30, 30), {}},
+    };
+    for (const Case& c : cases) {
+        RRegion dirty;
+        for (const MSRect& r : c.pieces)
+            dirty.add(r);
+        ASSERT_EQ(dirty.getSize(), LONG(c.pieces.size())) << c.name;
+        if (c.overlapFirst)
+            dirty[1] = dirty[0];
+        for (const bool indexed : {false, true})
+            EXPECT_EQ(partsMet(dirty, c.dest, indexed), c.expected) << c.name << " indexed " << indexed;
+    }
+}
+
+// Soft sprites over each other, zoomed ones among them, moving a few pixels
+// a frame: their old and new places merge into pieces that tile each
+// sprite, which is then drawn whole. Every frame equals a full redraw and
+// changes nothing outside the dirty region.
+TEST(LayerDrawing, SpritesDrawnWholeOverTiledPiecesEqualFullRedraws)
+{
+    for (const bool indexed : {false, true}) {
+        std::mt19937 rng(44);
+        PRBasic<RMultiLayer> root(new RMultiLayer);
+        root->addLayer(spriteOf(randomBitmap(6, kW, kH, rng), MSPoint(0, 0), -100));
+        const std::vector<PRBasic<RLayer>> moving = addMixedLayers(*root, 30, kW, kH, rng);
+        PRBasic<RBitmap> frame(makeBitmap(6, kW, kH).release());
+        for (int f = 0; f < 12; ++f) {
+            nudge(moving, rng);
+            RRegion dirty;
+            RBitmap before;
+            drawFrame(*root, frame, dirty, &before, indexed);
+            EXPECT_EQ(mismatches(*frame, *fullRedraw(*root)), 0) << "indexed " << indexed << " frame " << f;
+            EXPECT_EQ(outsideChanges(*frame, before, dirty), 0) << "indexed " << indexed << " frame " << f;
+        }
+    }
+}
+
+// A rectangle known to lie in the region lets a draw inside it skip the
+// pieces; a draw reaching past it still draws only the region's pieces.
+TEST(LayerDrawing, ADrawReachingPastTheKnownRectangleDrawsOnlyThePieces)
+{
+    std::mt19937 rng(61);
+    PRBasic<RBitmap> sprite = randomBitmap(7, 20, 20, rng);
+    PRBasic<RBitmap> start = randomBitmap(6, kW, kH, rng);
+    RRegion dirty;
+    dirty.add(MSRect(10, 10, 20, 30));
+    dirty.add(MSRect(20, 10, 30, 20));
+    DirtyPieces pieces;
+    pieces.beginWalk(dirty, MSRect(0, 0, kW, kH));
+    pieces.make(dirty);
+    const auto drawn = [&](const MSRect& inside) {
+        PRBasic<RBitmap> frame(new RBitmap(*start));
+        LayerCopyData data;
+        data.target = frame;
+        data.dirty = &dirty;
+        data.pieces = &pieces;
+        data.offset = MSPoint(10, 10);
+        drawPlaced(data, sprite, MSPoint(0, 0), 1.0f, MSRect(10, 10, 30, 30), 200, false, inside);
+        return frame;
+    };
+    const PRBasic<RBitmap> byPieces = drawn(MSRect());
+    EXPECT_EQ(outsideChanges(*byPieces, *start, dirty), 0);
+    EXPECT_GT(mismatches(*byPieces, *start), 0);
+    for (const MSRect& inside : {MSRect(10, 10, 30, 20), MSRect(10, 10, 20, 30), MSRect(12, 12, 28, 28)})
+        EXPECT_EQ(mismatches(*drawn(inside), *byPieces), 0) << inside.x1 << "," << inside.y1 << "-" << inside.x2
+                                                            << "," << inside.y2;
 }
 
 TEST(LayerDrawing, RenderToBitmapDrawsARectangleOfTheTree)

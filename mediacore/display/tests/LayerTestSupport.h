@@ -5,6 +5,7 @@
 #include "bitmaps/tests/BitmapTestSupport.h"
 
 #include <mediacore/DisplayNotify.h>
+#include <mediacore/RColorSprite.h>
 #include <mediacore/RImageSprite.h>
 #include <mediacore/RMultiLayer.h>
 
@@ -101,4 +102,50 @@ inline void finishFrame(RLayer& layer)
 {
     LayerCopyData data = rootWalk(layer, nullptr, kCollectAll);
     layer.postcopy(&data);
+}
+
+// Adds `count` layers of every drawing kind, at random places of a w x h
+// area (some reaching out of it), one priority each: opaque and soft
+// sprites, some zoomed, faded or drawn as plain copies, and faded coloured
+// sprites. Answers them in the order added.
+inline std::vector<PRBasic<RLayer>> addMixedLayers(RMultiLayer& root, int count, int32_t w, int32_t h,
+                                                   std::mt19937& rng)
+{
+    std::uniform_int_distribution<int32_t> side(5, 20), x(-8, w), y(-8, h);
+    std::vector<PRBasic<RLayer>> added;
+    for (int i = 0; i < count; ++i) {
+        PRBasic<RLayer> layer;
+        if (i % 7 == 6) {
+            PRBasic<RColorSprite> colour(new RColorSprite);
+            colour->setSize(MSPoint(side(rng), side(rng)));
+            colour->setColor(0x00C08040u + uint32_t(i));
+            colour->setAlpha(110);
+            layer = colour;
+        } else {
+            PRBasic<RBitmap> bitmap(makeBitmap(i % 3 == 0 ? 6 : 7, side(rng), side(rng)).release());
+            randomize(*bitmap, rng);
+            PRBasic<RImageSprite> sprite(new RImageSprite);
+            sprite->setBitmap(bitmap);
+            if (i % 5 == 1)
+                sprite->setZoom(i % 2 == 0 ? 2.0f : 1.5f);
+            if (i % 7 == 3)
+                sprite->setHints(kHintCopyWithoutBlend);
+            if (i % 4 == 2)
+                sprite->setAlpha(150);
+            layer = sprite;
+        }
+        layer->setPriority(i);
+        layer->setOffset(MSPoint(x(rng), y(rng)));
+        root.addLayer(layer);
+        added.push_back(layer);
+    }
+    return added;
+}
+
+// Moves each layer by up to 3 pixels along each axis.
+inline void nudge(const std::vector<PRBasic<RLayer>>& layers, std::mt19937& rng)
+{
+    std::uniform_int_distribution<int32_t> step(-3, 3);
+    for (const PRBasic<RLayer>& layer : layers)
+        layer->setOffset(MSPoint(layer->getOffset().x + step(rng), layer->getOffset().y + step(rng)));
 }

@@ -34,6 +34,8 @@
 #include <corelib/MSPoint.h>
 #include <corelib/RCallback.h>
 
+#include <memory>
+
 class RDisplayLayer : public RMultiLayer {
 public:
     explicit RDisplayLayer(RDisplay* display);
@@ -74,14 +76,17 @@ public:
     static constexpr DWORD kEmptyFrameSleep = 10;
 
 private:
+    struct FrameScratch;
+    class ScratchLoan;
+
     void drawFrame();
     void drawAll();
     // The walk at the root over `region` (root coordinates, clipped to the
     // visible screen).
     LayerCopyData walkData(RRegion* region, int32_t mode) const;
     // Makes the walk and the region screen-relative and draws them into the
-    // frame bitmap.
-    void drawInto(RBitmap* frame, LayerCopyData& data, RRegion& region);
+    // frame bitmap, finding the region's pieces through `pieces`.
+    void drawInto(RBitmap* frame, LayerCopyData& data, RRegion& region, DirtyPieces& pieces);
     MSRect screenRect() const;
     void sleepIfIdle();
     // The root's own producer: the capture requests.
@@ -117,4 +122,8 @@ private:
     MString toolTipText;
     MSPoint toolTipPosition;
     PRBasic<ToolTipSprite> toolTip;
+    // The dirty region of a frame and the index of its pieces, kept from
+    // frame to frame so that a frame does not allocate them anew.
+    std::unique_ptr<FrameScratch> frameScratch;
+    bool frameScratchLent = false;
 };

@@ -58,4 +58,8 @@ private:
     MSPoint lastHandle;
     bool changed = false;
     RRegion coverage;
+    // The rectangle added to the dirty region in the last precopy that added
+    // one, and that walk's number (DirtyPieces::walkAddingTo; 0 for none).
+    uint64_t addedWalk = 0;
+    MSRect addedRect;
 };
