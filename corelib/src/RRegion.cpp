@@ -220,14 +220,18 @@ RRegion& RRegion::add(const RRegion& other, const MSPoint& offset)
 // others); a piece that meets nothing is appended. Every piece looks for the
 // first rectangle of the list it meets.
 //
-// The list rectangles before the one a piece came from were already found
-// apart from it and from that rectangle, and the pieces lie within the two,
-// so their scan starts there; a removal that moves the last rectangle before
-// a piece's start pulls the start back. In a disjoint list the rectangles
-// other than r share no pixel with r, so a piece inside r meets nothing
-// while no piece was appended since the cut. All tests run on normalized
-// rectangles, where the quick forms give the exact results; for a non-empty
-// piece containment implies overlap, so the cheap miss is tested first.
+// In a disjoint list the rectangles before the one a piece came from were
+// already found apart from it and from that rectangle, and the pieces lie
+// within the two, so their scan starts there; a removal that moves the last
+// rectangle before a piece's start pulls the start back. In a list not known
+// to be disjoint that rectangle may overlap earlier ones, so its pieces scan
+// from the start. A disjoint list stays disjoint while it merges (only
+// pieces that meet nothing are appended), so the rectangles other than r
+// share no pixel with r, and a piece inside r can meet only rectangles
+// appended since the cut: none while nothing was appended, else the index
+// tests just those. All tests run on normalized rectangles, where the quick
+// forms give the exact results; for a non-empty piece containment implies
+// overlap, so the cheap miss is tested first.
 void RRegion::merge(const MSRect& rect)
 {
     if (storeEnabled)
@@ -243,6 +247,8 @@ void RRegion::merge(const MSRect& rect)
             rows.reset(new (std::nothrow) RegionRows);
         rowsValid = rows && rows->build(rects.data, rects.count);
     }
+    if (rowsValid)
+        rows->restartAppends();
 
     while (pending.count > 0) {
         const PendingPiece piece = pending.data[0];
@@ -251,7 +257,7 @@ void RRegion::merge(const MSRect& rect)
             pending.removeAt(0);
             continue;
         }
-        const LONG i = piece.appendsAtCut == appends ? rects.count : firstOverlap(piece.scanFrom, p);
+        const LONG i = firstOverlap(piece, p);
         if (i == rects.count) {
             appendRect(p);
             pending.removeAt(0);
@@ -284,30 +290,38 @@ void RRegion::merge(const MSRect& rect)
 
 RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r) const
 {
-    return PendingPiece{o, i, disjoint && r.containQuick(o) ? appends : kNotInside};
+    if (!disjoint)
+        return PendingPiece{o, 0, kNotInside};
+    return PendingPiece{o, i, r.containQuick(o) ? appends : kNotInside};
 }
 
-LONG RRegion::firstOverlap(LONG from, const MSRect& p) const
+// While the index is valid every append went into it, so its count of
+// appends is the merge's.
+LONG RRegion::firstOverlap(const PendingPiece& piece, const MSRect& p) const
 {
-    return rowsValid ? rows->firstOverlap(rects.data, from, rects.count, p)
-                     : firstOverlapByScan(rects.data, from, rects.count, p);
+    if (piece.appendsAtCut == appends)
+        return rects.count;
+    if (!rowsValid)
+        return firstOverlapByScan(rects.data, piece.scanFrom, rects.count, p);
+    if (piece.appendsAtCut != kNotInside)
+        return rows->firstOverlapAppendedSince(rects.data, piece.scanFrom, rects.count, p, piece.appendsAtCut);
+    return rows->firstOverlap(rects.data, piece.scanFrom, rects.count, p);
 }
 
+// A piece that finds no room is lost, and nothing counts as appended.
 void RRegion::appendRect(const MSRect& p)
 {
+    if (!rects.append(p))
+        return;
     ++appends;
-    if (rects.append(p) && rowsValid)
-        rowsValid = rows->insert(rects.count - 1, p);
+    if (rowsValid)
+        rowsValid = rows->append(p);
 }
 
 void RRegion::removeRect(LONG i)
 {
-    if (rowsValid) {
-        const LONG last = rects.count - 1;
-        rows->erase(i, rects.data[i]);
-        if (i != last)
-            rows->renumber(last, i, rects.data[last]);
-    }
+    if (rowsValid)
+        rows->remove(i, rects.data[i]);
     rects.removeAt(i);
     for (LONG k = 0; k < pending.count; ++k)
         pending.data[k].scanFrom = std::min(pending.data[k].scanFrom, i);

@@ -150,8 +150,9 @@ private:
     // Clips `rect` and merges it unless that leaves it empty.
     void addOne(MSRect rect);
     void merge(const MSRect& rect);
-    // Index of the first of rects[from ..) overlapping the piece p, or the count.
-    LONG firstOverlap(LONG from, const MSRect& p) const;
+    // Index of the first list rectangle the pending piece (whose rectangle
+    // is the non-empty p) overlaps, or the count.
+    LONG firstOverlap(const PendingPiece& piece, const MSRect& p) const;
     // Appends a piece that meets no rectangle of the list.
     void appendRect(const MSRect& p);
     // The pending piece for o, cut at list index i from the rectangle r.
