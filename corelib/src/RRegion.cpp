@@ -236,9 +236,6 @@ void RRegion::merge(const MSRect& rect)
 {
     if (storeEnabled)
         store.append(rect);
-    pending.count = 0;
-    if (!pending.append(PendingPiece{rect, 0, kNotInside}))
-        return;
     if (rects.count == 0)
         disjoint = true;
     appends = 0;
@@ -250,42 +247,46 @@ void RRegion::merge(const MSRect& rect)
     if (rowsValid)
         rows->restartAppends();
 
-    while (pending.count > 0) {
-        const PendingPiece piece = pending.data[0];
+    // The piece in hand goes on with the first of its bands; the others wait
+    // on a stack, and the last one put there is taken next.
+    pending.count = 0;
+    PendingPiece piece{rect, 0, kNotInside};
+    for (;;) {
         const MSRect p = piece.rect;
-        if (p.isEmpty()) {
-            pending.removeAt(0);
-            continue;
-        }
-        const LONG i = firstOverlap(piece, p);
+        const LONG i = p.isEmpty() ? rects.count : firstOverlap(piece, p);
         if (i == rects.count) {
-            appendRect(p);
-            pending.removeAt(0);
-            continue;
+            if (!p.isEmpty())
+                appendRect(p);
+        } else if (!rects.data[i].containQuick(p)) {
+            if (cut(piece, i))
+                continue;
         }
-        const MSRect r = rects.data[i];
-        if (r.containQuick(p)) {
-            pending.removeAt(0);
-            continue;
-        }
-        // The pieces must all find room, or the pixels of r would be lost
-        // with it: without room the new piece is dropped instead.
-        if (pending.count > INT32_MAX - 2 || !pending.reserve(pending.count + 2, false)) {
-            pending.removeAt(0);
-            continue;
-        }
-        MSRect o1, o2, o3;
-        const LONG n = coo__combineRects(r, p, o1, o2, o3);
-        if (n == 0)
-            EMSG("err: case 0 detected (RRegion::add[2])\n");
-        if (n >= 1)
-            pending.data[0] = cutPiece(o1, i, r);
-        if (n >= 2)
-            pending.data[pending.count++] = cutPiece(o2, i, r);
-        if (n == 3)
-            pending.data[pending.count++] = cutPiece(o3, i, r);
-        removeRect(i);
+        if (pending.count == 0)
+            break;
+        piece = pending.data[--pending.count];
     }
+}
+
+// The pieces must all find room, or the pixels of r would be lost with it:
+// without room the piece is dropped instead.
+bool RRegion::cut(PendingPiece& piece, LONG i)
+{
+    if (pending.count > INT32_MAX - 2 || !pending.reserve(pending.count + 2, false))
+        return false;
+    const MSRect r = rects.data[i];
+    MSRect o1, o2, o3;
+    const LONG n = coo__combineRects(r, piece.rect, o1, o2, o3);
+    if (n == 0)
+        EMSG("err: case 0 detected (RRegion::add[2])\n");
+    if (n >= 2)
+        pending.data[pending.count++] = cutPiece(o2, i, r);
+    if (n == 3)
+        pending.data[pending.count++] = cutPiece(o3, i, r);
+    if (n >= 1)
+        piece = cutPiece(o1, i, r);
+    removeRect(i);
+    piece.scanFrom = std::min(piece.scanFrom, i);
+    return true;
 }
 
 RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r) const

@@ -155,6 +155,10 @@ private:
     LONG firstOverlap(const PendingPiece& piece, const MSRect& p) const;
     // Appends a piece that meets no rectangle of the list.
     void appendRect(const MSRect& p);
+    // Cuts the piece with list rectangle i, which overlaps it and does not
+    // contain it: the piece becomes the first band, the others wait, and
+    // the rectangle goes. False, with nothing changed, when there is no room.
+    bool cut(PendingPiece& piece, LONG i);
     // The pending piece for o, cut at list index i from the rectangle r.
     PendingPiece cutPiece(const MSRect& o, LONG i, const MSRect& r) const;
     // Removes list rectangle i (the last one takes its place).
@@ -172,8 +176,8 @@ private:
     RectArray store{kDefaultGranularity};
     bool clipping = false;
     MSRect clipRect;
-    // The pieces still to merge during add; kept between calls so adding
-    // does not allocate once the region is warm.
+    // The pieces waiting while add merges another; kept between calls so
+    // adding does not allocate once the region is warm.
     HeapArray<PendingPiece> pending{16};
     // The row index of the list, made when the list grows past kRowsFrom and
     // kept up to date by the merge while rowsValid; every other change of
