@@ -225,32 +225,35 @@ RRegion& RRegion::add(const RRegion& other, const MSPoint& offset)
 // within the two, so their scan starts there; a removal that moves the last
 // rectangle before a piece's start pulls the start back. In a list not known
 // to be disjoint that rectangle may overlap earlier ones, so its pieces scan
-// from the start. A disjoint list stays disjoint while it merges (only
-// pieces that meet nothing are appended), so the rectangles other than r
-// share no pixel with r, and a piece inside r can meet only rectangles
-// appended since the cut: none while nothing was appended, else the index
-// tests just those. All tests run on normalized rectangles, where the quick
+// from the start. All tests run on normalized rectangles, where the quick
 // forms give the exact results; for a non-empty piece containment implies
 // overlap, so the cheap miss is tested first.
+//
+// A piece q cut from the rectangle r of a disjoint list and lying inside r
+// meets nothing when its turn comes, so it is appended without a look-up.
+// The waiting pieces are taken last in, first out, so until q's turn only
+// the bands of the cut taken before q and pieces cut from them are merged;
+// each of these, like every rectangle appended meanwhile, lies within those
+// bands and the rectangles the list held at the cut besides r. The bands
+// are disjoint, and those rectangles share no pixel with r (the list stays
+// disjoint, as only pieces that meet nothing are appended), so nothing q
+// could meet is there.
 void RRegion::merge(const MSRect& rect)
 {
     if (storeEnabled)
         store.append(rect);
     if (rects.count == 0)
         disjoint = true;
-    appends = 0;
     if (!rowsValid && rects.count >= kRowsFrom) {
         if (!rows)
             rows.reset(new (std::nothrow) RegionRows);
         rowsValid = rows && rows->build(rects.data, rects.count);
     }
-    if (rowsValid)
-        rows->restartAppends();
 
     // The piece in hand goes on with the first of its bands; the others wait
     // on a stack, and the last one put there is taken next.
     pending.count = 0;
-    PendingPiece piece{rect, 0, kNotInside};
+    PendingPiece piece{rect, 0, 0};
     for (;;) {
         const MSRect p = piece.rect;
         const LONG i = p.isEmpty() ? rects.count : firstOverlap(piece, p);
@@ -292,30 +295,22 @@ bool RRegion::cut(PendingPiece& piece, LONG i)
 RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r) const
 {
     if (!disjoint)
-        return PendingPiece{o, 0, kNotInside};
-    return PendingPiece{o, i, r.containQuick(o) ? appends : kNotInside};
+        return PendingPiece{o, 0, 0};
+    return PendingPiece{o, i, r.containQuick(o) ? 1 : 0};
 }
 
-// While the index is valid every append went into it, so its count of
-// appends is the merge's.
 LONG RRegion::firstOverlap(const PendingPiece& piece, const MSRect& p) const
 {
-    if (piece.appendsAtCut == appends)
+    if (piece.inside != 0)
         return rects.count;
-    if (!rowsValid)
-        return firstOverlapByScan(rects.data, piece.scanFrom, rects.count, p);
-    if (piece.appendsAtCut != kNotInside)
-        return rows->firstOverlapAppendedSince(rects.data, piece.scanFrom, rects.count, p, piece.appendsAtCut);
-    return rows->firstOverlap(rects.data, piece.scanFrom, rects.count, p);
+    return rowsValid ? rows->firstOverlap(rects.data, piece.scanFrom, rects.count, p)
+                     : firstOverlapByScan(rects.data, piece.scanFrom, rects.count, p);
 }
 
-// A piece that finds no room is lost, and nothing counts as appended.
+// A piece that finds no room is lost.
 void RRegion::appendRect(const MSRect& p)
 {
-    if (!rects.append(p))
-        return;
-    ++appends;
-    if (rowsValid)
+    if (rects.append(p) && rowsValid)
         rowsValid = rows->append(p);
 }
 

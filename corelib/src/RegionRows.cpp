@@ -94,7 +94,6 @@ bool RegionRows::build(const MSRect* rects, LONG count)
         if (!append(rects[i]))
             return false;
     }
-    appended.count = 0;
     return true;
 }
 
@@ -108,7 +107,7 @@ bool RegionRows::append(const MSRect& r)
         return false;
     }
     indexOf.data[id] = ids.count - 1;
-    bool stored = appended.push(id);
+    bool stored = true;
     forEachBucket(r, [&](Bucket& b) { stored = stored && b.push(Entry{r, id}); });
     return stored;
 }
@@ -163,19 +162,5 @@ LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count, const 
             break;
     }
     lowerBest(tall, static_cast<uint32_t>(from), p, best);
-    return static_cast<LONG>(best);
-}
-
-// An id taken out since the append reads as kFree and above every index;
-// one taken again was appended later, which counts it rightly.
-LONG RegionRows::firstOverlapAppendedSince(const MSRect* rects, LONG from, LONG count, const MSRect& p,
-                                           LONG since) const
-{
-    uint32_t best = static_cast<uint32_t>(count);
-    for (uint32_t k = static_cast<uint32_t>(since); k < appended.count; ++k) {
-        const uint32_t index = indexOf.data[appended.data[k]];
-        if (index < best && index >= static_cast<uint32_t>(from) && meetsPiece(p, rects[index]))
-            best = index;
-    }
     return static_cast<LONG>(best);
 }

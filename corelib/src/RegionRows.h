@@ -33,7 +33,7 @@ public:
     RegionRows(const RegionRows&) = delete;
     RegionRows& operator=(const RegionRows&) = delete;
 
-    // Files rects[0 .. count) anew and forgets the appends. Each filing call
+    // Files rects[0 .. count) anew. Each filing call
     // answers false when memory ran out; the index is then incomplete and
     // must be built again.
     bool build(const MSRect* rects, LONG count);
@@ -42,15 +42,9 @@ public:
     // List rectangle `index`, which is r, is taken out and the last one
     // moves into its place.
     void remove(LONG index, const MSRect& r);
-    // From now on appends are counted from 0.
-    void restartAppends() { appended.count = 0; }
-    LONG appendCount() const { return static_cast<LONG>(appended.count); }
 
     // As firstOverlapByScan on the list the index was told about.
     LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const;
-    // The same for a piece that can meet only rectangles appended since
-    // appendCount() was `since`: only those are tested.
-    LONG firstOverlapAppendedSince(const MSRect* rects, LONG from, LONG count, const MSRect& p, LONG since) const;
 
 private:
     // A malloc'ed array of plain values, doubled when full, never shrunk.
@@ -104,6 +98,4 @@ private:
     // The list index of each id, or kFree with the next free id.
     Array<uint32_t> indexOf;
     uint32_t freeIds = kNoId;
-    // The ids appended since the last restart, in order.
-    Array<uint32_t> appended;
 };

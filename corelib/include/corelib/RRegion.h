@@ -131,15 +131,14 @@ private:
 
     // A piece waiting to be merged, and the index from which the list can
     // still hold rectangles that overlap it (those before it are known not to).
-    // A piece cut from a disjoint list's rectangle and lying inside it can
-    // only meet rectangles appended after that cut: appendsAtCut holds the
-    // merge's append count at the cut, kNotInside for every other piece.
+    // A piece cut from a disjoint list's rectangle and lying inside it meets
+    // nothing (see merge) and is appended without a look-up: inside is 1 for
+    // such a piece, else 0 (a whole word: a byte here slows the copies).
     struct PendingPiece {
         MSRect rect;
         LONG scanFrom;
-        LONG appendsAtCut;
+        LONG inside;
     };
-    static constexpr LONG kNotInside = -1;
 
     static constexpr LONG kDefaultGranularity = 256;
     // Below this many rectangles the merge scans the list; from there on it
@@ -170,8 +169,6 @@ private:
     // empty list or one rectangle, and kept by clipping and moves that wrap
     // no rectangle round.
     bool disjoint = true;
-    // The pieces appended by the running merge so far.
-    LONG appends = 0;
     bool storeEnabled = false;
     RectArray store{kDefaultGranularity};
     bool clipping = false;
