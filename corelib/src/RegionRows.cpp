@@ -161,6 +161,7 @@ LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count, const 
         if (row == last)
             break;
     }
-    lowerBest(tall, static_cast<uint32_t>(from), p, best);
+    if (tall.count > 0)
+        lowerBest(tall, static_cast<uint32_t>(from), p, best);
     return static_cast<LONG>(best);
 }
