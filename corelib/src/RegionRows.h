@@ -1,6 +1,6 @@
 // The look-up behind RRegion's merge: which is the first rectangle of the
 // region's list, at or after a given index, that overlaps a piece. The plain
-// answer scans the list; RegionRows answers from the rows of pixels each
+// answer scans the list; RegionRows answers from the rows of 8 pixels each
 // rectangle covers, so a piece meets only the rectangles filed under its own
 // rows. Both give the same index. Rectangles taller than a few rows are
 // filed apart and looked at by every query; a piece that tall scans the list.
@@ -33,9 +33,8 @@ public:
     RegionRows(const RegionRows&) = delete;
     RegionRows& operator=(const RegionRows&) = delete;
 
-    // Files rects[0 .. count) anew. Each filing call
-    // answers false when memory ran out; the index is then incomplete and
-    // must be built again.
+    // Files rects[0 .. count) anew. Each filing call answers false when
+    // memory ran out; the index is then incomplete and must be built again.
     bool build(const MSRect* rects, LONG count);
     // r is appended to the list.
     bool append(const MSRect& r);

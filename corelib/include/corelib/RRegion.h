@@ -150,7 +150,7 @@ private:
     void addOne(MSRect rect);
     void merge(const MSRect& rect);
     // Index of the first list rectangle the pending piece (whose rectangle
-    // is the non-empty p) overlaps, or the count.
+    // is the non-empty p) overlaps, or the count when it meets none.
     LONG firstOverlap(const PendingPiece& piece, const MSRect& p) const;
     // Appends a piece that meets no rectangle of the list.
     void appendRect(const MSRect& p);
