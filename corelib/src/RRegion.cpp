@@ -222,22 +222,25 @@ RRegion& RRegion::add(const RRegion& other, const MSPoint& offset)
 //
 // In a disjoint list the rectangles before the one a piece came from were
 // already found apart from it and from that rectangle, and the pieces lie
-// within the two, so their scan starts there; a removal that moves the last
-// rectangle before a piece's start pulls the start back. In a list not known
-// to be disjoint that rectangle may overlap earlier ones, so its pieces scan
-// from the start. All tests run on normalized rectangles, where the quick
-// forms give the exact results; for a non-empty piece containment implies
+// within the two, so their scan starts there. In a list not known to be
+// disjoint that rectangle may overlap earlier ones, so its pieces scan from
+// the start. All tests run on normalized rectangles, where the quick forms
+// give the exact results; for a non-empty piece containment implies
 // overlap, so the cheap miss is tested first.
 //
-// A piece q cut from the rectangle r of a disjoint list and lying inside r
-// meets nothing when its turn comes, so it is appended without a look-up.
-// The waiting pieces are taken last in, first out, so until q's turn only
-// the bands of the cut taken before q and pieces cut from them are merged;
-// each of these, like every rectangle appended meanwhile, lies within those
-// bands and the rectangles the list held at the cut besides r. The bands
-// are disjoint, and those rectangles share no pixel with r (the list stays
-// disjoint, as only pieces that meet nothing are appended), so nothing q
-// could meet is there.
+// The waiting pieces are taken last in, first out, so until the turn of a
+// band q of a cut with r only the bands of that cut taken before q and
+// pieces cut from them are merged; each of these, like every rectangle
+// appended meanwhile, lies within those bands and the rectangles the list
+// held at the cut besides r. In a disjoint list (it stays one, as only
+// pieces that meet nothing are appended) that gives two rules:
+// - The rectangles before q's scan start meet none of those pieces (they
+//   are apart from both bands and rectangles of the list), so none of them
+//   is removed and no other moves there (a removal moves the last rectangle
+//   into its place): q's start still holds at its turn.
+// - A band lying inside r meets nothing at its turn (the bands are disjoint
+//   and the other rectangles share no pixel with r), so it is appended
+//   without a look-up.
 void RRegion::merge(const MSRect& rect)
 {
     if (storeEnabled)
@@ -288,7 +291,6 @@ bool RRegion::cut(PendingPiece& piece, LONG i)
     if (n >= 1)
         piece = cutPiece(o1, i, r);
     removeRect(i);
-    piece.scanFrom = std::min(piece.scanFrom, i);
     return true;
 }
 
@@ -319,8 +321,6 @@ void RRegion::removeRect(LONG i)
     if (rowsValid)
         rows->remove(i, rects.data[i]);
     rects.removeAt(i);
-    for (LONG k = 0; k < pending.count; ++k)
-        pending.data[k].scanFrom = std::min(pending.data[k].scanFrom, i);
 }
 
 RRegion& RRegion::move(const MSPoint& offset)
