@@ -220,97 +220,107 @@ RRegion& RRegion::add(const RRegion& other, const MSPoint& offset)
 // others); a piece that meets nothing is appended. Every piece looks for the
 // first rectangle of the list it meets.
 //
-// The list rectangles before the one a piece came from were already found
-// apart from it and from that rectangle, and the pieces lie within the two,
-// so their scan starts there; a removal that moves the last rectangle before
-// a piece's start pulls the start back. In a disjoint list the rectangles
-// other than r share no pixel with r, so a piece inside r meets nothing
-// while no piece was appended since the cut. All tests run on normalized
-// rectangles, where the quick forms give the exact results; for a non-empty
-// piece containment implies overlap, so the cheap miss is tested first.
+// In a disjoint list the rectangles before the one a piece came from were
+// already found apart from it and from that rectangle, and the pieces lie
+// within the two, so their scan starts there. In a list not known to be
+// disjoint that rectangle may overlap earlier ones, so its pieces scan from
+// the start. All tests run on normalized rectangles, where the quick forms
+// give the exact results; for a non-empty piece containment implies
+// overlap, so the cheap miss is tested first.
+//
+// The waiting pieces are taken last in, first out, so until the turn of a
+// band q of a cut with r only the bands of that cut taken before q and
+// pieces cut from them are merged; each of these, like every rectangle
+// appended meanwhile, lies within those bands and the rectangles the list
+// held at the cut besides r. In a disjoint list (it stays one, as only
+// pieces that meet nothing are appended) that gives two rules:
+// - The rectangles before q's scan start meet none of those pieces (they
+//   are apart from both bands and rectangles of the list), so none of them
+//   is removed and no other moves there (a removal moves the last rectangle
+//   into its place): q's start still holds at its turn.
+// - A band lying inside r meets nothing at its turn (the bands are disjoint
+//   and the other rectangles share no pixel with r), so it is appended
+//   without a look-up.
 void RRegion::merge(const MSRect& rect)
 {
     if (storeEnabled)
         store.append(rect);
-    pending.count = 0;
-    if (!pending.append(PendingPiece{rect, 0, kNotInside}))
-        return;
     if (rects.count == 0)
         disjoint = true;
-    appends = 0;
     if (!rowsValid && rects.count >= kRowsFrom) {
         if (!rows)
             rows.reset(new (std::nothrow) RegionRows);
         rowsValid = rows && rows->build(rects.data, rects.count);
     }
 
-    while (pending.count > 0) {
-        const PendingPiece piece = pending.data[0];
+    // The piece in hand goes on with the first of its bands; the others wait
+    // on a stack, and the last one put there is taken next.
+    pending.count = 0;
+    PendingPiece piece{rect, 0, 0};
+    for (;;) {
         const MSRect p = piece.rect;
-        if (p.isEmpty()) {
-            pending.removeAt(0);
-            continue;
-        }
-        const LONG i = piece.appendsAtCut == appends ? rects.count : firstOverlap(piece.scanFrom, p);
+        const LONG i = p.isEmpty() ? rects.count : firstOverlap(piece, p);
         if (i == rects.count) {
-            appendRect(p);
-            pending.removeAt(0);
-            continue;
+            if (!p.isEmpty())
+                appendRect(p);
+        } else if (!rects.data[i].containQuick(p)) {
+            if (cut(piece, i))
+                continue;
         }
-        const MSRect r = rects.data[i];
-        if (r.containQuick(p)) {
-            pending.removeAt(0);
-            continue;
-        }
-        // The pieces must all find room, or the pixels of r would be lost
-        // with it: without room the new piece is dropped instead.
-        if (pending.count > INT32_MAX - 2 || !pending.reserve(pending.count + 2, false)) {
-            pending.removeAt(0);
-            continue;
-        }
-        MSRect o1, o2, o3;
-        const LONG n = coo__combineRects(r, p, o1, o2, o3);
-        if (n == 0)
-            EMSG("err: case 0 detected (RRegion::add[2])\n");
-        if (n >= 1)
-            pending.data[0] = cutPiece(o1, i, r);
-        if (n >= 2)
-            pending.data[pending.count++] = cutPiece(o2, i, r);
-        if (n == 3)
-            pending.data[pending.count++] = cutPiece(o3, i, r);
-        removeRect(i);
+        if (pending.count == 0)
+            break;
+        piece = pending.data[--pending.count];
     }
+}
+
+// The pieces must all find room, or the pixels of r would be lost with it:
+// without room the piece is dropped instead.
+bool RRegion::cut(PendingPiece& piece, LONG i)
+{
+    if (pending.count > INT32_MAX - 2 || !pending.reserve(pending.count + 2, false))
+        return false;
+    const MSRect r = rects.data[i];
+    MSRect o1, o2, o3;
+    const LONG n = coo__combineRects(r, piece.rect, o1, o2, o3);
+    if (n == 0)
+        EMSG("err: case 0 detected (RRegion::add[2])\n");
+    if (n >= 2)
+        pending.data[pending.count++] = cutPiece(o2, i, r);
+    if (n == 3)
+        pending.data[pending.count++] = cutPiece(o3, i, r);
+    if (n >= 1)
+        piece = cutPiece(o1, i, r);
+    removeRect(i);
+    return true;
 }
 
 RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r) const
 {
-    return PendingPiece{o, i, disjoint && r.containQuick(o) ? appends : kNotInside};
+    if (!disjoint)
+        return PendingPiece{o, 0, 0};
+    return PendingPiece{o, i, r.containQuick(o) ? 1 : 0};
 }
 
-LONG RRegion::firstOverlap(LONG from, const MSRect& p) const
+LONG RRegion::firstOverlap(const PendingPiece& piece, const MSRect& p) const
 {
-    return rowsValid ? rows->firstOverlap(rects.data, from, rects.count, p)
-                     : firstOverlapByScan(rects.data, from, rects.count, p);
+    if (piece.inside != 0)
+        return rects.count;
+    return rowsValid ? rows->firstOverlap(rects.data, piece.scanFrom, rects.count, p)
+                     : firstOverlapByScan(rects.data, piece.scanFrom, rects.count, p);
 }
 
+// A piece that finds no room is lost.
 void RRegion::appendRect(const MSRect& p)
 {
-    ++appends;
     if (rects.append(p) && rowsValid)
-        rowsValid = rows->insert(rects.count - 1, p);
+        rowsValid = rows->append(p);
 }
 
 void RRegion::removeRect(LONG i)
 {
-    if (rowsValid) {
-        const LONG last = rects.count - 1;
-        rows->erase(i, rects.data[i]);
-        if (i != last)
-            rows->renumber(last, i, rects.data[last]);
-    }
+    if (rowsValid)
+        rows->remove(i, rects.data[i]);
     rects.removeAt(i);
-    for (LONG k = 0; k < pending.count; ++k)
-        pending.data[k].scanFrom = std::min(pending.data[k].scanFrom, i);
 }
 
 RRegion& RRegion::move(const MSPoint& offset)

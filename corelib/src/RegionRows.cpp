@@ -22,11 +22,18 @@ LONG firstOverlapByScan(const MSRect* rects, LONG from, LONG count, const MSRect
     return count;
 }
 
-RegionRows::~RegionRows()
+template <class T>
+bool RegionRows::Array<T>::grow()
 {
-    for (Bucket& b : buckets)
-        std::free(b.data);
-    std::free(tall.data);
+    if (capacity > UINT32_MAX / 2 / sizeof(T))
+        return false;
+    const uint32_t grown = capacity == 0 ? 8 : capacity * 2;
+    void* block = std::realloc(data, sizeof(T) * grown);
+    if (!block)
+        return false;
+    data = static_cast<T*>(block);
+    capacity = grown;
+    return true;
 }
 
 // The overlap test meets r in rows where a piece can share pixels with it:
@@ -58,18 +65,21 @@ void RegionRows::forEachBucket(const MSRect& r, Visit visit)
     }
 }
 
-bool RegionRows::push(Bucket& b, const Entry& e)
+bool RegionRows::takeId(uint32_t& id)
 {
-    if (b.count == b.capacity) {
-        const uint32_t grown = b.capacity == 0 ? 8 : b.capacity * 2;
-        void* block = std::realloc(b.data, sizeof(Entry) * grown);
-        if (!block)
-            return false;
-        b.data = static_cast<Entry*>(block);
-        b.capacity = grown;
+    if (freeIds != kNoId) {
+        id = freeIds;
+        freeIds = indexOf.data[id] & ~kFree;
+        return true;
     }
-    b.data[b.count++] = e;
-    return true;
+    id = indexOf.count;
+    return id < kNoId && indexOf.push(kFree | kNoId);
+}
+
+void RegionRows::releaseId(uint32_t id)
+{
+    indexOf.data[id] = kFree | freeIds;
+    freeIds = id;
 }
 
 bool RegionRows::build(const MSRect* rects, LONG count)
@@ -77,63 +87,67 @@ bool RegionRows::build(const MSRect* rects, LONG count)
     for (Bucket& b : buckets)
         b.count = 0;
     tall.count = 0;
+    ids.count = 0;
+    indexOf.count = 0;
+    freeIds = kNoId;
     for (LONG i = 0; i < count; ++i) {
-        if (!insert(i, rects[i]))
+        if (!append(rects[i]))
             return false;
     }
     return true;
 }
 
-bool RegionRows::insert(LONG index, const MSRect& r)
+bool RegionRows::append(const MSRect& r)
 {
+    uint32_t id;
+    if (!takeId(id))
+        return false;
+    if (!ids.push(id)) {
+        releaseId(id);
+        return false;
+    }
+    indexOf.data[id] = ids.count - 1;
     bool stored = true;
-    forEachBucket(r, [&](Bucket& b) { stored = stored && push(b, Entry{r, index}); });
+    forEachBucket(r, [&](Bucket& b) { stored = stored && b.push(Entry{r, id}); });
     return stored;
 }
 
-// Every index the region reports is filed in each bucket visited for it.
-// The search reads the whole bucket rather than stopping at the match,
-// whose place no branch predicts.
-uint32_t RegionRows::slotOf(const Bucket& b, LONG index)
+// Every id the region reports is filed in each bucket visited for it. The
+// search reads the whole bucket rather than stopping at the match, whose
+// place no branch predicts.
+void RegionRows::remove(LONG index, const MSRect& r)
 {
-    uint32_t slot = 0;
-    for (uint32_t k = 0; k < b.count; ++k)
-        slot = b.data[k].index == index ? k : slot;
-    return slot;
-}
-
-void RegionRows::erase(LONG index, const MSRect& r)
-{
-    forEachBucket(r, [index](Bucket& b) {
-        if (b.count > 0) {
-            const uint32_t slot = slotOf(b, index);
-            b.data[slot] = b.data[--b.count];
-        }
+    const uint32_t id = ids.data[index];
+    forEachBucket(r, [id](Bucket& b) {
+        if (b.count == 0)
+            return;
+        uint32_t slot = 0;
+        for (uint32_t k = 0; k < b.count; ++k)
+            slot = b.data[k].id == id ? k : slot;
+        b.data[slot] = b.data[--b.count];
     });
-}
-
-void RegionRows::renumber(LONG from, LONG to, const MSRect& r)
-{
-    forEachBucket(r, [from, to](Bucket& b) {
-        if (b.count > 0)
-            b.data[slotOf(b, from)].index = to;
-    });
+    releaseId(id);
+    const uint32_t moved = ids.data[--ids.count];
+    if (static_cast<uint32_t>(index) != ids.count) {
+        ids.data[index] = moved;
+        indexOf.data[moved] = static_cast<uint32_t>(index);
+    }
 }
 
 // A rectangle filed under several rows is met once per row; the smallest
 // index wins whichever way it is found. A miss turns the index into the
 // largest value, so the minimum takes every entry without a branch on the
 // test (which the hits make unpredictable).
-void RegionRows::lowerBest(const Bucket& b, LONG from, const MSRect& p, LONG& best)
+void RegionRows::lowerBest(const Bucket& b, uint32_t from, const MSRect& p, uint32_t& best) const
 {
-    uint32_t low = static_cast<uint32_t>(best);
+    uint32_t low = best;
     for (uint32_t k = 0; k < b.count; ++k) {
         const Entry& e = b.data[k];
-        const uint32_t hit = uint32_t(e.index >= from) & uint32_t(meetsPiece(p, e.rect));
-        const uint32_t found = static_cast<uint32_t>(e.index) | (hit - 1);
-        low = std::min(low, found);
+        const uint32_t index = indexOf.data[e.id];
+        const uint32_t hit = uint32_t(index >= from) & uint32_t(meetsPiece(p, e.rect));
+        low = std::min(low, index | (hit - 1));
     }
-    best = static_cast<LONG>(low);
+    best = low;
 }
 
 LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const
@@ -141,12 +155,13 @@ LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count, const 
     LONG first, last;
     if (!rowsOf(p, first, last))
         return firstOverlapByScan(rects, from, count, p);
-    LONG best = count;
+    uint32_t best = static_cast<uint32_t>(count);
     for (LONG row = first;; ++row) {
-        lowerBest(bucketOf(row), from, p, best);
+        lowerBest(bucketOf(row), static_cast<uint32_t>(from), p, best);
         if (row == last)
             break;
     }
-    lowerBest(tall, from, p, best);
-    return best;
+    if (tall.count > 0)
+        lowerBest(tall, static_cast<uint32_t>(from), p, best);
+    return static_cast<LONG>(best);
 }

@@ -5,13 +5,16 @@
 // rows. Both give the same index. Rectangles taller than a few rows are
 // filed apart and looked at by every query; a piece that tall scans the list.
 //
-// The index keeps a copy of each rectangle with its list index, so the
-// region reports every append, removal and renumbering. Owned by one region.
+// The index files a copy of each rectangle under a stable id and keeps the
+// id's list index in one table, so a rectangle moving to another index
+// changes one cell and the filed entries stay. The region reports every
+// append and removal. Owned by one region.
 #pragma once
 
 #include <corelib/MSRect.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 // The overlap test of the merge, for a normalized piece p and any list
 // rectangle r; its four tests are combined without branches.
@@ -29,31 +32,39 @@ public:
     RegionRows() = default;
     RegionRows(const RegionRows&) = delete;
     RegionRows& operator=(const RegionRows&) = delete;
-    ~RegionRows();
 
     // Files rects[0 .. count) anew. Each filing call answers false when
     // memory ran out; the index is then incomplete and must be built again.
     bool build(const MSRect* rects, LONG count);
-    bool insert(LONG index, const MSRect& r);
-    // Takes out list rectangle `index`, which is r.
-    void erase(LONG index, const MSRect& r);
-    // List rectangle r moves from index `from` to `to`.
-    void renumber(LONG from, LONG to, const MSRect& r);
+    // r is appended to the list.
+    bool append(const MSRect& r);
+    // List rectangle `index`, which is r, is taken out and the last one
+    // moves into its place.
+    void remove(LONG index, const MSRect& r);
 
     // As firstOverlapByScan on the list the index was told about.
     LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const;
 
 private:
-    struct Entry {
-        MSRect rect;
-        LONG index;
-    };
-    // A malloc'ed array of entries, doubled when full, never shrunk.
-    struct Bucket {
-        Entry* data = nullptr;
+    // A malloc'ed array of plain values, doubled when full, never shrunk.
+    template <class T>
+    struct Array {
+        Array() = default;
+        Array(const Array&) = delete;
+        Array& operator=(const Array&) = delete;
+        ~Array() { std::free(data); }
+        bool push(const T& value) { return (count < capacity || grow()) && (data[count++] = value, true); }
+        bool grow();
+
+        T* data = nullptr;
         uint32_t count = 0;
         uint32_t capacity = 0;
     };
+    struct Entry {
+        MSRect rect;
+        uint32_t id;
+    };
+    using Bucket = Array<Entry>;
 
     static constexpr int kRowShift = 3;
     // Rows map to buckets modulo their number; a rectangle spanning more
@@ -61,6 +72,10 @@ private:
     // same bucket through two rows.
     static constexpr uint32_t kBuckets = 256;
     static constexpr int64_t kMaxRows = 32;
+    // The list index of an id without a rectangle has this bit set (the
+    // rest links the free ids), so it lies above every list index.
+    static constexpr uint32_t kFree = 0x80000000u;
+    static constexpr uint32_t kNoId = kFree - 1;
 
     // The rows r is filed under, and whether it is filed under rows at all
     // (else as tall). See the source for rectangles without area.
@@ -70,11 +85,16 @@ private:
     template <class Visit>
     void forEachBucket(const MSRect& r, Visit visit);
 
-    static bool push(Bucket& b, const Entry& e);
-    // The place of list index `index` in b.
-    static uint32_t slotOf(const Bucket& b, LONG index);
-    static void lowerBest(const Bucket& b, LONG from, const MSRect& p, LONG& best);
+    // A free id, or a new one; false when memory ran out.
+    bool takeId(uint32_t& id);
+    void releaseId(uint32_t id);
+    void lowerBest(const Bucket& b, uint32_t from, const MSRect& p, uint32_t& best) const;
 
     Bucket buckets[kBuckets];
     Bucket tall;
+    // The id of each list rectangle, in list order.
+    Array<uint32_t> ids;
+    // The list index of each id, or kFree with the next free id.
+    Array<uint32_t> indexOf;
+    uint32_t freeIds = kNoId;
 };

@@ -453,4 +453,84 @@ TEST(RRegion, IndexedMergeGivesTheRectanglesOfThePlainScan)
     }
 }
 
+// Clips the list as the region does: a dropped rectangle is replaced by the last.
+void referenceClip(std::vector<MSRect>& list, const MSRect& clip)
+{
+    size_t i = 0;
+    while (i < list.size()) {
+        list[i].overlapRect(list[i], clip);
+        if (list[i].isEmpty()) {
+            list[i] = list.back();
+            list.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+// Random runs through every path of the merge: lists below and above the
+// size where the row index starts, pieces too tall for the rows, dense areas
+// where pieces cut inside a rectangle meet pieces appended after the cut,
+// clipping set and changed along the way, and lists made not disjoint by
+// overlapping writes through operator[] (also copied). Each must give
+// exactly the rectangles of the plain scan, in order.
+TEST(RRegion, MergeShortcutsGiveTheRectanglesOfThePlainScan)
+{
+    struct Scene {
+        const char* name;
+        int adds;
+        int minSide, maxSide;
+        int areaW, areaH;
+        int clipEvery;    // sets a new clip rectangle every so many adds (0: never)
+        int overlapEvery; // writes an overlapping rectangle every so many adds (0: never)
+    };
+    constexpr Scene kScenes[] = {
+        {"as the benchmark", 4096, 8, 128, 1024, 768, 0, 0},
+        {"around the index threshold", 400, 2, 30, 160, 160, 0, 0},
+        {"dense small area", 2500, 1, 12, 64, 64, 0, 0},
+        {"tall pieces", 800, 100, 700, 1200, 1200, 0, 0},
+        {"clipped", 1500, 8, 128, 1024, 768, 300, 0},
+        {"not disjoint", 1200, 4, 96, 640, 480, 0, 40},
+        {"not disjoint and clipped", 900, 4, 96, 640, 480, 250, 60},
+    };
+    for (const Scene& scene : kScenes) {
+        std::mt19937 rng(31337);
+        std::uniform_int_distribution<int> side(scene.minSide, scene.maxSide);
+        std::uniform_int_distribution<int> placeX(-8, scene.areaW), placeY(-8, scene.areaH);
+        RRegion region;
+        std::vector<MSRect> reference;
+        bool clipping = false;
+        MSRect clip;
+        for (int k = 0; k < scene.adds; ++k) {
+            if (scene.clipEvery > 0 && k % scene.clipEvery == scene.clipEvery / 2) {
+                const int x = placeX(rng) / 4, y = placeY(rng) / 4;
+                clip.set(x, y, x + scene.areaW / 2 + side(rng), y + scene.areaH / 2 + side(rng));
+                clipping = true;
+                region.setClippingRect(clip);
+                referenceClip(reference, clip);
+            }
+            if (scene.overlapEvery > 0 && k % scene.overlapEvery == scene.overlapEvery - 1 && reference.size() > 1) {
+                // Widens one rectangle over its neighbour in the list.
+                const size_t i = size_t(k) % (reference.size() - 1);
+                reference[i].unionRect(reference[i], reference[i + 1]);
+                region[LONG(i)] = reference[i];
+                if (k % (3 * scene.overlapEvery) == scene.overlapEvery - 1)
+                    region = RRegion(region);
+            }
+            const int x = placeX(rng), y = placeY(rng);
+            MSRect r(x, y, x + side(rng), y + side(rng));
+            region.add(r);
+            if (clipping)
+                r.overlapRect(r, clip);
+            referenceAdd(reference, r);
+            if (k % 64 == 63) {
+                ASSERT_EQ(rectsOf(region), reference) << scene.name << " after " << k + 1;
+            }
+        }
+        ASSERT_EQ(rectsOf(region), reference) << scene.name;
+        if (scene.overlapEvery == 0)
+            expectInvariants(region);
+    }
+}
+
 } // namespace

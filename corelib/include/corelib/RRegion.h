@@ -131,15 +131,14 @@ private:
 
     // A piece waiting to be merged, and the index from which the list can
     // still hold rectangles that overlap it (those before it are known not to).
-    // A piece cut from a disjoint list's rectangle and lying inside it can
-    // only meet rectangles appended after that cut: appendsAtCut holds the
-    // merge's append count at the cut, kNotInside for every other piece.
+    // A piece cut from a disjoint list's rectangle and lying inside it meets
+    // nothing (see merge) and is appended without a look-up: inside is 1 for
+    // such a piece, else 0 (a whole word: a byte here slows the copies).
     struct PendingPiece {
         MSRect rect;
         LONG scanFrom;
-        LONG appendsAtCut;
+        LONG inside;
     };
-    static constexpr LONG kNotInside = -1;
 
     static constexpr LONG kDefaultGranularity = 256;
     // Below this many rectangles the merge scans the list; from there on it
@@ -150,10 +149,15 @@ private:
     // Clips `rect` and merges it unless that leaves it empty.
     void addOne(MSRect rect);
     void merge(const MSRect& rect);
-    // Index of the first of rects[from ..) overlapping the piece p, or the count.
-    LONG firstOverlap(LONG from, const MSRect& p) const;
+    // Index of the first list rectangle the pending piece (whose rectangle
+    // is the non-empty p) overlaps, or the count when it meets none.
+    LONG firstOverlap(const PendingPiece& piece, const MSRect& p) const;
     // Appends a piece that meets no rectangle of the list.
     void appendRect(const MSRect& p);
+    // Cuts the piece with list rectangle i, which overlaps it and does not
+    // contain it: the piece becomes the first band, the others wait, and
+    // the rectangle goes. False, with nothing changed, when there is no room.
+    bool cut(PendingPiece& piece, LONG i);
     // The pending piece for o, cut at list index i from the rectangle r.
     PendingPiece cutPiece(const MSRect& o, LONG i, const MSRect& r) const;
     // Removes list rectangle i (the last one takes its place).
@@ -165,14 +169,12 @@ private:
     // empty list or one rectangle, and kept by clipping and moves that wrap
     // no rectangle round.
     bool disjoint = true;
-    // The pieces appended by the running merge so far.
-    LONG appends = 0;
     bool storeEnabled = false;
     RectArray store{kDefaultGranularity};
     bool clipping = false;
     MSRect clipRect;
-    // The pieces still to merge during add; kept between calls so adding
-    // does not allocate once the region is warm.
+    // The pieces waiting while add merges another; kept between calls so
+    // adding does not allocate once the region is warm.
     HeapArray<PendingPiece> pending{16};
     // The row index of the list, made when the list grows past kRowsFrom and
     // kept up to date by the merge while rowsValid; every other change of
