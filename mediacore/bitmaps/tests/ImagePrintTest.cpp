@@ -27,6 +27,13 @@ protected:
         platform::setHeadlessPrinters({}, "");
         platform::clearRecordedPrintCalls();
         platform::clearPrintDialogAnswers();
+        // The PDF printer saves into the home folder under the first free
+        // "Bild.pdf", "Bild (2).pdf", ...: earlier tests' files go first.
+        for (const auto& entry : std::filesystem::directory_iterator(std::getenv("HOME"))) {
+            const std::string name = entry.path().filename().string();
+            if (name == "Bild.pdf" || (name.rfind("Bild (", 0) == 0 && entry.path().extension() == ".pdf"))
+                std::filesystem::remove(entry.path());
+        }
     }
 
     static std::vector<std::string> callNames()

@@ -57,6 +57,17 @@ std::vector<std::string> shotsInHome()
     return found;
 }
 
+// Every test starts without screenshots, whatever the tests before it in the
+// same process left in the home folder.
+class ScreenShot : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const std::string& name : shotsInHome())
+            std::filesystem::remove(home() / name);
+    }
+};
+
 void expectReleasedOnceWithoutPresenting(const TestDisplay& display)
 {
     ASSERT_EQ(display.presented.size(), 1u);
@@ -64,7 +75,7 @@ void expectReleasedOnceWithoutPresenting(const TestDisplay& display)
     EXPECT_TRUE(display.presented[0].rect.isEmpty());
 }
 
-TEST(ScreenShot, TakesTheNameAfterThoseThatExistAndWritesA24BitBmp)
+TEST_F(ScreenShot, TakesTheNameAfterThoseThatExistAndWritesA24BitBmp)
 {
     touch(shotName(0, "bmp"));
     touch(shotName(1, "bmp"));
@@ -95,7 +106,7 @@ TEST(ScreenShot, TakesTheNameAfterThoseThatExistAndWritesA24BitBmp)
     EXPECT_STREQ(written.getStr(), "C:\\Screenshot0003.bmp");
 }
 
-TEST(ScreenShot, ChunkImageHoldsTheFramePixelsAndCountsItsOwnNames)
+TEST_F(ScreenShot, ChunkImageHoldsTheFramePixelsAndCountsItsOwnNames)
 {
     touch(shotName(0, "myp"));
     touch(shotName(0, "bmp"));
@@ -116,7 +127,7 @@ TEST(ScreenShot, ChunkImageHoldsTheFramePixelsAndCountsItsOwnNames)
     EXPECT_EQ(loaded.getPixel(MSPoint(4, 6)), RGB(0x00, 0x00, 0x00));
 }
 
-TEST(ScreenShot, AllThousandNamesTakenWritesNothing)
+TEST_F(ScreenShot, AllThousandNamesTakenWritesNothing)
 {
     for (int number = 0; number < 1000; ++number)
         touch(shotName(number, "bmp"));
@@ -127,7 +138,7 @@ TEST(ScreenShot, AllThousandNamesTakenWritesNothing)
     EXPECT_EQ(readFile(shotName(999, "bmp")).size(), 5u);
 }
 
-TEST(ScreenShot, AFailedWriteLeavesNoFileAndNoFrameStillAnswersFalse)
+TEST_F(ScreenShot, AFailedWriteLeavesNoFileAndNoFrameStillAnswersFalse)
 {
     TestDisplay display(6, 8, 8);
     // A frame without pixels cannot be written as a BMP.
