@@ -37,6 +37,7 @@ void CBList::insertCallback(RCallback* callback)
             ++index;
     }
     m_callbacks.insertAt(index, callback);
+    ++m_changes;
 }
 
 void CBList::removeCallback(RCallback* callback)
@@ -45,12 +46,14 @@ void CBList::removeCallback(RCallback* callback)
     if (index < 0)
         return;
     m_callbacks.eraseAt(index);
+    ++m_changes;
     callback->m_list = nullptr;
     callback->removeLink();
 }
 
 void CBList::removeAllCallbacks()
 {
+    ++m_changes;
     for (int32_t i = 0; i < m_callbacks.count(); ++i) {
         PRBasic<RCallback> hold(m_callbacks[i]);
         if (!hold)

@@ -148,6 +148,47 @@ TEST(CBProducer, RemoveAndReAddMovesBetweenProducers)
     EXPECT_TRUE(log.empty());
 }
 
+// Every change of a list's callbacks moves its change count, and nothing
+// else does: sends, refused callbacks and removing a stranger leave it.
+TEST(CBProducer, ChangeCountMovesWithEveryAdditionAndRemoval)
+{
+    CBProducer first, second;
+    const CBList& a = *first.getList();
+    const CBList& b = *second.getList();
+    Listener owner;
+    uint64_t seenA = a.getChangeCount();
+    uint64_t seenB = b.getChangeCount();
+    const auto moved = [&](const CBList& list, uint64_t& seen) {
+        const bool changed = list.getChangeCount() != seen;
+        seen = list.getChangeCount();
+        return changed;
+    };
+    RCallback* callback = owner.attach(first, "a");
+    PRBasic<RCallback> held(callback);
+    EXPECT_TRUE(moved(a, seenA)) << "added";
+    int32_t result = 0;
+    first.sendCallback(result, 1, nullptr);
+    first.sendCallbackEx(result, 2, nullptr, true);
+    EXPECT_FALSE(moved(a, seenA)) << "sent";
+    second.getList()->removeCallback(callback);
+    first.addCallback(RMemberCallback<Listener>::create(nullptr, &Listener::cb));
+    EXPECT_FALSE(moved(a, seenA) || moved(b, seenB)) << "a stranger removed, an orphan refused";
+    second.addCallback(callback);
+    EXPECT_TRUE(moved(a, seenA)) << "moved away";
+    EXPECT_TRUE(moved(b, seenB)) << "moved in";
+    callback->remove();
+    EXPECT_TRUE(moved(b, seenB)) << "removed";
+    owner.attach(second, "b");
+    owner.attach(second, "c");
+    moved(b, seenB);
+    owner.removeAllLinks();
+    EXPECT_TRUE(moved(b, seenB)) << "the owner let them go";
+    owner.attach(second, "d");
+    moved(b, seenB);
+    second.getList()->removeAllCallbacks();
+    EXPECT_TRUE(moved(b, seenB)) << "all removed";
+}
+
 TEST(CBProducer, DestroyedOwnerLeavesEveryProducer)
 {
     Log log;

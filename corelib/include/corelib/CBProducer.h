@@ -45,6 +45,9 @@ public:
 
     int32_t getCallbackCount() const { return m_callbacks.count(); }
     RCallback* getCallback(int32_t index) const { return m_callbacks[index]; }
+    // Moves with every insertion and removal of a callback, so an answer
+    // worked out from the callbacks holds while it stays the same.
+    uint64_t getChangeCount() const { return m_changes; }
     bool isStopped() const { return m_stop != 0; }
     int32_t getPendingCount() const;
 
@@ -92,6 +95,7 @@ private:
     PointerArray<RCallback, RoundedSteps<16, 128>> m_callbacks;
     // Filled by every post and emptied by every drain: it keeps its block.
     PointerArray<RPostEvent, DoublingSteps<32>> m_pending;
+    uint64_t m_changes = 0;
     uint8_t m_stop = 0;
 };
 

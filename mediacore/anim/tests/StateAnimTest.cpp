@@ -233,6 +233,80 @@ TEST_F(StateAnimation, AMissingTransitionIsPlayedBackwardsFromTheOppositeOne)
     EXPECT_STREQ(anim.getStateName().getStr(), "default");
 }
 
+// A walk takes the clips the four look-ups of its states and transitions
+// find one by one: the first match whatever the case, a name equal to a
+// state only up to trailing NULs, a clip that starts or ends elsewhere being
+// no state.
+TEST_F(StateAnimation, AWalkPlaysTheClipsItsLookUpsFindOneByOne)
+{
+    clip("a", 1, 10);
+    clip("A", 1, 10);
+    clip("b", 1, 10);
+    clip("default", 4, 10, "a", "b");
+    clip("DEFAULT", 4, 10, "A", "B");
+    clip("default", 4, 10, "c", "a");
+    clip("c", 1, 10)->setName(MCString("c\0", 2));
+    clip("x", 1, 10, "a");
+    clip("default", 4, 10, "x", "b");
+    const char* const states[] = {"a", "B", "c", "x", "default"};
+    const MCString none("");
+    const MCString standard("default");
+    for (const char* first : states) {
+        for (const char* to : states) {
+            const std::string where = std::string(first) + " to " + to;
+            anim.setState(first);
+            const MString from = anim.getStateName();
+            if (strcmpci(from, MCString(to)) == 0)
+                continue;
+            AnimListAnim* start = anim.findAnim(none, standard, from, standard);
+            AnimListAnim* forward = anim.findAnim(none, from, standard, MCString(to));
+            AnimListAnim* backward = anim.findAnim(none, MCString(to), standard, from);
+            AnimListAnim* target = anim.findAnim(none, standard, MCString(to), standard);
+            anim.goState(to);
+            if (!start || !target || !(forward || backward)) {
+                expectShown(target, 0, where.c_str());
+                continue;
+            }
+            tick();
+            expectShown(start, 0, where.c_str());
+            tick(50);
+            expectShown(forward ? forward : backward, forward ? 0 : 3, where.c_str());
+            tick(1000);
+            expectShown(target, 0, where.c_str());
+        }
+    }
+}
+
+// A state change's notify is used again only when nobody holds it: one a
+// callback keeps still names the state it was sent for.
+TEST_F(StateAnimation, AKeptStateNotifyKeepsItsState)
+{
+    clip("a", 1, 10);
+    clip("b", 1, 10);
+    PRBasic<StateAnimNotify> kept;
+    StateListener keeper(anim);
+    struct Keeper : Linkable {
+        PRBasic<StateAnimNotify>* into = nullptr;
+        bool cb(int32_t&, uint32_t message, RBasic* param, void*)
+        {
+            if (message == kMsgStateChanged && !*into)
+                *into = static_cast<StateAnimNotify*>(param);
+            return false;
+        }
+    } holder;
+    holder.into = &kept;
+    anim.getProducer().addCallback(RMemberCallback<Keeper>::create(&holder, &Keeper::cb));
+    anim.setState("a");
+    anim.setState("b");
+    anim.setState("a");
+    anim.setState("b");
+    ASSERT_TRUE(kept);
+    EXPECT_STREQ(kept->name.getStr(), "a");
+    EXPECT_EQ(kept->sender, static_cast<RBasic*>(&anim));
+    EXPECT_EQ(listener.take(), (Names{"a", "b", "a", "b"}));
+    EXPECT_EQ(keeper.take(), (Names{"a", "b", "a", "b"}));
+}
+
 TEST_F(StateAnimation, ZeroFramesPerSecondAndAnEmptyMiddleDivideByNothing)
 {
     AnimListAnim* a = clip("a", 1, 10);

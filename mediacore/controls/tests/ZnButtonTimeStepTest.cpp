@@ -155,6 +155,34 @@ TEST_F(ButtonTimeStep, AGameCallbackAnywhereInAnIdleButtonGetsEveryStep)
     EXPECT_TRUE(button->idleOnTime()) << "idle again once the game's callbacks are gone";
 }
 
+// A group keeps what it learnt of a child's callbacks until they change: a
+// game's callback taken out of and put back into a deep child, over and over
+// while the button stays idle, gets exactly the steps made while it is in.
+TEST_F(ButtonTimeStep, AGameCallbackGetsTheStepsWhileItIsRegisteredOnly)
+{
+    ZnButton* button = addButton();
+    step();
+    RLayer* deep = spriteOf(button);
+    StepCounter counter(*deep);
+    RCallback* callback = deep->getProducer().getList()->getCallback(deep->getProducer().getList()->getCallbackCount() - 1);
+    ASSERT_EQ(callback->getOwner(), static_cast<Linkable*>(&counter));
+    PRBasic<RCallback> held(callback);
+    int expected = 0;
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i <= round; ++i, ++expected)
+            step();
+        EXPECT_FALSE(button->idleOnTime()) << "round " << round;
+        callback->remove();
+        EXPECT_TRUE(button->idleOnTime()) << "round " << round;
+        for (int i = 0; i < 2; ++i)
+            step();
+        EXPECT_EQ(counter.steps, expected) << "round " << round;
+        deep->getProducer().addCallback(callback);
+    }
+    step();
+    EXPECT_EQ(counter.steps, expected + 1);
+}
+
 TEST_F(ButtonTimeStep, AGameButtonAndABoundMovementGetEveryStep)
 {
     GameButton* own = addButton<GameButton>();

@@ -124,13 +124,18 @@ bool RLayer::ownHandlersIdle() const
 {
     if (!bindings.empty())
         return false;
+    // A callback's owner is fixed when it is made, so the answer holds until
+    // a callback is added or removed.
     const CBList* list = producer.getList();
-    for (int32_t i = 0; i < list->getCallbackCount(); ++i) {
-        const RCallback* callback = list->getCallback(i);
-        if (callback && callback->getOwner() != &linkable)
-            return false;
+    if (list->getChangeCount() != ownCheckedAt) {
+        ownCheckedAt = list->getChangeCount();
+        ownOnly = true;
+        for (int32_t i = 0; i < list->getCallbackCount() && ownOnly; ++i) {
+            const RCallback* callback = list->getCallback(i);
+            ownOnly = !callback || callback->getOwner() == &linkable;
+        }
     }
-    return true;
+    return ownOnly;
 }
 
 void RLayer::postcopy(LayerCopyData*)

@@ -26,7 +26,7 @@
 
 constexpr uint32_t kMsgStateChanged = 0x40100400;
 
-// The parameter of kMsgStateChanged; a new one for every send.
+// The parameter of kMsgStateChanged; each send gets one nobody else holds.
 class StateAnimNotify : public RBasic {
 public:
     StateAnimNotify() = default;
@@ -84,7 +84,6 @@ public:
 
 private:
     AnimListAnim* stateClip(const MCString& name);
-    AnimListAnim* transition(const MCString& from, const MCString& to);
     void dropPlans();
     void resetForLoad();
     void append(StateAnimPlan* plan);
@@ -108,4 +107,6 @@ private:
     uint32_t planStart = 0;
     StRBasic<RDList<StateAnimPlan>> queue;
     MString stateName = "default";
+    // The parameter of the last kMsgStateChanged.
+    PRBasic<StateAnimNotify> stateNotify;
 };

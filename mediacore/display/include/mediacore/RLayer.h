@@ -196,4 +196,8 @@ private:
     float lastZBufferOffset = 0.0f;
     float lastZoom = 1.0f;
     std::vector<Binding> bindings;
+    // ownHandlersIdle's answer about the callbacks, at the list's change
+    // count it was worked out for (none yet: no list counts that far).
+    mutable uint64_t ownCheckedAt = UINT64_MAX;
+    mutable bool ownOnly = false;
 };
