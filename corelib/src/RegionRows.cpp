@@ -3,14 +3,23 @@
 #include <algorithm>
 #include <cstdlib>
 
-LONG firstOverlapByScan(const MSRect* rects, LONG from, LONG count, const MSRect& p)
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr LONG kScanBlock = 8;
+
+} // namespace
+
+// Eight rectangles per jump: the usual miss costs no mispredicted branch.
+LONG firstOverlapByScanScalar(const MSRect* rects, LONG from, LONG count, const MSRect& p)
 {
-    // Eight rectangles per jump: the usual miss costs no mispredicted branch.
-    constexpr LONG kBlock = 8;
     LONG i = from;
-    for (; i + kBlock <= count; i += kBlock) {
+    for (; i + kScanBlock <= count; i += kScanBlock) {
         unsigned hits = 0;
-        for (LONG k = 0; k < kBlock; ++k)
+        for (LONG k = 0; k < kScanBlock; ++k)
             hits |= unsigned(meetsPiece(p, rects[i + k])) << k;
         if (hits != 0)
             return i + __builtin_ctz(hits);
@@ -21,6 +30,44 @@ LONG firstOverlapByScan(const MSRect* rects, LONG from, LONG count, const MSRect
     }
     return count;
 }
+
+#if defined(__SSE2__)
+
+static_assert(sizeof(MSRect) == 4 * sizeof(int32_t), "the scan loads rectangles as four 32-bit edges");
+
+// With r = (x1, y1, x2, y2) and p the same, r meets p when each lane of
+// (r.x1, r.y1, p.x1, p.y1) lies below that of (p.x2, p.y2, r.x2, r.y2); the
+// two unpacks form those from r and p. The four mask bits of a rectangle
+// are all set when it meets p.
+static inline uint32_t meetBits(__m128i piece, const MSRect& r)
+{
+    const __m128i edges = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&r));
+    const __m128i below = _mm_cmplt_epi32(_mm_unpacklo_epi64(edges, piece), _mm_unpackhi_epi64(piece, edges));
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(below)));
+}
+
+LONG firstOverlapByScan(const MSRect* rects, LONG from, LONG count, const MSRect& p)
+{
+    const __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p));
+    LONG i = from;
+    for (; i + kScanBlock <= count; i += kScanBlock) {
+        unsigned hits = 0;
+        for (LONG k = 0; k < kScanBlock; ++k)
+            hits |= unsigned(meetBits(piece, rects[i + k]) == 0xF) << k;
+        if (hits != 0)
+            return i + __builtin_ctz(hits);
+    }
+    return firstOverlapByScanScalar(rects, i, count, p);
+}
+
+#else
+
+LONG firstOverlapByScan(const MSRect* rects, LONG from, LONG count, const MSRect& p)
+{
+    return firstOverlapByScanScalar(rects, from, count, p);
+}
+
+#endif
 
 template <class T>
 bool RegionRows::Array<T>::grow()
