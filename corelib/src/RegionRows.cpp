@@ -3,23 +3,77 @@
 #include <algorithm>
 #include <cstdlib>
 
-LONG firstOverlapByScan(const MSRect* rects, LONG from, LONG count, const MSRect& p)
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+#if defined(__SSE2__)
+
+static_assert(sizeof(MSRect) == 4 * sizeof(int32_t), "the overlap test loads rectangles as four 32-bit edges");
+
+// meetsPiece in SSE2 registers (every x86-64 has them). With r = (x1, y1,
+// x2, y2) and p the same, r meets p when each lane of (r.x1, r.y1, p.x1,
+// p.y1) lies below that of (p.x2, p.y2, r.x2, r.y2); two unpacks form those
+// from r and p, and one comparison tests all four.
+class MeetsPiece {
+public:
+    explicit MeetsPiece(const MSRect& p) : piece(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&p))) {}
+    bool operator()(const MSRect& r) const
+    {
+        const __m128i edges = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&r));
+        const __m128i below = _mm_cmplt_epi32(_mm_unpacklo_epi64(edges, piece), _mm_unpackhi_epi64(piece, edges));
+        return _mm_movemask_ps(_mm_castsi128_ps(below)) == 0xF;
+    }
+
+private:
+    __m128i piece;
+};
+
+#else
+
+class MeetsPiece {
+public:
+    explicit MeetsPiece(const MSRect& p) : piece(p) {}
+    bool operator()(const MSRect& r) const { return meetsPiece(piece, r); }
+
+private:
+    MSRect piece;
+};
+
+#endif
+
+// Eight rectangles per jump: the usual miss costs no mispredicted branch.
+template <class Meets>
+LONG scanInBlocks(const MSRect* rects, LONG from, LONG count, Meets meets)
 {
-    // Eight rectangles per jump: the usual miss costs no mispredicted branch.
     constexpr LONG kBlock = 8;
     LONG i = from;
     for (; i + kBlock <= count; i += kBlock) {
         unsigned hits = 0;
         for (LONG k = 0; k < kBlock; ++k)
-            hits |= unsigned(meetsPiece(p, rects[i + k])) << k;
+            hits |= unsigned(meets(rects[i + k])) << k;
         if (hits != 0)
             return i + __builtin_ctz(hits);
     }
     for (; i < count; ++i) {
-        if (meetsPiece(p, rects[i]))
+        if (meets(rects[i]))
             return i;
     }
     return count;
+}
+
+} // namespace
+
+LONG firstOverlapByScanScalar(const MSRect* rects, LONG from, LONG count, const MSRect& p)
+{
+    return scanInBlocks(rects, from, count, [&p](const MSRect& r) { return meetsPiece(p, r); });
+}
+
+LONG firstOverlapByScan(const MSRect* rects, LONG from, LONG count, const MSRect& p)
+{
+    return scanInBlocks(rects, from, count, MeetsPiece(p));
 }
 
 template <class T>
@@ -140,11 +194,12 @@ void RegionRows::remove(LONG index, const MSRect& r)
 // test (which the hits make unpredictable).
 void RegionRows::lowerBest(const Bucket& b, uint32_t from, const MSRect& p, uint32_t& best) const
 {
+    const MeetsPiece meets(p);
     uint32_t low = best;
     for (uint32_t k = 0; k < b.count; ++k) {
         const Entry& e = b.data[k];
         const uint32_t index = indexOf.data[e.id];
-        const uint32_t hit = uint32_t(index >= from) & uint32_t(meetsPiece(p, e.rect));
+        const uint32_t hit = uint32_t(index >= from) & uint32_t(meets(e.rect));
         low = std::min(low, index | (hit - 1));
     }
     best = low;

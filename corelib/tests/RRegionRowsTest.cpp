@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -52,6 +54,37 @@ TEST(RRegionRows, AnswersAsTheScanThroughAppendsAndRemovals)
             const LONG from = LONG(size_t(rng()) % (list.size() + 1));
             ASSERT_EQ(rows.firstOverlap(list.data(), from, count, p), firstOverlapByScan(list.data(), from, count, p))
                 << c.name << " step " << step;
+        }
+    }
+}
+
+// The scan against its scalar form on lists of pieces, rectangles without
+// area, reversed ones and ones at the ends of the coordinate range, from
+// every start, so each rectangle is met at each place of a block of eight.
+TEST(RRegionRows, ScanAnswersAsTheScalarScan)
+{
+    constexpr LONG kFar = std::numeric_limits<LONG>::max();
+    constexpr LONG kNear = std::numeric_limits<LONG>::min();
+    const MSRect kOdd[] = {
+        MSRect(10, 10, 10, 30),         MSRect(10, 10, 30, 10),
+        MSRect(30, 30, 10, 10),         MSRect(kNear, kNear, kFar, kFar),
+        MSRect(kFar - 1, 0, kFar, 40),  MSRect(kNear, kNear, kNear + 1, kNear + 1),
+    };
+    std::mt19937 rng(2718);
+    std::uniform_int_distribution<int> place(-20, 60), side(-4, 30), pick(0, 9);
+    for (int round = 0; round < 400; ++round) {
+        std::vector<MSRect> list(size_t(rng()) % 40);
+        for (MSRect& r : list) {
+            const int x = place(rng), y = place(rng);
+            r = pick(rng) == 0 ? kOdd[size_t(rng()) % std::size(kOdd)] : MSRect(x, y, x + side(rng), y + side(rng));
+        }
+        const int x = place(rng), y = place(rng);
+        const MSRect p = pick(rng) == 0 ? MSRect(kNear, kNear, kFar, kFar) : MSRect(x, y, x + 1 + side(rng) + 4, y + 5);
+        const LONG count = LONG(list.size());
+        for (LONG from = 0; from <= count; ++from) {
+            ASSERT_EQ(firstOverlapByScan(list.data(), from, count, p),
+                      firstOverlapByScanScalar(list.data(), from, count, p))
+                << "round " << round << " from " << from;
         }
     }
 }

@@ -391,7 +391,7 @@ TEST(RRegion, IndexedMergeGivesTheRectanglesOfThePlainScan)
     constexpr Scene kScenes[] = {
         {"screen", 1500, 128, 1024, 768, 0, 0, false, false},
         {"small pieces", 1200, 24, 640, 480, 0, 0, false, true},
-        {"tall pieces", 600, 700, 1200, 1200, 0, 0, false, true},
+        {"tall pieces", 1500, 700, 2400, 2400, 0, 0, false, true},
         {"negative and wide", 800, 300, 4000, 3000, -2000, -1500, false, true},
         {"far off", 400, 64, 512, 512, INT32_MAX - 600, INT32_MIN + 100, false, false},
         {"flat start", 400, 80, 800, 600, 0, 0, true, false},
@@ -486,9 +486,9 @@ TEST(RRegion, MergeShortcutsGiveTheRectanglesOfThePlainScan)
     };
     constexpr Scene kScenes[] = {
         {"as the benchmark", 4096, 8, 128, 1024, 768, 0, 0},
-        {"around the index threshold", 400, 2, 30, 160, 160, 0, 0},
-        {"dense small area", 2500, 1, 12, 64, 64, 0, 0},
-        {"tall pieces", 800, 100, 700, 1200, 1200, 0, 0},
+        {"around the index threshold", 900, 2, 30, 240, 240, 0, 0},
+        {"dense small area", 2500, 1, 12, 96, 96, 0, 0},
+        {"tall pieces", 2000, 100, 700, 3600, 3600, 0, 0},
         {"clipped", 1500, 8, 128, 1024, 768, 300, 0},
         {"not disjoint", 1200, 4, 96, 640, 480, 0, 40},
         {"not disjoint and clipped", 900, 4, 96, 640, 480, 250, 60},

@@ -142,8 +142,10 @@ private:
 
     static constexpr LONG kDefaultGranularity = 256;
     // Below this many rectangles the merge scans the list; from there on it
-    // asks the row index.
-    static constexpr LONG kRowsFrom = 32;
+    // asks the row index. Up to a few hundred rectangles the scan, eight at
+    // a time without a branch, costs no more than reading the buckets of
+    // the rows a piece covers.
+    static constexpr LONG kRowsFrom = 256;
 
     void clipInPlace();
     // Clips `rect` and merges it unless that leaves it empty.
