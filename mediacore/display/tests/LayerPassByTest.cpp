@@ -12,8 +12,9 @@
 
 namespace {
 
-constexpr int32_t kW = 96;
-constexpr int32_t kH = 64;
+// Wide enough that most sprites lie far from a frame's few changes.
+constexpr int32_t kW = 160;
+constexpr int32_t kH = 112;
 
 // Classes of their own: never passed by.
 class WalkedGroup : public RMultiLayer {};
@@ -67,7 +68,7 @@ Tree makeTree(uint32_t seed)
     for (int s = 0; s < kSprites; ++s) {
         t.sprites.emplace_back(new Sprite);
         t.sprites.back()->setBitmap(t.bitmaps[size_t(s % kBitmaps)]);
-        t.sprites.back()->setOffset(MSPoint(9 * s % 40, 7 * s % 30));
+        t.sprites.back()->setOffset(MSPoint(17 * s % 130, 13 * s % 90));
         t.sprites.back()->setPriority(s);
         (s % 4 == 3 ? t.root.operator RMultiLayer*() : t.groups[size_t(s % kGroups)].operator RMultiLayer*())
             ->addLayer(t.sprites.back());
@@ -81,7 +82,7 @@ void change(Tree& t, int kind, int32_t a, int32_t b, std::mt19937& pixels)
     RImageSprite& sprite = *t.sprites[size_t(a % kSprites)];
     RMultiLayer& group = *t.groups[size_t(a % kGroups)];
     switch (kind) {
-    case 0: sprite.setOffset(MSPoint(b % 50 - 8, (b / 7) % 40 - 6)); break;
+    case 0: sprite.setOffset(MSPoint(b % 140 - 8, (b / 7) % 100 - 6)); break;
     case 1: sprite.setAlpha(b % 3 == 0 ? 0 : 255 - b % 200); break;
     case 2: sprite.setBitmap(t.bitmaps[size_t(b % kBitmaps)]); break;
     case 3: {
@@ -98,7 +99,7 @@ void change(Tree& t, int kind, int32_t a, int32_t b, std::mt19937& pixels)
             group.clearClipRect();
         break;
     case 6: sprite.setPriority(b % 12); break;
-    case 7: group.setOffset(MSPoint(b % 30 - 5, b % 20 - 5)); break;
+    case 7: group.setOffset(MSPoint(b % 60 - 5, b % 40 - 5)); break;
     case 8: group.setAlpha(b % 2 == 0 ? 128 : 255); break;
     case 9: group.addOddDirty(MSRect(b % 40, b % 30, b % 40 + 7, b % 30 + 5)); break;
     case 10:
@@ -128,30 +129,46 @@ RRegion drawFrame(Tree& t)
     return dirty;
 }
 
+// Frames of up to `maxChanges` random changes (some kinds change nothing,
+// so some frames are steady).
+void compareFrames(uint32_t seed, int maxChanges, int frames)
+{
+    Tree passed = makeTree<RMultiLayer, RImageSprite>(seed);
+    Tree walked = makeTree<WalkedGroup, WalkedSprite>(seed);
+    std::mt19937 rng(seed * 977);
+    std::uniform_int_distribution<int> kinds(0, 16), count(0, maxChanges);
+    std::uniform_int_distribution<int32_t> numbers(0, 10000);
+    for (int f = 0; f < frames; ++f) {
+        for (int n = count(rng); n > 0; --n) {
+            const int kind = kinds(rng);
+            const int32_t a = numbers(rng);
+            const int32_t b = numbers(rng);
+            const uint32_t pixelSeed = rng();
+            std::mt19937 pixelsA(pixelSeed);
+            std::mt19937 pixelsB(pixelSeed);
+            change(passed, kind, a, b, pixelsA);
+            change(walked, kind, a, b, pixelsB);
+        }
+        const RRegion dirtyPassed = drawFrame(passed);
+        const RRegion dirtyWalked = drawFrame(walked);
+        ASSERT_EQ(pieceTexts(dirtyPassed), pieceTexts(dirtyWalked)) << "seed " << seed << " frame " << f;
+        ASSERT_EQ(mismatches(*passed.frame, *walked.frame), 0) << "seed " << seed << " frame " << f;
+    }
+}
+
 TEST(LayerPassBy, SettledChildrenPassedByCollectAndDrawAsAWalkOverEveryChild)
 {
     for (uint32_t seed : {1u, 2u, 3u, 4u}) {
-        Tree passed = makeTree<RMultiLayer, RImageSprite>(seed);
-        Tree walked = makeTree<WalkedGroup, WalkedSprite>(seed);
-        std::mt19937 rng(seed * 977);
-        std::uniform_int_distribution<int> kinds(0, 16), count(0, 3);
-        std::uniform_int_distribution<int32_t> numbers(0, 10000);
-        for (int f = 0; f < 120; ++f) {
-            for (int n = count(rng); n > 0; --n) {
-                const int kind = kinds(rng);
-                const int32_t a = numbers(rng);
-                const int32_t b = numbers(rng);
-                const uint32_t pixelSeed = rng();
-                std::mt19937 pixelsA(pixelSeed);
-                std::mt19937 pixelsB(pixelSeed);
-                change(passed, kind, a, b, pixelsA);
-                change(walked, kind, a, b, pixelsB);
-            }
-            const RRegion dirtyPassed = drawFrame(passed);
-            const RRegion dirtyWalked = drawFrame(walked);
-            ASSERT_EQ(pieceTexts(dirtyPassed), pieceTexts(dirtyWalked)) << "seed " << seed << " frame " << f;
-            ASSERT_EQ(mismatches(*passed.frame, *walked.frame), 0) << "seed " << seed << " frame " << f;
-        }
+        compareFrames(seed, 3, 120);
+    }
+}
+
+// Mostly one change a frame: most sprites and groups, near the change or
+// far from it, zoomed, clipped or buffered, are settled and passed by.
+TEST(LayerPassBy, FramesOfSingleChangesCollectAndDrawAsAWalkOverEveryChild)
+{
+    for (uint32_t seed : {5u, 6u, 7u, 8u, 9u, 10u}) {
+        compareFrames(seed, 1, 300);
     }
 }
 
