@@ -1,10 +1,9 @@
 #include <platform/SystemCaps.h>
+#include <platform/VirtualScreen.h>
 
-#include "WindowBackend.h"
 #include "audio/AudioDevice.h"
 
 #include <atomic>
-#include <cstring>
 
 namespace platform {
 
@@ -13,16 +12,11 @@ namespace {
 std::atomic<bool> headlessLibraries{true};
 std::atomic<bool> headlessSound{true};
 
-bool headless()
-{
-    return std::strcmp(detail::windowBackend().name(), "headless") == 0;
-}
-
 } // namespace
 
 bool directXLibrariesPresent()
 {
-    return !headless() || headlessLibraries.load();
+    return !headlessBackend() || headlessLibraries.load();
 }
 
 bool soundDevicePresent()
@@ -35,7 +29,7 @@ bool soundDevicePresent()
         return detail::probeSdlAudioDevice();
 #endif
     default:
-        return !headless() || headlessSound.load();
+        return !headlessBackend() || headlessSound.load();
     }
 }
 

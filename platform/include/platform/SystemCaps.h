@@ -9,7 +9,7 @@
 
 namespace platform {
 
-// True under the SDL back-end; the setting under the headless one.
+// True unless the back-end is headless; there, the setting.
 bool directXLibrariesPresent();
 
 // Opens and closes a default playback device of the process's kind
