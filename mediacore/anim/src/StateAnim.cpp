@@ -7,7 +7,6 @@
 #include <platform/Clock.h>
 
 #include <algorithm>
-#include <atomic>
 #include <limits>
 #include <typeinfo>
 
@@ -27,56 +26,9 @@ int32_t framesOf(const AnimListAnim* clip)
     return clip ? clip->getAnzFrames() : 0;
 }
 
-// strcmpci's equality, with names of other lengths mostly settled before
-// it: a name never equals a longer one, and equals a shorter one only when
-// the rest is NULs (no other character folds to NUL).
 bool sameName(const MCString& a, const MCString& b)
 {
-    const int32_t n = b.strLen();
-    if (a.strLen() < n || (a.strLen() > n && a.getStartAdr()[n] != 0))
-        return false;
     return strcmpci(a, b) == 0;
-}
-
-// The clips a walk from one state to another needs, each the first match in
-// the folder as a look-up of its own would find it.
-struct WalkClips {
-    AnimListAnim* start = nullptr;
-    AnimListAnim* forward = nullptr;
-    AnimListAnim* backward = nullptr;
-    AnimListAnim* target = nullptr;
-};
-
-// One pass over the folder for the four look-ups: the two states' clips
-// (from and to "default") and the transitions there and back.
-WalkClips findWalk(AnimListList* folder, const MCString& from, const MCString& to)
-{
-    WalkClips found;
-    if (!folder)
-        return found;
-    const MCString standard("default");
-    RDListIterator<AnimListElem> cursor(folder->getAnimList());
-    for (AnimListElem* e = cursor.goFirst(); e; e = cursor.goNext()) {
-        if (e->getCID() != AnimListAnim::kCID)
-            continue;
-        auto* clip = static_cast<AnimListAnim*>(e);
-        const MString& name = clip->getName();
-        const bool isFrom = !found.start && sameName(name, from);
-        const bool isTo = !found.target && sameName(name, to);
-        if ((isFrom || isTo) && sameName(clip->getStartState(), standard) && sameName(clip->getEndState(), standard)) {
-            found.start = isFrom ? clip : found.start;
-            found.target = isTo ? clip : found.target;
-        }
-        if ((found.forward && found.backward) || !sameName(name, standard))
-            continue;
-        const MString& start = clip->getStartState();
-        const MString& end = clip->getEndState();
-        if (!found.forward && sameName(start, from) && sameName(end, to))
-            found.forward = clip;
-        if (!found.backward && sameName(start, to) && sameName(end, from))
-            found.backward = clip;
-    }
-    return found;
 }
 
 } // namespace
@@ -96,6 +48,10 @@ AnimListAnim* StateAnim::stateClip(const MCString& name)
     return findAnim(MCString(""), MCString("default"), name, MCString("default"));
 }
 
+AnimListAnim* StateAnim::transition(const MCString& from, const MCString& to)
+{
+    return findAnim(MCString(""), from, MCString("default"), to);
+}
 
 void StateAnim::dropPlans()
 {
@@ -153,18 +109,8 @@ void StateAnim::appendLoop(const MCString& name, AnimListAnim* clip)
 
 void StateAnim::sendState(const MCString& name)
 {
-    // The last notify is filled anew unless somebody still holds it, so a
-    // state change allocates nothing.
-    if (stateNotify && stateNotify->refCount() == 1) {
-        // Whoever let it go last, on whatever thread, is done with it.
-        std::atomic_thread_fence(std::memory_order_acquire);
-        stateNotify->sender = this;
-        stateNotify->name = name;
-    } else {
-        stateNotify = new StateAnimNotify(this, name);
-    }
     int32_t result = 0;
-    getProducer().sendCallback(result, kMsgStateChanged, stateNotify);
+    getProducer().sendCallback(result, kMsgStateChanged, new StateAnimNotify(this, name));
 }
 
 void StateAnim::setState(const MCString& name)
@@ -202,16 +148,14 @@ void StateAnim::goState(const MCString& name)
     queue.removeAll();
 
     const MString& fromNow = currentPlan ? currentPlan->to : stateName;
-    // The folder a look-up without a path searches.
-    const WalkClips found = findWalk(getBaseList() ? getBaseList() : getRootList(), fromNow, name);
-    PRBasic<AnimListAnim> startClip = found.start;
-    PRBasic<AnimListAnim> walk = found.forward;
+    PRBasic<AnimListAnim> startClip = stateClip(fromNow);
+    PRBasic<AnimListAnim> walk = transition(fromNow, name);
     bool backwards = false;
     if (!walk) {
-        walk = found.backward;
+        walk = transition(name, fromNow);
         backwards = true;
     }
-    PRBasic<AnimListAnim> target = found.target;
+    PRBasic<AnimListAnim> target = stateClip(name);
     if (!startClip || !walk || !target) {
         showState(name, target);
         return;

@@ -26,7 +26,7 @@
 
 constexpr uint32_t kMsgStateChanged = 0x40100400;
 
-// The parameter of kMsgStateChanged; each send gets one nobody else holds.
+// The parameter of kMsgStateChanged; a new one for every send.
 class StateAnimNotify : public RBasic {
 public:
     StateAnimNotify() = default;
@@ -84,6 +84,7 @@ public:
 
 private:
     AnimListAnim* stateClip(const MCString& name);
+    AnimListAnim* transition(const MCString& from, const MCString& to);
     void dropPlans();
     void resetForLoad();
     void append(StateAnimPlan* plan);
@@ -107,6 +108,4 @@ private:
     uint32_t planStart = 0;
     StRBasic<RDList<StateAnimPlan>> queue;
     MString stateName = "default";
-    // The parameter of the last kMsgStateChanged.
-    PRBasic<StateAnimNotify> stateNotify;
 };
