@@ -28,9 +28,8 @@ PRBasic<IFile> AnimControl::openControlFile(MCString const& path)
 
 bool AnimControl::loadAnimControl(MCString const& path, bool sound)
 {
-    resetForLoad();
     PRBasic<IFile> file = openControlFile(path);
-    return file && loadAnimControl(static_cast<IFile*>(file), sound);
+    return loadAnimControl(static_cast<IFile*>(file), sound);
 }
 
 bool AnimControl::loadAnimControl(IFile* file, bool sound)
