@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-using animfuzz::check;
 using animfuzz::Events;
 
 namespace {

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <limits>
 
-using animfuzz::check;
 using animfuzz::Events;
 
 namespace {

@@ -17,6 +17,7 @@
 #include <vaultfs/RMemFile.h>
 #include <vaultfs/RiffFile.h>
 
+#include "support/FuzzCheck.h"
 #include "support/FuzzHome.h"
 
 #include <cstdint>
@@ -32,12 +33,6 @@ constexpr char kAncPath[] = "T:\\anims\\scene.anc";
 // Two bytes of the old form make up to 65535 tracks; round trips of that
 // many repeat those of fewer and would take most of the fuzzer's time.
 constexpr int kMostOldTracksRoundTripped = 4096;
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // 8-bit mono at 8000 Hz, 16 samples.
 void writeSound(const std::string& path)

@@ -6,6 +6,8 @@
 #include <vaultfs/RMemFile.h>
 #include <vaultfs/RiffFile.h>
 
+#include "support/FuzzCheck.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -23,12 +25,6 @@ struct Entry {
 };
 
 constexpr int kClonedChunks = 8;
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 std::string nameOf(RiffFile& file)
 {

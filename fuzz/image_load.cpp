@@ -7,6 +7,7 @@
 #include <mediacore/RBitmap.h>
 
 #include "support/BitmapLines.h"
+#include "support/FuzzCheck.h"
 
 #include <platform/MessageBox.h>
 #include <vaultfs/RMemFile.h>
@@ -16,12 +17,6 @@
 #include <cstring>
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 void loadAs(const uint8_t* data, size_t size, const char* name)
 {

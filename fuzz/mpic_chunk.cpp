@@ -8,6 +8,7 @@
 #include <mediacore/RBitmap.h>
 
 #include "support/BitmapLines.h"
+#include "support/FuzzCheck.h"
 
 #include <platform/MessageBox.h>
 #include <vaultfs/RMemFile.h>
@@ -17,12 +18,6 @@
 #include <cstdlib>
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // A RIFF file of the form type "MPIC" holding `chunks` as they are, or a
 // single "DATA" chunk of `chunks` when `asData` is set.

@@ -7,6 +7,8 @@
 #include <platform/Registry.h>
 #include <platform/RegistryFile.h>
 
+#include "support/FuzzCheck.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -54,12 +56,6 @@ std::string contentsOf(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
 }
 
 } // namespace

@@ -8,19 +8,11 @@
 
 #include <vaultfs/RMemFile.h>
 
+#include "support/FuzzCheck.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

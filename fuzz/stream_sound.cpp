@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-using soundfuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

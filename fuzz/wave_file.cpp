@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-using soundfuzz::check;
 
 namespace {
 

@@ -23,7 +23,7 @@ public:
     // Waits until the output holds `text` (true) or `patience` passed.
     bool waitForOutput(const std::string& text, std::chrono::seconds patience);
     // Waits for the end: the exit status, -1 when it did not exit by itself
-    // within `patience` (it is then killed).
+    // within `patience` (the destructor then kills it).
     int finish(std::chrono::seconds patience);
     std::string output() const;
 

@@ -8,15 +8,9 @@
 #include <corelib/Link.h>
 #include <corelib/RCallback.h>
 
-#include <cstdlib>
+#include "FuzzCheck.h"
 
 namespace animfuzz {
-
-inline void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 class Events : public Linkable {
 public:

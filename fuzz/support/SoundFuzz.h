@@ -5,18 +5,7 @@
 // codebooks it unpacks through libvorbis); those leaks are not ours to find.
 #pragma once
 
+#include "FuzzCheck.h"
 #include "QuietDevices.h"
-
-#include <cstdlib>
-
-namespace soundfuzz {
-
-inline void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace soundfuzz
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\nleak:libvorbis.so\n"; }

@@ -33,10 +33,6 @@ namespace {
 
 constexpr uint32_t kEnter = 0x01000001;
 constexpr uint32_t kLeave = 0x01000002;
-constexpr uint32_t kDragEnter = 0x40102205;
-constexpr uint32_t kDragLeave = 0x40102206;
-constexpr uint32_t kDragOver = 0x40102207;
-constexpr uint32_t kDrop = 0x40102208;
 
 // Logs "<name> <id>" for every event but the hit test, in one shared list.
 class Recorder : public Linkable {
