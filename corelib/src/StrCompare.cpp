@@ -61,6 +61,36 @@ int compareSides(A a, B b, int64_t limit, Fold fold = Fold())
     return (limit != 0 && !b.atEnd()) ? -1 : 0;
 }
 
+// Two views, both lengths known: the common part goes byte by byte and folds
+// only where the bytes differ; then the longer side's rest is compared with
+// the zeros the shorter one gives, as compareSides does.
+template <class Fold>
+int compareViews(MCNString const& a, MCNString const& b, Fold fold = Fold())
+{
+    const ViewSide sa(a);
+    const ViewSide sb(b);
+    const size_t na = static_cast<size_t>(sa.end - sa.p);
+    const size_t nb = static_cast<size_t>(sb.end - sb.p);
+    const size_t common = na < nb ? na : nb;
+    for (size_t i = 0; i < common; ++i) {
+        if (sa.p[i] == sb.p[i])
+            continue;
+        const unsigned char ca = fold(sa.p[i]);
+        const unsigned char cb = fold(sb.p[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (na <= nb)
+        return na < nb ? -1 : 0;
+    const unsigned char zero = fold(0);
+    for (size_t i = common; i < na; ++i) {
+        const unsigned char ca = fold(sa.p[i]);
+        if (ca != zero)
+            return ca < zero ? -1 : 1;
+    }
+    return 0;
+}
+
 int64_t signedLimit(int32_t n) { return n < 0 ? kUnbounded : n; }
 
 bool empty(MCNString const& s) { return s.strLen() == 0; }
@@ -100,11 +130,11 @@ int strcmpci(char const* a, char const* b)
     return compareUnlessMissing<UpperFold>(!a, !b, TextSide(a), TextSide(b), kUnbounded);
 }
 
-int strcmpci(MCNString a, MCNString b) { return compareSides<UpperFold>(ViewSide(a), ViewSide(b), kUnbounded); }
+int strcmpci(MCNString a, MCNString b) { return compareViews<UpperFold>(a, b); }
 int strcmpci(char const* a, MCNString b) { return compareTextView<UpperFold>(a, b); }
 int strcmpci(MCNString a, char const* b) { return compareViewText<UpperFold>(a, b); }
 
-int strcmp(MCNString a, MCNString b) { return compareSides<NoFold>(ViewSide(a), ViewSide(b), kUnbounded); }
+int strcmp(MCNString a, MCNString b) { return compareViews<NoFold>(a, b); }
 int strcmp(char const* a, MCNString b) { return compareTextView<NoFold>(a, b); }
 int strcmp(MCNString a, char const* b) { return compareViewText<NoFold>(a, b); }
 

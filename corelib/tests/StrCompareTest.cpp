@@ -44,6 +44,27 @@ TEST(StrCompare, CaseSensitiveFormsCompareUnsignedBytes)
     }
 }
 
+// A view may hold zero bytes: the shorter side gives zeros past its end, so a
+// longer view whose rest is zeros equals it, while a longer other side stays
+// the greater.
+TEST(StrCompare, ViewsWithZeroBytesCompareTheRestWithZeros)
+{
+    struct Case {
+        MCNString a;
+        MCNString b;
+        int expected;
+    };
+    const Case cases[] = {
+        {MCNString("x\0", 2), MCNString("X", 1), 0},      {MCNString("x", 1), MCNString("X\0", 2), -1},
+        {MCNString("x\0y", 3), MCNString("x", 1), 1},     {MCNString("aB\0", 3), MCNString("Ab", 2), 0},
+        {MCNString("a\0b", 3), MCNString("A\0C", 3), -1}, {MCNString("ab", 2), MCNString("abc", 3), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(strcmpci(c.a, c.b), c.expected) << c.a.strLen() << " vs " << c.b.strLen();
+    EXPECT_EQ(strcmp(MCNString("x\0", 2), MCNString("x", 1)), 0);
+    EXPECT_EQ(strcmp(MCNString("x\0", 2), MCNString("X", 1)), 1);
+}
+
 TEST(StrCompare, NullTextsAndEmptyViews)
 {
     EXPECT_EQ(strcmpci(kNull, kNull), 0);
