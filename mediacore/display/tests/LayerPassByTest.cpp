@@ -119,10 +119,12 @@ RRegion drawFrame(Tree& t)
 {
     RRegion dirty;
     dirty.setClippingRect(MSRect(0, 0, kW, kH));
+    FrameStamp stamp;
     LayerCopyData data;
     data.target = t.frame;
     data.dirty = &dirty;
     data.mode = kCollectChanges;
+    data.frame = &stamp;
     t.root->precopy(&data);
     t.root->copy(&data);
     t.root->postcopy(&data);
