@@ -1,13 +1,18 @@
-// Groups pass by children that are settled since the last frame. Two equal
-// trees take the same random changes frame by frame: one of the engine's
-// plain groups and image sprites, which may be passed by, and one of
-// subclasses, which are always walked. Every frame both must collect the
-// same dirty rectangles in the same order and draw the same pixels.
+// Groups pass by children that are settled since the last frame, and a
+// group's copy passes by settled children that draw nothing into the region.
+// Two equal trees take the same random changes frame by frame: one of the
+// engine's plain groups and image sprites, which may be passed by, and one of
+// subclasses, which are always walked. Both hold a game's sprite that makes
+// a change to its tree in the middle of a walk. Every frame both must
+// collect the same dirty rectangles in the same order and draw the same
+// pixels.
 #include "LayerTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,19 +25,55 @@ constexpr int32_t kH = 112;
 class WalkedGroup : public RMultiLayer {};
 class WalkedSprite : public RImageSprite {};
 
-// One tree: the root, three nested groups (the middle one buffered),
-// sprites in each, and a pool of bitmaps of its own (changing one's pixels
+// A game's sprite that runs a hook once in its next precopy, copy or
+// postcopy, as a game's class may change other layers, or the walk's
+// region, in its walks.
+class MeddlingSprite : public RImageSprite {
+public:
+    using Hook = std::function<void(LayerCopyData*)>;
+    Hook onPrecopy;
+    Hook onCopy;
+    Hook onPostcopy;
+
+    void precopy(LayerCopyData* data) override
+    {
+        RImageSprite::precopy(data);
+        run(onPrecopy, data);
+    }
+    void copy(LayerCopyData* data) override
+    {
+        RImageSprite::copy(data);
+        run(onCopy, data);
+    }
+    void postcopy(LayerCopyData* data) override
+    {
+        RImageSprite::postcopy(data);
+        run(onPostcopy, data);
+    }
+
+private:
+    static void run(Hook& hook, LayerCopyData* data)
+    {
+        if (hook)
+            std::exchange(hook, nullptr)(data);
+    }
+};
+
+// One tree: the root, three nested groups (the middle one buffered) and two
+// more (one in the other) beside them, sprites in each, a meddling sprite in
+// the outer group, and a pool of bitmaps of its own (changing one's pixels
 // marks it for this tree only).
 struct Tree {
     PRBasic<RMultiLayer> root;
     std::vector<PRBasic<RMultiLayer>> groups;
     std::vector<PRBasic<RImageSprite>> sprites;
+    PRBasic<MeddlingSprite> meddler;
     std::vector<PRBasic<RBitmap>> bitmaps;
     PRBasic<RBitmap> frame;
 };
 
-constexpr int kGroups = 3;
-constexpr int kSprites = 9;
+constexpr int kGroups = 5;
+constexpr int kSprites = 12;
 constexpr int kBitmaps = 5;
 
 template <class Group, class Sprite>
@@ -53,14 +94,14 @@ Tree makeTree(uint32_t seed)
     background->setBitmap(t.bitmaps.back());
     background->setPriority(-100);
     t.root->addLayer(background);
-    // Group 0 in the root, group 1 in group 0, group 2 in group 1.
-    RMultiLayer* parent = t.root;
+    // Group 0 in the root, group 1 in group 0, group 2 in group 1; group 3
+    // in the root, group 4 in group 3.
     for (int g = 0; g < kGroups; ++g) {
         t.groups.emplace_back(new Group);
         t.groups.back()->setOffset(MSPoint(6 * g + 4, 5 * g + 3));
         t.groups.back()->setPriority(g);
-        parent->addLayer(t.groups.back());
-        parent = t.groups.back();
+        (g == 0 || g == 3 ? t.root.operator RMultiLayer*() : t.groups[size_t(g - 1)].operator RMultiLayer*())
+            ->addLayer(t.groups.back());
     }
     // The middle group draws through a buffer: never passed by itself, its
     // children are.
@@ -73,6 +114,11 @@ Tree makeTree(uint32_t seed)
         (s % 4 == 3 ? t.root.operator RMultiLayer*() : t.groups[size_t(s % kGroups)].operator RMultiLayer*())
             ->addLayer(t.sprites.back());
     }
+    t.meddler = new MeddlingSprite;
+    t.meddler->setBitmap(t.bitmaps[0]);
+    t.meddler->setOffset(MSPoint(70, 40));
+    t.meddler->setPriority(4);
+    t.groups[0]->addLayer(t.meddler);
     return t;
 }
 
@@ -131,25 +177,53 @@ RRegion drawFrame(Tree& t)
     return dirty;
 }
 
+// One random change, the same for both trees.
+struct Change {
+    int kind;
+    int32_t a;
+    int32_t b;
+    uint32_t pixelSeed;
+
+    void apply(Tree& t) const
+    {
+        std::mt19937 pixels(pixelSeed);
+        change(t, kind, a, b, pixels);
+    }
+};
+
 // Frames of up to `maxChanges` random changes (some kinds change nothing,
-// so some frames are steady).
-void compareFrames(uint32_t seed, int maxChanges, int frames)
+// so some frames are steady); in some frames the meddling sprite makes one
+// more in its precopy, copy or postcopy, or adds a rectangle to the region
+// in its copy.
+void compareFrames(uint32_t seed, int maxChanges, int frames, float zoom = 1.0f)
 {
     Tree passed = makeTree<RMultiLayer, RImageSprite>(seed);
     Tree walked = makeTree<WalkedGroup, WalkedSprite>(seed);
+    for (Tree* t : {&passed, &walked})
+        for (RMultiLayer* g : {t->groups[3].operator RMultiLayer*(), t->groups[4].operator RMultiLayer*()})
+            g->setZoom(zoom);
     std::mt19937 rng(seed * 977);
     std::uniform_int_distribution<int> kinds(0, 16), count(0, maxChanges);
     std::uniform_int_distribution<int32_t> numbers(0, 10000);
+    const auto randomChange = [&] { return Change{kinds(rng), numbers(rng), numbers(rng), uint32_t(rng())}; };
     for (int f = 0; f < frames; ++f) {
         for (int n = count(rng); n > 0; --n) {
-            const int kind = kinds(rng);
-            const int32_t a = numbers(rng);
-            const int32_t b = numbers(rng);
-            const uint32_t pixelSeed = rng();
-            std::mt19937 pixelsA(pixelSeed);
-            std::mt19937 pixelsB(pixelSeed);
-            change(passed, kind, a, b, pixelsA);
-            change(walked, kind, a, b, pixelsB);
+            const Change c = randomChange();
+            c.apply(passed);
+            c.apply(walked);
+        }
+        if (const int walk = int(rng() % 8); walk < 3) {
+            const Change c = randomChange();
+            for (Tree* t : {&passed, &walked}) {
+                MeddlingSprite::Hook& hook = walk == 0 ? t->meddler->onPrecopy
+                                             : walk == 1 ? t->meddler->onCopy
+                                                         : t->meddler->onPostcopy;
+                hook = [c, t](LayerCopyData*) { c.apply(*t); };
+            }
+        } else if (walk == 3) {
+            const MSRect added(numbers(rng) % kW, numbers(rng) % kH, numbers(rng) % kW, numbers(rng) % kH);
+            for (Tree* t : {&passed, &walked})
+                t->meddler->onCopy = [added](LayerCopyData* data) { data->dirty->add(MSRect(added).normalize()); };
         }
         const RRegion dirtyPassed = drawFrame(passed);
         const RRegion dirtyWalked = drawFrame(walked);
@@ -171,6 +245,15 @@ TEST(LayerPassBy, FramesOfSingleChangesCollectAndDrawAsAWalkOverEveryChild)
 {
     for (uint32_t seed : {5u, 6u, 7u, 8u, 9u, 10u}) {
         compareFrames(seed, 1, 300);
+    }
+}
+
+// The two groups beside the others start zoomed by 1.5, so the inner one's
+// children are scaled twice: they lie and pass by at scaled places.
+TEST(LayerPassBy, FramesOfSingleChangesInZoomedGroupsCollectAndDrawAsAWalkOverEveryChild)
+{
+    for (uint32_t seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
+        compareFrames(seed, 1, 300, 1.5f);
     }
 }
 
