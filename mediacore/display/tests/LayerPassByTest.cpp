@@ -7,6 +7,12 @@
 // collect the same dirty rectangles in the same order and draw the same
 // pixels.
 #include "LayerTestSupport.h"
+#include "anim/tests/AnimTestSupport.h"
+
+#include <mediacore/StateAnim.h>
+#include <mediacore/ZnButton.h>
+
+#include <platform/Clock.h>
 
 #include <gtest/gtest.h>
 
@@ -161,19 +167,19 @@ void change(Tree& t, int kind, int32_t a, int32_t b, std::mt19937& pixels)
     }
 }
 
-RRegion drawFrame(Tree& t)
+RRegion drawFrame(RMultiLayer& root, RBitmap* frame)
 {
     RRegion dirty;
     dirty.setClippingRect(MSRect(0, 0, kW, kH));
     FrameStamp stamp;
     LayerCopyData data;
-    data.target = t.frame;
+    data.target = frame;
     data.dirty = &dirty;
     data.mode = kCollectChanges;
     data.frame = &stamp;
-    t.root->precopy(&data);
-    t.root->copy(&data);
-    t.root->postcopy(&data);
+    root.precopy(&data);
+    root.copy(&data);
+    root.postcopy(&data);
     return dirty;
 }
 
@@ -225,8 +231,8 @@ void compareFrames(uint32_t seed, int maxChanges, int frames, float zoom = 1.0f)
             for (Tree* t : {&passed, &walked})
                 t->meddler->onCopy = [added](LayerCopyData* data) { data->dirty->add(MSRect(added).normalize()); };
         }
-        const RRegion dirtyPassed = drawFrame(passed);
-        const RRegion dirtyWalked = drawFrame(walked);
+        const RRegion dirtyPassed = drawFrame(*passed.root, passed.frame);
+        const RRegion dirtyWalked = drawFrame(*walked.root, walked.frame);
         ASSERT_EQ(pieceTexts(dirtyPassed), pieceTexts(dirtyWalked)) << "seed " << seed << " frame " << f;
         ASSERT_EQ(mismatches(*passed.frame, *walked.frame), 0) << "seed " << seed << " frame " << f;
     }
@@ -255,6 +261,141 @@ TEST(LayerPassBy, FramesOfSingleChangesInZoomedGroupsCollectAndDrawAsAWalkOverEv
     for (uint32_t seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
         compareFrames(seed, 1, 300, 1.5f);
     }
+}
+
+// Buttons and state animations of their own beside moving sprites. In the
+// walked scene the buttons, the state animations and the sprites are
+// subclasses (a button's own state animation is the engine's in both).
+class WalkedButton : public ZnButton {};
+class WalkedStateAnim : public StateAnim {};
+
+struct ButtonScene {
+    PRBasic<RMultiLayer> root;
+    std::vector<PRBasic<ZnButton>> buttons;
+    std::vector<PRBasic<StateAnim>> anims;
+    std::vector<PRBasic<RImageSprite>> sprites;
+    PRBasic<RBitmap> frame;
+};
+
+constexpr int kButtons = 8;
+constexpr int kAnims = 4;
+constexpr int kMovers = 6;
+constexpr uint32_t kEnter = 0x01000001;
+constexpr uint32_t kLeave = 0x01000002;
+const char* const kLooks[] = {"norm_idle", "norm_mouseover"};
+
+// Two looks of one object, of different sizes and places: the mouseover
+// look reaches well beyond the idle one.
+PRBasic<MemAnimation> buttonLooks()
+{
+    PRBasic<MemAnimation> looks = new MemAnimation;
+    animtest::addObject(*looks, 0, 1);
+    for (int32_t i = 0; i < 2; ++i) {
+        animtest::addImage(*looks, i + 1, 12 + 12 * i, 8 + 8 * i, i == 0 ? 0x00808080u : 0x0040C0FFu);
+        AnimListAnim* clip = animtest::addClip(*looks, looks->getRootList(), kLooks[i], 1,
+                                               {{0, AnimObjectFrames::kModeCells, 1}});
+        animtest::setCell(animtest::tableOf(clip, 0)->getFrame(0, 0), uint32_t(i + 1), -6 * i, -4 * i);
+    }
+    return looks;
+}
+
+template <class Group, class Button, class Anim, class Sprite>
+ButtonScene makeButtonScene(MemAnimation* looks)
+{
+    ButtonScene scene;
+    scene.root = new Group;
+    scene.frame = PRBasic<RBitmap>(makeBitmap(6, kW, kH).release());
+    PRBasic<RImageSprite> background = new Sprite;
+    background->setBitmap(solidBitmap(kW, kH, 0x1234));
+    background->setPriority(-100);
+    scene.root->addLayer(background);
+    for (int i = 0; i < kButtons; ++i) {
+        scene.buttons.emplace_back(new Button);
+        scene.buttons.back()->cloneAnim(looks);
+        scene.buttons.back()->setFlags(kButtonActive | kButtonPressable | kButtonMouseoverClips);
+        scene.buttons.back()->setOffset(MSPoint(8 + 38 * (i % 4), 10 + 50 * (i / 4)));
+        scene.root->addLayer(scene.buttons.back());
+    }
+    for (int i = 0; i < kAnims; ++i) {
+        scene.anims.emplace_back(new Anim);
+        scene.anims.back()->shallowClone(looks);
+        scene.anims.back()->setState(kLooks[0]);
+        scene.anims.back()->setOffset(MSPoint(20 + 36 * i, 36));
+        scene.root->addLayer(scene.anims.back());
+    }
+    for (int i = 0; i < kMovers; ++i) {
+        scene.sprites.emplace_back(new Sprite);
+        scene.sprites.back()->setBitmap(solidBitmap(9, 7, uint16_t(0xF800 >> (2 * i))));
+        scene.sprites.back()->setPriority(10);
+        scene.root->addLayer(scene.sprites.back());
+    }
+    return scene;
+}
+
+void changeButtons(ButtonScene& scene, int kind, int32_t a, int32_t b)
+{
+    ZnButton& button = *scene.buttons[size_t(a % kButtons)];
+    StateAnim& anim = *scene.anims[size_t(a % kAnims)];
+    int32_t ignored = 0;
+    switch (kind) {
+    case 0: button.getProducer().sendCallback(ignored, b % 2 == 0 ? kEnter : kLeave, nullptr); break;
+    case 1: button.setOffset(MSPoint(b % 150 - 5, (b / 3) % 100 - 5)); break;
+    case 2: button.setAlpha(b % 3 == 0 ? 0 : 255); break;
+    case 3: button.setZoom(b % 3 == 0 ? 1.5f : 1.0f); break;
+    case 4: anim.goState(kLooks[b % 2]); break;
+    case 5: anim.setState(kLooks[b % 2]); break;
+    case 6: anim.setOffset(MSPoint(b % 150 - 5, (b / 3) % 100 - 5)); break;
+    case 7: anim.setWaitFlag(true); break;
+    case 8:
+        if (button.getParent())
+            scene.root->removeLayer(&button);
+        else
+            scene.root->addLayer(&button);
+        break;
+    default: {
+        RImageSprite& sprite = *scene.sprites[size_t(a % kMovers)];
+        sprite.setOffset(MSPoint(b % 160 - 4, (b / 5) % 112 - 4));
+        break;
+    }
+    }
+}
+
+// Each frame a few random changes, a time step and the drawing; a state
+// animation's due wait for streamed data ends in its precopy in both.
+TEST(LayerPassBy, ButtonsAndStateAnimationsPassedByCollectAndDrawAsAWalkOverEveryChild)
+{
+    platform::enableManualClock(1000);
+    const PRBasic<MemAnimation> looks = buttonLooks();
+    for (uint32_t seed : {21u, 22u, 23u}) {
+        ButtonScene passed = makeButtonScene<RMultiLayer, ZnButton, StateAnim, RImageSprite>(looks);
+        ButtonScene walked = makeButtonScene<WalkedGroup, WalkedButton, WalkedStateAnim, WalkedSprite>(looks);
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> kinds(0, 11), count(0, 2);
+        std::uniform_int_distribution<int32_t> numbers(0, 10000);
+        for (int f = 0; f < 300; ++f) {
+            for (int n = count(rng); n > 0; --n) {
+                const int kind = kinds(rng);
+                const int32_t a = numbers(rng);
+                const int32_t b = numbers(rng);
+                changeButtons(passed, kind, a, b);
+                changeButtons(walked, kind, a, b);
+            }
+            platform::advanceClock(40);
+            const int32_t t = int32_t(GetTickCount());
+            for (ButtonScene* scene : {&passed, &walked}) {
+                int32_t ignored = 0;
+                scene->root->getProducer().sendCallback(ignored, kMsgTime, new TimeNotify(nullptr, t, t));
+            }
+            const RRegion dirtyPassed = drawFrame(*passed.root, passed.frame);
+            const RRegion dirtyWalked = drawFrame(*walked.root, walked.frame);
+            ASSERT_EQ(pieceTexts(dirtyPassed), pieceTexts(dirtyWalked)) << "seed " << seed << " frame " << f;
+            ASSERT_EQ(mismatches(*passed.frame, *walked.frame), 0) << "seed " << seed << " frame " << f;
+            for (int i = 0; i < kAnims; ++i)
+                ASSERT_EQ(passed.anims[size_t(i)]->getWaitFlag(), walked.anims[size_t(i)]->getWaitFlag())
+                    << "seed " << seed << " frame " << f;
+        }
+    }
+    platform::disableManualClock();
 }
 
 } // namespace
