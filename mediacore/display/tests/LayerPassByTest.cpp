@@ -6,9 +6,11 @@
 // a change to its tree in the middle of a walk. Every frame both must
 // collect the same dirty rectangles in the same order and draw the same
 // pixels.
+#include "FrameTestSupport.h"
 #include "LayerTestSupport.h"
 #include "anim/tests/AnimTestSupport.h"
 
+#include <mediacore/RDisplayLayer.h>
 #include <mediacore/StateAnim.h>
 #include <mediacore/ZnButton.h>
 
@@ -17,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -394,6 +398,86 @@ TEST(LayerPassBy, ButtonsAndStateAnimationsPassedByCollectAndDrawAsAWalkOverEver
                 ASSERT_EQ(passed.anims[size_t(i)]->getWaitFlag(), walked.anims[size_t(i)]->getWaitFlag())
                     << "seed " << seed << " frame " << f;
         }
+    }
+    platform::disableManualClock();
+}
+
+// A game's callback on the root display layer's post-process notice, which
+// moves one of its sprites after the frame is drawn and before it is
+// recorded as drawn.
+class MoveAfterDrawing : public Linkable {
+public:
+    MoveAfterDrawing(RDisplayLayer& root, std::vector<PRBasic<RImageSprite>>& sprites) : sprites(sprites)
+    {
+        root.getProducer().addCallback(RMemberCallback<MoveAfterDrawing>::create(this, &MoveAfterDrawing::cb));
+    }
+    ~MoveAfterDrawing() override { removeAllLinks(); }
+
+    int32_t which = -1;
+    MSPoint to;
+
+private:
+    bool cb(int32_t&, uint32_t id, RBasic*, void*)
+    {
+        if (id == 0x40100802 && which >= 0)
+            sprites[size_t(which)]->setOffset(std::exchange(to, MSPoint()));
+        which = -1;
+        return false;
+    }
+    std::vector<PRBasic<RImageSprite>>& sprites;
+};
+
+struct DisplayScene {
+    PRBasic<TestDisplay> display = new TestDisplay(6, kW, kH);
+    PRBasic<RDisplayLayer> root = new RDisplayLayer(display);
+    std::vector<PRBasic<RImageSprite>> sprites;
+    std::unique_ptr<MoveAfterDrawing> mover;
+};
+
+template <class Group, class Sprite>
+void fillDisplayScene(DisplayScene& scene)
+{
+    PRBasic<RMultiLayer> group = new Group;
+    scene.root->addLayer(group);
+    for (int i = 0; i < 6; ++i) {
+        scene.sprites.emplace_back(new Sprite);
+        scene.sprites.back()->setBitmap(solidBitmap(10 + i, 8, uint16_t(0x07E0 + 0x0841 * i)));
+        scene.sprites.back()->setOffset(MSPoint(25 * i, 15 * i));
+        RMultiLayer* parent = i % 2 == 0 ? static_cast<RMultiLayer*>(scene.root) : group.operator RMultiLayer*();
+        parent->addLayer(scene.sprites.back());
+    }
+    scene.mover = std::make_unique<MoveAfterDrawing>(*scene.root, scene.sprites);
+    scene.display->redraw();
+}
+
+// Frames of the root display layer in which a game's post-process callback
+// moves a sprite: each frame is drawn and presented as over sprites that are
+// always walked.
+TEST(LayerPassBy, MovesAfterDrawingLeaveFramesAsAWalkOverEveryChild)
+{
+    platform::enableManualClock(1000);
+    DisplayScene passed;
+    DisplayScene walked;
+    fillDisplayScene<RMultiLayer, RImageSprite>(passed);
+    fillDisplayScene<WalkedGroup, WalkedSprite>(walked);
+    std::mt19937 rng(31);
+    std::uniform_int_distribution<int32_t> sprite(0, 5), x(-5, kW), y(-5, kH), kind(0, 3);
+    for (int f = 0; f < 200; ++f) {
+        const int k = kind(rng);
+        const int32_t which = sprite(rng);
+        const MSPoint to(x(rng), y(rng));
+        for (DisplayScene* scene : {&passed, &walked}) {
+            if (k == 0)
+                scene->sprites[size_t(which)]->setOffset(to);
+            else if (k == 1)
+                std::tie(scene->mover->which, scene->mover->to) = std::pair(which, to);
+            scene->display->update();
+        }
+        ASSERT_EQ(mismatches(*passed.display->frame, *walked.display->frame), 0) << "frame " << f;
+        ASSERT_EQ(passed.display->presented.size(), walked.display->presented.size());
+        const Presented& a = passed.display->presented.back();
+        const Presented& b = walked.display->presented.back();
+        ASSERT_TRUE(a.kind == b.kind && a.rect == b.rect && a.rects == b.rects) << "frame " << f;
     }
     platform::disableManualClock();
 }
