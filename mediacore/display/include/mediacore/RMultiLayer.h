@@ -80,9 +80,9 @@ protected:
     // Settled with no change of its own and every child settled; else
     // Changed.
     SinceDrawn groupSinceDrawn(const FrameStamp* frame) const;
-    // The union of the children's, for a group drawn by this class's copy
-    // and settled: kept from one frame to the next until a child is added,
-    // taken out, or recorded as drawn anew anywhere below.
+    // The union of the children's drawn bounds, for a settled group drawn by
+    // this class's copy: kept from one frame to the next until a child is
+    // added or taken out, or a layer anywhere below is recorded as drawn.
     MSRect drawnBounds(const MSPoint& at, float zoomAbove) const override;
     bool cbThisPre(int32_t& result, uint32_t id, RBasic* param, void* user);
     bool cbThisPost(int32_t& result, uint32_t id, RBasic* param, void* user);
