@@ -306,9 +306,11 @@ bool StateAnim::idleOnTime() const
     return typeid(*this) == typeid(StateAnim) && settled && groupIdleOnTime();
 }
 
-bool StateAnim::settledSinceDrawn() const
+SinceDrawn StateAnim::sinceDrawn(const FrameStamp* frame) const
 {
-    return typeid(*this) == typeid(StateAnim) && !getWaitFlag() && groupSettled();
+    if (typeid(*this) != typeid(StateAnim))
+        return SinceDrawn::Unknown;
+    return getWaitFlag() ? SinceDrawn::Changed : groupSinceDrawn(frame);
 }
 
 void StateAnim::enable(bool on)

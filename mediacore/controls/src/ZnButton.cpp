@@ -267,9 +267,9 @@ bool ZnButton::idleOnTime() const
     return typeid(*this) == typeid(ZnButton) && !timed && groupIdleOnTime();
 }
 
-bool ZnButton::settledSinceDrawn() const
+SinceDrawn ZnButton::sinceDrawn(const FrameStamp* frame) const
 {
-    return typeid(*this) == typeid(ZnButton) && groupSettled();
+    return typeid(*this) == typeid(ZnButton) ? groupSinceDrawn(frame) : SinceDrawn::Unknown;
 }
 
 void ZnButton::onTime(uint32_t now)

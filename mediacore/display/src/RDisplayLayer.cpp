@@ -97,9 +97,10 @@ MSRect RDisplayLayer::screenRect() const
     return MSRect(scroll.x, scroll.y, scroll.x + display->getW(), scroll.y + display->getH());
 }
 
-LayerCopyData RDisplayLayer::walkData(RRegion* region, int32_t mode) const
+LayerCopyData RDisplayLayer::walkData(RRegion* region, int32_t mode, FrameStamp* frame) const
 {
     LayerCopyData data;
+    data.frame = frame;
     data.dirty = region;
     data.mode = mode;
     data.offset = getOffset();
@@ -138,7 +139,8 @@ void RDisplayLayer::drawFrame()
     // Until the region is moved, it only grows by adds and by being set to
     // one rectangle.
     pieces.beginWalk(region, screen);
-    LayerCopyData data = walkData(&region, kCollectChanges);
+    FrameStamp stamp;
+    LayerCopyData data = walkData(&region, kCollectChanges, &stamp);
     data.pieces = &pieces;
     precopy(&data);
 
@@ -170,8 +172,7 @@ void RDisplayLayer::drawFrame()
             double fill = 0.0;
             bounds = region.getBoundingRectEx(fill);
             PRBasic<DisplayPostProcessNotify> done(new DisplayPostProcessNotify(this, frame.bitmap(), &region, bounds));
-            int32_t ignored = 0;
-            getProducer().sendCallback(ignored, kMsgPostProcess, done);
+            sendPostProcess(done, stamp);
             if (scrolled)
                 frame.present();
             else
@@ -188,7 +189,8 @@ void RDisplayLayer::drawAll()
 {
     const MSRect screen = screenRect();
     RRegion region(screen);
-    LayerCopyData data = walkData(&region, kCollectAll);
+    FrameStamp stamp;
+    LayerCopyData data = walkData(&region, kCollectAll, &stamp);
     precopy(&data);
     {
         DisplayFrame frame(*display);
@@ -197,13 +199,21 @@ void RDisplayLayer::drawAll()
             drawInto(frame.bitmap(), data, region, pieces);
             PRBasic<DisplayPostProcessNotify> done(
                 new DisplayPostProcessNotify(this, frame.bitmap(), &region, MSRect(MSPoint(0, 0), frame.bitmap()->getBitmapSize())));
-            int32_t ignored = 0;
-            getProducer().sendCallback(ignored, kMsgPostProcess, done);
+            sendPostProcess(done, stamp);
             frame.present();
             postcopy(&data);
         }
     }
     lastScroll = scroll;
+}
+
+void RDisplayLayer::sendPostProcess(DisplayPostProcessNotify* done, FrameStamp& stamp)
+{
+    int32_t ignored = 0;
+    getProducer().sendCallback(ignored, kMsgPostProcess, done);
+    // A callback of the game's may have changed layers before the postcopy.
+    if (!ownHandlersIdle())
+        stamp.renew();
 }
 
 void RDisplayLayer::sleepIfIdle()

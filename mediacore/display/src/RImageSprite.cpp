@@ -118,9 +118,14 @@ void RImageSprite::setValue(int32_t id, int32_t value)
 
 MSRect RImageSprite::currentRect(const LayerCopyData& data) const
 {
+    return drawnBounds(data.offset, data.zoom);
+}
+
+MSRect RImageSprite::drawnBounds(const MSPoint& at, float zoomAbove) const
+{
     if (!bitmap)
         return MSRect();
-    return placedRect(data.offset, getZoom() * data.zoom, handle, bitmapSize());
+    return placedRect(at, getZoom() * zoomAbove, handle, bitmapSize());
 }
 
 MSRect RImageSprite::lastRect(const LayerCopyData& data) const
@@ -178,10 +183,14 @@ bool RImageSprite::idleOnTime() const
     return typeid(*this) == typeid(RImageSprite) && ownHandlersIdle();
 }
 
-bool RImageSprite::settledSinceDrawn() const
+SinceDrawn RImageSprite::sinceDrawn(const FrameStamp*) const
 {
-    return typeid(*this) == typeid(RImageSprite) && placeSettled() && !changed && lastSize == bitmapSize()
-        && lastHandle == handle && !(bitmap && bitmap->isChanged());
+    if (typeid(*this) != typeid(RImageSprite))
+        return SinceDrawn::Unknown;
+    return placeSettled() && !changed && lastSize == bitmapSize() && lastHandle == handle
+            && !(bitmap && bitmap->isChanged())
+        ? SinceDrawn::Settled
+        : SinceDrawn::Changed;
 }
 
 bool RImageSprite::cbThis(int32_t& result, uint32_t id, RBasic* param, void*)

@@ -7,6 +7,20 @@
 #include <platform/Clock.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+
+namespace {
+
+// The last number a frame stamp got; displays on several threads share it.
+std::atomic<uint64_t> lastFrameNumber{0};
+
+} // namespace
+
+void FrameStamp::renew()
+{
+    value = lastFrameNumber.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void setHitResult(int32_t& result, MouseNotify* hit, RBasic* layer)
 {
@@ -115,9 +129,14 @@ bool RLayer::idleOnTime() const
     return false;
 }
 
-bool RLayer::settledSinceDrawn() const
+SinceDrawn RLayer::sinceDrawn(const FrameStamp*) const
 {
-    return false;
+    return SinceDrawn::Unknown;
+}
+
+MSRect RLayer::drawnBounds(const MSPoint&, float) const
+{
+    return MSRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
 }
 
 bool RLayer::ownHandlersIdle() const
@@ -140,6 +159,8 @@ bool RLayer::ownHandlersIdle() const
 
 void RLayer::postcopy(LayerCopyData*)
 {
+    if (parent)
+        parent->forgetDrawnBounds();
     lastAlpha = alpha;
     lastPriority = priority;
     lastZBufferOffset = zBufferOffset;

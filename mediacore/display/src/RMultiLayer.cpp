@@ -40,6 +40,28 @@ MSPoint scaled(const MSPoint& p, float zoom)
     return MSPoint(roundToLong(static_cast<double>(p.x) * zoom), roundToLong(static_cast<double>(p.y) * zoom));
 }
 
+// Where a child at `offset` in a group drawn at `origin` with `zoom` lies.
+MSPoint placedAt(const MSPoint& origin, const MSPoint& offset, float zoom)
+{
+    const MSPoint s = scaled(offset, zoom);
+    return MSPoint(origin.x + s.x, origin.y + s.y);
+}
+
+// A child's answer in a frame's walk; without a frame, only whether it is
+// settled counts, and it is asked by the caller.
+SinceDrawn answerIn(FrameStamp* frame, const RLayer* child)
+{
+    return frame ? child->sinceDrawnIn(frame) : SinceDrawn::Unknown;
+}
+
+// Walking a child whose walks the engine does not know may have changed any
+// layer: the answers kept for the frame no longer hold.
+void afterWalking(FrameStamp* frame, SinceDrawn since)
+{
+    if (frame && since == SinceDrawn::Unknown)
+        frame->renew();
+}
+
 // A rectangle of group coordinates placed in the target.
 MSRect placed(const MSRect& r, const MSPoint& origin, float zoom)
 {
@@ -187,6 +209,7 @@ void RMultiLayer::addLayer(RLayer* layer)
     }
     layer->parent = this;
     layer->lastAlpha = 0;
+    forgetDrawnBounds();
 }
 
 void RMultiLayer::removeLayer(RLayer* layer)
@@ -204,6 +227,7 @@ void RMultiLayer::removeLayer(RLayer* layer)
     layer->precopy(&vanish);
     layer->parent = nullptr;
     layer->unlink();
+    forgetDrawnBounds();
     if (innermostWalk)
         DrawWalk::keep(*this, layer);
 }
@@ -245,14 +269,6 @@ void RMultiLayer::setUnbuffered()
     buffer->setBaseSize(MSPoint(0, 0));
 }
 
-void RMultiLayer::childData(const LayerCopyData& caller, RLayer* child, LayerCopyData& out) const
-{
-    // The record is reused from child to child (starting as any record, a
-    // copy costs less than clearing one): every field is set again.
-    groupData(caller, out);
-    placeChild(caller, child, out);
-}
-
 void RMultiLayer::groupData(const LayerCopyData& caller, LayerCopyData& out) const
 {
     out.target = caller.target;
@@ -262,6 +278,9 @@ void RMultiLayer::groupData(const LayerCopyData& caller, LayerCopyData& out) con
     out.pieces = caller.pieces;
     out.mode = caller.mode;
     out.flags = caller.flags;
+    out.frame = caller.frame;
+    out.dirtyBounds = caller.dirtyBounds;
+    out.boundsAt = caller.boundsAt;
     out.alpha = product(getAlpha(), caller.alpha);
     out.lastAlpha = product(getLastAlpha(), caller.lastAlpha);
     out.zoom = getZoom() * caller.zoom;
@@ -275,10 +294,30 @@ void RMultiLayer::placeChild(const LayerCopyData& caller, RLayer* child, LayerCo
 {
     out.zOffset = child->getZBufferOffset() + caller.zOffset;
     out.lastZOffset = child->getLastZBufferOffset() + caller.lastZOffset;
-    const MSPoint now = scaled(child->getOffset(), out.zoom);
-    const MSPoint last = scaled(child->getLastOffset(), out.lastZoom);
-    out.offset = MSPoint(caller.offset.x + now.x, caller.offset.y + now.y);
-    out.lastOffset = MSPoint(caller.lastOffset.x + last.x, caller.lastOffset.y + last.y);
+    out.offset = placedAt(caller.offset, child->getOffset(), out.zoom);
+    out.lastOffset = placedAt(caller.lastOffset, child->getLastOffset(), out.lastZoom);
+}
+
+void RMultiLayer::walkEach(std::span<RLayer* const> layers, const LayerCopyData& walk, const LayerCopyData& shared,
+                           void (RLayer::*step)(LayerCopyData*))
+{
+    for (RLayer* child : layers) {
+        const SinceDrawn since = answerIn(walk.frame, child);
+        LayerCopyData c = shared;
+        placeChild(walk, child, c);
+        (child->*step)(&c);
+        afterWalking(walk.frame, since);
+    }
+}
+
+bool RMultiLayer::drawsNothing(const RLayer* child, const MSPoint& at, LayerCopyData& shared)
+{
+    if (shared.boundsAt != shared.frame->number()) {
+        shared.dirtyBounds = shared.dirty ? shared.dirty->getBoundingRect() : MSRect();
+        shared.boundsAt = shared.frame->number();
+    }
+    const MSRect area = clippedTo(child->drawnBounds(at, shared.zoom), shared.clipOn, shared.clip);
+    return !area.overlap(shared.dirtyBounds);
 }
 
 bool RMultiLayer::placeChanged() const
@@ -306,11 +345,13 @@ void RMultiLayer::precopy(LayerCopyData* data)
     // child has nothing to collect.
     const bool steadyHere = !changed && steady(walk);
     for (RLayer* child : held.layers()) {
-        if (steadyHere && child->settledSinceDrawn())
+        const SinceDrawn since = walk.frame || steadyHere ? child->sinceDrawnIn(walk.frame) : SinceDrawn::Unknown;
+        if (steadyHere && since == SinceDrawn::Settled)
             continue;
         LayerCopyData c = shared;
         placeChild(walk, child, c);
         child->precopy(&c);
+        afterWalking(walk.frame, since);
     }
     if (data->mode == kCollectAll || !data->dirty)
         return;
@@ -339,9 +380,10 @@ void RMultiLayer::precopy(LayerCopyData* data)
         addOwnDirty(data->lastOffset, lastZoomHere, lastClipOn, lastClipRect, data->lastClipOn, data->lastClip);
 }
 
-LayerCopyData RMultiLayer::bufferData(RRegion* region, int32_t mode, RBitmap* target) const
+LayerCopyData RMultiLayer::bufferData(RRegion* region, int32_t mode, RBitmap* target, FrameStamp* frame) const
 {
     LayerCopyData walk;
+    walk.frame = frame;
     walk.target = target;
     walk.dirty = region;
     walk.mode = mode;
@@ -358,16 +400,13 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
         // Everything the children show, in group coordinates.
         RRegion shown;
         LayerCopyData walk;
+        walk.frame = data->frame;
         walk.dirty = &shown;
         walk.mode = kCollectAlways;
         LayerCopyData shared;
         groupData(walk, shared);
         shared.alpha = 255;
-        for (RLayer* child : layers) {
-            LayerCopyData c = shared;
-            placeChild(walk, child, c);
-            child->precopy(&c);
-        }
+        walkEach(layers, walk, shared, &RLayer::precopy);
         bufferRect = shown.getBoundingRect();
     }
     const MSPoint size(bufferRect.getW(), bufferRect.getH());
@@ -384,30 +423,22 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
     if (remade) {
         inner.set(MSRect(0, 0, size.x, size.y));
     } else {
-        LayerCopyData walk = bufferData(&inner, kCollectChanges, nullptr);
+        LayerCopyData walk = bufferData(&inner, kCollectChanges, nullptr, data->frame);
         LayerCopyData shared;
         groupData(walk, shared);
-        for (RLayer* child : layers) {
-            LayerCopyData c = shared;
-            placeChild(walk, child, c);
-            child->precopy(&c);
-        }
+        walkEach(layers, walk, shared, &RLayer::precopy);
         inner.add(dirty, MSPoint(-bufferRect.x1, -bufferRect.y1));
     }
     for (LONG i = 0; i < inner.getSize(); ++i)
         buffer->clearArea(inner[i], 0, 0, 0.0f);
     const DirtyPieces innerPieces(inner);
-    LayerCopyData draw = bufferData(&inner, kCollectAll, buffer);
+    LayerCopyData draw = bufferData(&inner, kCollectAll, buffer, data->frame);
     draw.pieces = &innerPieces;
     LayerCopyData shared;
     groupData(draw, shared);
     shared.alpha = 255;
     shared.lastAlpha = 255;
-    for (RLayer* child : layers) {
-        LayerCopyData c = shared;
-        placeChild(draw, child, c);
-        child->copy(&c);
-    }
+    copyChildren(layers, draw, shared);
     if (data->mode == kCollectAll || !data->dirty)
         return;
     const float zoom = getZoom() * data->zoom;
@@ -452,10 +483,23 @@ void RMultiLayer::copy(LayerCopyData* data)
     if (data->flags & kWalkFrontToBack)
         platform::fatalExit("Not implemented yet:\ncopy fronttoback");
     const DrawWalk held(*this);
-    LayerCopyData c = *data;
-    for (RLayer* child : held.layers()) {
-        childData(*data, child, c);
+    LayerCopyData shared;
+    groupData(*data, shared);
+    copyChildren(held.layers(), *data, shared);
+}
+
+void RMultiLayer::copyChildren(std::span<RLayer* const> layers, const LayerCopyData& walk, LayerCopyData& shared)
+{
+    for (RLayer* child : layers) {
+        // A settled child whose drawn bounds miss the region draws nothing.
+        const SinceDrawn since = answerIn(walk.frame, child);
+        if (since == SinceDrawn::Settled
+            && drawsNothing(child, placedAt(walk.offset, child->getOffset(), shared.zoom), shared))
+            continue;
+        LayerCopyData c = shared;
+        placeChild(walk, child, c);
         child->copy(&c);
+        afterWalking(walk.frame, since);
     }
 }
 
@@ -466,12 +510,15 @@ void RMultiLayer::postcopy(LayerCopyData* data)
     groupData(*data, shared);
     for (RLayer* child : held.layers()) {
         // A settled child has nothing new to record.
-        if (child->settledSinceDrawn())
+        const SinceDrawn since = child->sinceDrawnIn(data->frame);
+        if (since == SinceDrawn::Settled)
             continue;
         LayerCopyData c = shared;
         placeChild(*data, child, c);
         child->postcopy(&c);
+        afterWalking(data->frame, since);
     }
+    forgetDrawnBounds();
     dirty.clear();
     lastClipOn = clipOn;
     lastClipRect = clipRect;
@@ -494,20 +541,50 @@ bool RMultiLayer::groupIdleOnTime() const
     return true;
 }
 
-bool RMultiLayer::settledSinceDrawn() const
+SinceDrawn RMultiLayer::sinceDrawn(const FrameStamp* frame) const
 {
-    return typeid(*this) == typeid(RMultiLayer) && groupSettled();
+    return typeid(*this) == typeid(RMultiLayer) ? groupSinceDrawn(frame) : SinceDrawn::Unknown;
 }
 
-bool RMultiLayer::groupSettled() const
+SinceDrawn RMultiLayer::groupSinceDrawn(const FrameStamp* frame) const
 {
     if (buffered || !placeSettled() || clipOn != lastClipOn || clipRect != lastClipRect || bufferRect != lastBufferRect
         || !dirty.isEmpty())
-        return false;
+        return SinceDrawn::Changed;
     for (RLayer* c = getFirstLayer(); c; c = nextOf(c))
-        if (!c->settledSinceDrawn())
-            return false;
-    return true;
+        if (c->sinceDrawnIn(frame) != SinceDrawn::Settled)
+            return SinceDrawn::Changed;
+    return SinceDrawn::Settled;
+}
+
+MSRect RMultiLayer::drawnBounds(const MSPoint& at, float zoomAbove) const
+{
+    if (boundsKept && boundsPlace == at && boundsZoom == zoomAbove)
+        return boundsArea;
+    const float zoomHere = getZoom() * zoomAbove;
+    MSRect area;
+    bool any = false;
+    for (RLayer* c = getFirstLayer(); c; c = nextOf(c)) {
+        MSRect r = c->drawnBounds(placedAt(at, c->getOffset(), zoomHere), zoomHere);
+        if (r.isEmpty())
+            continue;
+        if (any)
+            area.unionRect(area, r);
+        else
+            area = r.normalize();
+        any = true;
+    }
+    boundsKept = true;
+    boundsPlace = at;
+    boundsZoom = zoomAbove;
+    boundsArea = area;
+    return area;
+}
+
+void RMultiLayer::forgetDrawnBounds()
+{
+    for (RMultiLayer* g = this; g && g->boundsKept; g = g->parent)
+        g->boundsKept = false;
 }
 
 bool RMultiLayer::cbThisPre(int32_t& result, uint32_t id, RBasic* param, void*)

@@ -1,13 +1,28 @@
-// Groups pass by children that are settled since the last frame. Two equal
-// trees take the same random changes frame by frame: one of the engine's
-// plain groups and image sprites, which may be passed by, and one of
-// subclasses, which are always walked. Every frame both must collect the
-// same dirty rectangles in the same order and draw the same pixels.
+// Groups pass by children that are settled since the last frame, and a
+// group's copy passes by settled children that draw nothing into the region.
+// Two equal trees take the same random changes frame by frame: one of the
+// engine's plain groups and image sprites, which may be passed by, and one of
+// subclasses, which are always walked. Both hold a game's sprite that makes
+// a change to its tree in the middle of a walk. Every frame both must
+// collect the same dirty rectangles in the same order and draw the same
+// pixels.
+#include "FrameTestSupport.h"
 #include "LayerTestSupport.h"
+#include "anim/tests/AnimTestSupport.h"
+
+#include <mediacore/RDisplayLayer.h>
+#include <mediacore/StateAnim.h>
+#include <mediacore/ZnButton.h>
+
+#include <platform/Clock.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <random>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,19 +35,55 @@ constexpr int32_t kH = 112;
 class WalkedGroup : public RMultiLayer {};
 class WalkedSprite : public RImageSprite {};
 
-// One tree: the root, three nested groups (the middle one buffered),
-// sprites in each, and a pool of bitmaps of its own (changing one's pixels
+// A game's sprite that runs a hook once in its next precopy, copy or
+// postcopy, as a game's class may change other layers, or the walk's
+// region, in its walks.
+class MeddlingSprite : public RImageSprite {
+public:
+    using Hook = std::function<void(LayerCopyData*)>;
+    Hook onPrecopy;
+    Hook onCopy;
+    Hook onPostcopy;
+
+    void precopy(LayerCopyData* data) override
+    {
+        RImageSprite::precopy(data);
+        run(onPrecopy, data);
+    }
+    void copy(LayerCopyData* data) override
+    {
+        RImageSprite::copy(data);
+        run(onCopy, data);
+    }
+    void postcopy(LayerCopyData* data) override
+    {
+        RImageSprite::postcopy(data);
+        run(onPostcopy, data);
+    }
+
+private:
+    static void run(Hook& hook, LayerCopyData* data)
+    {
+        if (hook)
+            std::exchange(hook, nullptr)(data);
+    }
+};
+
+// One tree: the root, three nested groups (the middle one buffered) and two
+// more (one in the other) beside them, sprites in each, a meddling sprite in
+// the outer group, and a pool of bitmaps of its own (changing one's pixels
 // marks it for this tree only).
 struct Tree {
     PRBasic<RMultiLayer> root;
     std::vector<PRBasic<RMultiLayer>> groups;
     std::vector<PRBasic<RImageSprite>> sprites;
+    PRBasic<MeddlingSprite> meddler;
     std::vector<PRBasic<RBitmap>> bitmaps;
     PRBasic<RBitmap> frame;
 };
 
-constexpr int kGroups = 3;
-constexpr int kSprites = 9;
+constexpr int kGroups = 5;
+constexpr int kSprites = 12;
 constexpr int kBitmaps = 5;
 
 template <class Group, class Sprite>
@@ -53,14 +104,14 @@ Tree makeTree(uint32_t seed)
     background->setBitmap(t.bitmaps.back());
     background->setPriority(-100);
     t.root->addLayer(background);
-    // Group 0 in the root, group 1 in group 0, group 2 in group 1.
-    RMultiLayer* parent = t.root;
+    // Group 0 in the root, group 1 in group 0, group 2 in group 1; group 3
+    // in the root, group 4 in group 3.
     for (int g = 0; g < kGroups; ++g) {
         t.groups.emplace_back(new Group);
         t.groups.back()->setOffset(MSPoint(6 * g + 4, 5 * g + 3));
         t.groups.back()->setPriority(g);
-        parent->addLayer(t.groups.back());
-        parent = t.groups.back();
+        (g == 0 || g == 3 ? t.root.operator RMultiLayer*() : t.groups[size_t(g - 1)].operator RMultiLayer*())
+            ->addLayer(t.groups.back());
     }
     // The middle group draws through a buffer: never passed by itself, its
     // children are.
@@ -73,6 +124,11 @@ Tree makeTree(uint32_t seed)
         (s % 4 == 3 ? t.root.operator RMultiLayer*() : t.groups[size_t(s % kGroups)].operator RMultiLayer*())
             ->addLayer(t.sprites.back());
     }
+    t.meddler = new MeddlingSprite;
+    t.meddler->setBitmap(t.bitmaps[0]);
+    t.meddler->setOffset(MSPoint(70, 40));
+    t.meddler->setPriority(4);
+    t.groups[0]->addLayer(t.meddler);
     return t;
 }
 
@@ -115,42 +171,72 @@ void change(Tree& t, int kind, int32_t a, int32_t b, std::mt19937& pixels)
     }
 }
 
-RRegion drawFrame(Tree& t)
+RRegion drawFrame(RMultiLayer& root, RBitmap* frame)
 {
     RRegion dirty;
     dirty.setClippingRect(MSRect(0, 0, kW, kH));
+    FrameStamp stamp;
     LayerCopyData data;
-    data.target = t.frame;
+    data.target = frame;
     data.dirty = &dirty;
     data.mode = kCollectChanges;
-    t.root->precopy(&data);
-    t.root->copy(&data);
-    t.root->postcopy(&data);
+    data.frame = &stamp;
+    root.precopy(&data);
+    root.copy(&data);
+    root.postcopy(&data);
     return dirty;
 }
 
+// One random change, the same for both trees.
+struct Change {
+    int kind;
+    int32_t a;
+    int32_t b;
+    uint32_t pixelSeed;
+
+    void apply(Tree& t) const
+    {
+        std::mt19937 pixels(pixelSeed);
+        change(t, kind, a, b, pixels);
+    }
+};
+
 // Frames of up to `maxChanges` random changes (some kinds change nothing,
-// so some frames are steady).
-void compareFrames(uint32_t seed, int maxChanges, int frames)
+// so some frames are steady); in some frames the meddling sprite makes one
+// more in its precopy, copy or postcopy, or adds a rectangle to the region
+// in its copy.
+void compareFrames(uint32_t seed, int maxChanges, int frames, float zoom = 1.0f)
 {
     Tree passed = makeTree<RMultiLayer, RImageSprite>(seed);
     Tree walked = makeTree<WalkedGroup, WalkedSprite>(seed);
+    for (Tree* t : {&passed, &walked})
+        for (RMultiLayer* g : {t->groups[3].operator RMultiLayer*(), t->groups[4].operator RMultiLayer*()})
+            g->setZoom(zoom);
     std::mt19937 rng(seed * 977);
     std::uniform_int_distribution<int> kinds(0, 16), count(0, maxChanges);
     std::uniform_int_distribution<int32_t> numbers(0, 10000);
+    const auto randomChange = [&] { return Change{kinds(rng), numbers(rng), numbers(rng), uint32_t(rng())}; };
     for (int f = 0; f < frames; ++f) {
         for (int n = count(rng); n > 0; --n) {
-            const int kind = kinds(rng);
-            const int32_t a = numbers(rng);
-            const int32_t b = numbers(rng);
-            const uint32_t pixelSeed = rng();
-            std::mt19937 pixelsA(pixelSeed);
-            std::mt19937 pixelsB(pixelSeed);
-            change(passed, kind, a, b, pixelsA);
-            change(walked, kind, a, b, pixelsB);
+            const Change c = randomChange();
+            c.apply(passed);
+            c.apply(walked);
         }
-        const RRegion dirtyPassed = drawFrame(passed);
-        const RRegion dirtyWalked = drawFrame(walked);
+        if (const int walk = int(rng() % 8); walk < 3) {
+            const Change c = randomChange();
+            for (Tree* t : {&passed, &walked}) {
+                MeddlingSprite::Hook& hook = walk == 0 ? t->meddler->onPrecopy
+                                             : walk == 1 ? t->meddler->onCopy
+                                                         : t->meddler->onPostcopy;
+                hook = [c, t](LayerCopyData*) { c.apply(*t); };
+            }
+        } else if (walk == 3) {
+            const MSRect added(numbers(rng) % kW, numbers(rng) % kH, numbers(rng) % kW, numbers(rng) % kH);
+            for (Tree* t : {&passed, &walked})
+                t->meddler->onCopy = [added](LayerCopyData* data) { data->dirty->add(MSRect(added).normalize()); };
+        }
+        const RRegion dirtyPassed = drawFrame(*passed.root, passed.frame);
+        const RRegion dirtyWalked = drawFrame(*walked.root, walked.frame);
         ASSERT_EQ(pieceTexts(dirtyPassed), pieceTexts(dirtyWalked)) << "seed " << seed << " frame " << f;
         ASSERT_EQ(mismatches(*passed.frame, *walked.frame), 0) << "seed " << seed << " frame " << f;
     }
@@ -170,6 +256,230 @@ TEST(LayerPassBy, FramesOfSingleChangesCollectAndDrawAsAWalkOverEveryChild)
     for (uint32_t seed : {5u, 6u, 7u, 8u, 9u, 10u}) {
         compareFrames(seed, 1, 300);
     }
+}
+
+// The two groups beside the others start zoomed by 1.5, so the inner one's
+// children are scaled twice: they lie and pass by at scaled places.
+TEST(LayerPassBy, FramesOfSingleChangesInZoomedGroupsCollectAndDrawAsAWalkOverEveryChild)
+{
+    for (uint32_t seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
+        compareFrames(seed, 1, 300, 1.5f);
+    }
+}
+
+// Buttons and state animations of their own beside moving sprites. In the
+// walked scene the buttons, the state animations and the sprites are
+// subclasses (a button's own state animation is the engine's in both).
+class WalkedButton : public ZnButton {};
+class WalkedStateAnim : public StateAnim {};
+
+struct ButtonScene {
+    PRBasic<RMultiLayer> root;
+    std::vector<PRBasic<ZnButton>> buttons;
+    std::vector<PRBasic<StateAnim>> anims;
+    std::vector<PRBasic<RImageSprite>> sprites;
+    PRBasic<RBitmap> frame;
+};
+
+constexpr int kButtons = 8;
+constexpr int kAnims = 4;
+constexpr int kMovers = 6;
+constexpr uint32_t kEnter = 0x01000001;
+constexpr uint32_t kLeave = 0x01000002;
+const char* const kLooks[] = {"norm_idle", "norm_mouseover"};
+
+// Two looks of one object, of different sizes and places: the mouseover
+// look reaches well beyond the idle one.
+PRBasic<MemAnimation> buttonLooks()
+{
+    PRBasic<MemAnimation> looks = new MemAnimation;
+    animtest::addObject(*looks, 0, 1);
+    for (int32_t i = 0; i < 2; ++i) {
+        animtest::addImage(*looks, i + 1, 12 + 12 * i, 8 + 8 * i, i == 0 ? 0x00808080u : 0x0040C0FFu);
+        AnimListAnim* clip = animtest::addClip(*looks, looks->getRootList(), kLooks[i], 1,
+                                               {{0, AnimObjectFrames::kModeCells, 1}});
+        animtest::setCell(animtest::tableOf(clip, 0)->getFrame(0, 0), uint32_t(i + 1), -6 * i, -4 * i);
+    }
+    return looks;
+}
+
+template <class Group, class Button, class Anim, class Sprite>
+ButtonScene makeButtonScene(MemAnimation* looks)
+{
+    ButtonScene scene;
+    scene.root = new Group;
+    scene.frame = PRBasic<RBitmap>(makeBitmap(6, kW, kH).release());
+    PRBasic<RImageSprite> background = new Sprite;
+    background->setBitmap(solidBitmap(kW, kH, 0x1234));
+    background->setPriority(-100);
+    scene.root->addLayer(background);
+    for (int i = 0; i < kButtons; ++i) {
+        scene.buttons.emplace_back(new Button);
+        scene.buttons.back()->cloneAnim(looks);
+        scene.buttons.back()->setFlags(kButtonActive | kButtonPressable | kButtonMouseoverClips);
+        scene.buttons.back()->setOffset(MSPoint(8 + 38 * (i % 4), 10 + 50 * (i / 4)));
+        scene.root->addLayer(scene.buttons.back());
+    }
+    for (int i = 0; i < kAnims; ++i) {
+        scene.anims.emplace_back(new Anim);
+        scene.anims.back()->shallowClone(looks);
+        scene.anims.back()->setState(kLooks[0]);
+        scene.anims.back()->setOffset(MSPoint(20 + 36 * i, 36));
+        scene.root->addLayer(scene.anims.back());
+    }
+    for (int i = 0; i < kMovers; ++i) {
+        scene.sprites.emplace_back(new Sprite);
+        scene.sprites.back()->setBitmap(solidBitmap(9, 7, uint16_t(0xF800 >> (2 * i))));
+        scene.sprites.back()->setPriority(10);
+        scene.root->addLayer(scene.sprites.back());
+    }
+    return scene;
+}
+
+void changeButtons(ButtonScene& scene, int kind, int32_t a, int32_t b)
+{
+    ZnButton& button = *scene.buttons[size_t(a % kButtons)];
+    StateAnim& anim = *scene.anims[size_t(a % kAnims)];
+    int32_t ignored = 0;
+    switch (kind) {
+    case 0: button.getProducer().sendCallback(ignored, b % 2 == 0 ? kEnter : kLeave, nullptr); break;
+    case 1: button.setOffset(MSPoint(b % 150 - 5, (b / 3) % 100 - 5)); break;
+    case 2: button.setAlpha(b % 3 == 0 ? 0 : 255); break;
+    case 3: button.setZoom(b % 3 == 0 ? 1.5f : 1.0f); break;
+    case 4: anim.goState(kLooks[b % 2]); break;
+    case 5: anim.setState(kLooks[b % 2]); break;
+    case 6: anim.setOffset(MSPoint(b % 150 - 5, (b / 3) % 100 - 5)); break;
+    case 7: anim.setWaitFlag(true); break;
+    case 8:
+        if (button.getParent())
+            scene.root->removeLayer(&button);
+        else
+            scene.root->addLayer(&button);
+        break;
+    default: {
+        RImageSprite& sprite = *scene.sprites[size_t(a % kMovers)];
+        sprite.setOffset(MSPoint(b % 160 - 4, (b / 5) % 112 - 4));
+        break;
+    }
+    }
+}
+
+// Each frame a few random changes, a time step and the drawing; a state
+// animation's due wait for streamed data ends in its precopy in both.
+TEST(LayerPassBy, ButtonsAndStateAnimationsPassedByCollectAndDrawAsAWalkOverEveryChild)
+{
+    platform::enableManualClock(1000);
+    const PRBasic<MemAnimation> looks = buttonLooks();
+    for (uint32_t seed : {21u, 22u, 23u}) {
+        ButtonScene passed = makeButtonScene<RMultiLayer, ZnButton, StateAnim, RImageSprite>(looks);
+        ButtonScene walked = makeButtonScene<WalkedGroup, WalkedButton, WalkedStateAnim, WalkedSprite>(looks);
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> kinds(0, 11), count(0, 2);
+        std::uniform_int_distribution<int32_t> numbers(0, 10000);
+        for (int f = 0; f < 300; ++f) {
+            for (int n = count(rng); n > 0; --n) {
+                const int kind = kinds(rng);
+                const int32_t a = numbers(rng);
+                const int32_t b = numbers(rng);
+                changeButtons(passed, kind, a, b);
+                changeButtons(walked, kind, a, b);
+            }
+            platform::advanceClock(40);
+            const int32_t t = int32_t(GetTickCount());
+            for (ButtonScene* scene : {&passed, &walked}) {
+                int32_t ignored = 0;
+                scene->root->getProducer().sendCallback(ignored, kMsgTime, new TimeNotify(nullptr, t, t));
+            }
+            const RRegion dirtyPassed = drawFrame(*passed.root, passed.frame);
+            const RRegion dirtyWalked = drawFrame(*walked.root, walked.frame);
+            ASSERT_EQ(pieceTexts(dirtyPassed), pieceTexts(dirtyWalked)) << "seed " << seed << " frame " << f;
+            ASSERT_EQ(mismatches(*passed.frame, *walked.frame), 0) << "seed " << seed << " frame " << f;
+            for (int i = 0; i < kAnims; ++i)
+                ASSERT_EQ(passed.anims[size_t(i)]->getWaitFlag(), walked.anims[size_t(i)]->getWaitFlag())
+                    << "seed " << seed << " frame " << f;
+        }
+    }
+    platform::disableManualClock();
+}
+
+// A game's callback on the root display layer's post-process notice, which
+// moves one of its sprites after the frame is drawn and before it is
+// recorded as drawn.
+class MoveAfterDrawing : public Linkable {
+public:
+    MoveAfterDrawing(RDisplayLayer& root, std::vector<PRBasic<RImageSprite>>& sprites) : sprites(sprites)
+    {
+        root.getProducer().addCallback(RMemberCallback<MoveAfterDrawing>::create(this, &MoveAfterDrawing::cb));
+    }
+    ~MoveAfterDrawing() override { removeAllLinks(); }
+
+    int32_t which = -1;
+    MSPoint to;
+
+private:
+    bool cb(int32_t&, uint32_t id, RBasic*, void*)
+    {
+        if (id == 0x40100802 && which >= 0)
+            sprites[size_t(which)]->setOffset(std::exchange(to, MSPoint()));
+        which = -1;
+        return false;
+    }
+    std::vector<PRBasic<RImageSprite>>& sprites;
+};
+
+struct DisplayScene {
+    PRBasic<TestDisplay> display = new TestDisplay(6, kW, kH);
+    PRBasic<RDisplayLayer> root = new RDisplayLayer(display);
+    std::vector<PRBasic<RImageSprite>> sprites;
+    std::unique_ptr<MoveAfterDrawing> mover;
+};
+
+template <class Group, class Sprite>
+void fillDisplayScene(DisplayScene& scene)
+{
+    PRBasic<RMultiLayer> group = new Group;
+    scene.root->addLayer(group);
+    for (int i = 0; i < 6; ++i) {
+        scene.sprites.emplace_back(new Sprite);
+        scene.sprites.back()->setBitmap(solidBitmap(10 + i, 8, uint16_t(0x07E0 + 0x0841 * i)));
+        scene.sprites.back()->setOffset(MSPoint(25 * i, 15 * i));
+        RMultiLayer* parent = i % 2 == 0 ? static_cast<RMultiLayer*>(scene.root) : group.operator RMultiLayer*();
+        parent->addLayer(scene.sprites.back());
+    }
+    scene.mover = std::make_unique<MoveAfterDrawing>(*scene.root, scene.sprites);
+    scene.display->redraw();
+}
+
+// Frames of the root display layer in which a game's post-process callback
+// moves a sprite: each frame is drawn and presented as over sprites that are
+// always walked.
+TEST(LayerPassBy, MovesAfterDrawingLeaveFramesAsAWalkOverEveryChild)
+{
+    platform::enableManualClock(1000);
+    DisplayScene passed;
+    DisplayScene walked;
+    fillDisplayScene<RMultiLayer, RImageSprite>(passed);
+    fillDisplayScene<WalkedGroup, WalkedSprite>(walked);
+    std::mt19937 rng(31);
+    std::uniform_int_distribution<int32_t> sprite(0, 5), x(-5, kW), y(-5, kH), kind(0, 3);
+    for (int f = 0; f < 200; ++f) {
+        const int k = kind(rng);
+        const int32_t which = sprite(rng);
+        const MSPoint to(x(rng), y(rng));
+        for (DisplayScene* scene : {&passed, &walked}) {
+            if (k == 0)
+                scene->sprites[size_t(which)]->setOffset(to);
+            else if (k == 1)
+                std::tie(scene->mover->which, scene->mover->to) = std::pair(which, to);
+            scene->display->update();
+        }
+        ASSERT_EQ(mismatches(*passed.display->frame, *walked.display->frame), 0) << "frame " << f;
+        ASSERT_EQ(passed.display->presented.size(), walked.display->presented.size());
+        const Presented& a = passed.display->presented.back();
+        const Presented& b = walked.display->presented.back();
+        ASSERT_TRUE(a.kind == b.kind && a.rect == b.rect && a.rects == b.rects) << "frame " << f;
+    }
+    platform::disableManualClock();
 }
 
 } // namespace

@@ -74,8 +74,8 @@ public:
     bool cbThis(int32_t& result, uint32_t message, RBasic* param, void* user);
     // Idle with no step planned and the current picture built.
     bool idleOnTime() const override;
-    // Settled as a group, unless a wait for streamed data is due.
-    bool settledSinceDrawn() const override;
+    // As a group, but Changed while a wait for streamed data is due.
+    SinceDrawn sinceDrawn(const FrameStamp* frame) const override;
 
     const MString& getStateName() const { return stateName; }
     AnimListAnim* getCurrentClip() const { return currentClip; }

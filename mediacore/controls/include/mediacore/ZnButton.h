@@ -94,7 +94,7 @@ public:
     // Idle unless the button leaves its initial state or a latch runs out
     // on the step.
     bool idleOnTime() const override;
-    bool settledSinceDrawn() const override;
+    SinceDrawn sinceDrawn(const FrameStamp* frame) const override;
 
     bool cbThis(int32_t& result, uint32_t message, RBasic* param, void* user);
 

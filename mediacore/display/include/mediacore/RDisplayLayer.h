@@ -82,12 +82,15 @@ private:
     void drawFrame();
     void drawAll();
     // The walk at the root over `region` (root coordinates, clipped to the
-    // visible screen).
-    LayerCopyData walkData(RRegion* region, int32_t mode) const;
+    // visible screen) in the frame `frame`.
+    LayerCopyData walkData(RRegion* region, int32_t mode, FrameStamp* frame) const;
     // Makes the walk and the region screen-relative and draws them into the
     // frame bitmap, finding the region's pieces through `pieces`.
     void drawInto(RBitmap* frame, LayerCopyData& data, RRegion& region, DirtyPieces& pieces);
     MSRect screenRect() const;
+    // Tells the root's producer that the frame is drawn, before it is
+    // presented.
+    void sendPostProcess(DisplayPostProcessNotify* done, FrameStamp& stamp);
     void sleepIfIdle();
     // The root's own producer: the capture requests.
     bool cbThis(int32_t& result, uint32_t id, RBasic* param, void* user);

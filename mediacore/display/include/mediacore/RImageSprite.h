@@ -23,9 +23,9 @@ public:
     void postcopy(LayerCopyData* data) override;
     // The sprite's own handler answers the hit test only.
     bool idleOnTime() const override;
-    // Same place, bitmap, size and handle as drawn, the bitmap not marked
-    // changed.
-    bool settledSinceDrawn() const override;
+    // Settled with the same place, bitmap, size and handle as drawn, the
+    // bitmap not marked changed.
+    SinceDrawn sinceDrawn(const FrameStamp* frame) const override;
 
     void setBitmap(RBitmap* bitmap);
     void releaseBitmap();
@@ -44,6 +44,8 @@ public:
     void setCenterOffset(const MSPoint& p);
 
 protected:
+    // The placed rectangle.
+    MSRect drawnBounds(const MSPoint& at, float zoomAbove) const override;
     bool cbThis(int32_t& result, uint32_t id, RBasic* param, void* user);
 
 private:

@@ -49,6 +49,38 @@ constexpr int32_t kCollectAlways = 2;   // every visible sprite adds its area
 // Walk flag bit 0: front-to-back drawing (not provided by groups).
 constexpr int32_t kWalkFrontToBack = 1;
 
+// The number of one frame's walks, shared by the records of the frame: a
+// layer keeps answers about itself under the number they were worked out
+// for, and they hold while the frame has that number. Each stamp and each
+// renewal gets a number no other had. The frame's owner makes one per frame;
+// a walk renews it after code that may have changed any layer (a walk of a
+// class the engine does not know).
+class FrameStamp {
+public:
+    FrameStamp() { renew(); }
+    FrameStamp(const FrameStamp&) = delete;
+    FrameStamp& operator=(const FrameStamp&) = delete;
+
+    uint64_t number() const { return value; }
+    void renew();
+
+private:
+    uint64_t value = 0;
+};
+
+// How a layer and everything below stand to the last frame drawn.
+enum class SinceDrawn : uint8_t {
+    // A class whose walks the engine does not know: walking it may change
+    // other layers.
+    Unknown,
+    // The engine's own walks; something changed since drawn.
+    Changed,
+    // As drawn in the last frame: a precopy over a record whose place,
+    // opacity, zoom and clip equal the last frame's would collect nothing,
+    // and a postcopy would record nothing new.
+    Settled,
+};
+
 // The walk record at one point of the tree. Offsets and clips are in target
 // coordinates; alpha and zoom are the products of the groups above.
 struct LayerCopyData {
@@ -76,6 +108,13 @@ struct LayerCopyData {
     MSRect clip;
     bool lastClipOn = false;
     MSRect lastClip;
+    // The frame's stamp; null for a walk of its own, whose layers keep no
+    // answers.
+    FrameStamp* frame = nullptr;
+    // The bounding rectangle of dirty's pieces in a draw walk, found by the
+    // first group that needs it, while the frame's number is boundsAt.
+    MSRect dirtyBounds;
+    uint64_t boundsAt = 0;
 };
 
 // The hit test answers with the layer hit in the record's object and a
@@ -108,11 +147,22 @@ public:
     // the engine's own handlers of a class that knows them exactly, and each
     // would do nothing. False where that is not known.
     virtual bool idleOnTime() const;
-    // Whether the layer and everything below are as drawn in the last frame,
-    // so that a group may pass them by: a precopy over a record whose place,
-    // opacity, zoom and clip equal the last frame's would collect nothing,
-    // and a postcopy would record nothing new. False where that is not known.
-    virtual bool settledSinceDrawn() const;
+    // How the layer and everything below stand to the last frame, so that a
+    // group may pass them by; children are asked through sinceDrawnIn(frame).
+    // Unknown unless the class's walks are the engine's own.
+    virtual SinceDrawn sinceDrawn(const FrameStamp* frame) const;
+    // sinceDrawn asked once per frame: the answer is kept for the frame's
+    // number (without a frame, asked anew).
+    SinceDrawn sinceDrawnIn(const FrameStamp* frame) const
+    {
+        if (!frame)
+            return sinceDrawn(nullptr);
+        if (sinceDrawnAt != frame->number()) {
+            sinceDrawnAnswer = sinceDrawn(frame);
+            sinceDrawnAt = frame->number();
+        }
+        return sinceDrawnAnswer;
+    }
 
     RMultiLayer* getParent() const { return parent; }
     int32_t getPriority() const { return priority; }
@@ -161,6 +211,11 @@ protected:
     // layer itself: one its own classes registered, as a game's callback
     // belongs to the game's object.
     bool ownHandlersIdle() const;
+    // For a layer whose answer is Settled: a rectangle outside which a copy
+    // over a record placing it at `at` with the zoom `zoomAbove` of the groups
+    // above draws nothing, the record's clip aside. The whole plane unless
+    // the class tells.
+    virtual MSRect drawnBounds(const MSPoint& at, float zoomAbove) const;
     // The layer's own place, opacity and zoom are those of the last frame.
     bool placeSettled() const
     {
@@ -200,4 +255,7 @@ private:
     // count it was worked out for (none yet: no list counts that far).
     mutable uint64_t ownCheckedAt = UINT64_MAX;
     mutable bool ownOnly = false;
+    // sinceDrawnIn's answer and the frame number it is for (0: none).
+    mutable uint64_t sinceDrawnAt = 0;
+    mutable SinceDrawn sinceDrawnAnswer = SinceDrawn::Unknown;
 };

@@ -26,6 +26,7 @@
 #include <corelib/RDList.h>
 #include <corelib/RRegion.h>
 
+#include <span>
 #include <vector>
 
 class RMultiLayer : public RLayer {
@@ -70,28 +71,48 @@ public:
     // A plain group passes a time step on to its children and nothing else.
     bool idleOnTime() const override;
     // An unbuffered plain group with no change of its own and every child
-    // settled.
-    bool settledSinceDrawn() const override;
+    // settled is Settled.
+    SinceDrawn sinceDrawn(const FrameStamp* frame) const override;
 
 protected:
     // The group's own handlers would do nothing and neither would any child.
     bool groupIdleOnTime() const;
-    bool groupSettled() const;
+    // Settled with no change of its own and every child settled; else
+    // Changed.
+    SinceDrawn groupSinceDrawn(const FrameStamp* frame) const;
+    // The union of the children's drawn bounds, for a settled group drawn by
+    // this class's copy: kept from one frame to the next until a child is
+    // added or taken out, or a layer anywhere below is recorded as drawn.
+    MSRect drawnBounds(const MSPoint& at, float zoomAbove) const override;
     bool cbThisPre(int32_t& result, uint32_t id, RBasic* param, void* user);
     bool cbThisPost(int32_t& result, uint32_t id, RBasic* param, void* user);
 
 private:
-    // The walk record of a child, from the record at this group: what the
-    // group gives all its children, then the child's own place.
-    void childData(const LayerCopyData& caller, RLayer* child, LayerCopyData& out) const;
+    friend class RLayer;
+
+    // What the group gives all its children from the record at this group
+    // (groupData), then a child's own place (placeChild).
     void groupData(const LayerCopyData& caller, LayerCopyData& out) const;
     static void placeChild(const LayerCopyData& caller, RLayer* child, LayerCopyData& out);
+    // Walks every child by `step` over its record from `walk` and `shared`.
+    static void walkEach(std::span<RLayer* const> layers, const LayerCopyData& walk, const LayerCopyData& shared,
+                         void (RLayer::*step)(LayerCopyData*));
+    // Draws every child over its record from `walk` and `shared`, passing by
+    // those that would draw nothing.
+    static void copyChildren(std::span<RLayer* const> layers, const LayerCopyData& walk, LayerCopyData& shared);
+    // For a settled child at `at` under `shared`: whether its drawn bounds,
+    // cut to the clip, miss the bounding rectangle of the walk's region
+    // (found into `shared` when it is not known for the frame's number).
+    static bool drawsNothing(const RLayer* child, const MSPoint& at, LayerCopyData& shared);
+    // The kept drawn bounds of this group and the groups above no longer
+    // hold.
+    void forgetDrawnBounds();
     // What this group's own state changed since the last frame.
     bool placeChanged() const;
     bool hitTest(int32_t& result, MouseNotify* hit);
     void precopyBuffer(LayerCopyData* data, bool changed);
     // The children's walk at the buffer's origin.
-    LayerCopyData bufferData(RRegion* region, int32_t mode, RBitmap* target) const;
+    LayerCopyData bufferData(RRegion* region, int32_t mode, RBitmap* target, FrameStamp* frame) const;
 
     StRBasic<RDList<RLayer>> children;
     RRegion coverage;
@@ -107,6 +128,12 @@ private:
     MSRect bufferRect;
     MSRect lastBufferRect;
     PRBasic<RBitmap> buffer;
+    // drawnBounds' answer for the place and zoom it was asked for, while
+    // boundsKept. A group keeps them only while every group below does.
+    mutable bool boundsKept = false;
+    mutable MSPoint boundsPlace;
+    mutable float boundsZoom = 0.0f;
+    mutable MSRect boundsArea;
     // The walks over the children in progress (draws and event deliveries):
     // the innermost, each naming the one it interrupted, and the array of
     // children lent to one of them.
