@@ -106,8 +106,18 @@ public:
     // Whether a time step would change nothing in this layer and below, so
     // that a group may pass it by: the only callbacks on the producers are
     // the engine's own handlers of a class that knows them exactly, and each
-    // would do nothing. False where that is not known.
+    // would do nothing. False where that is not known. Groups ask it through
+    // idleOnTimeKept, so a true answer may rest only on state whose changes
+    // call timeStateChanged (callbacks, movements and children do).
     virtual bool idleOnTime() const;
+    // idleOnTime's answer, kept once true until timeStateChanged drops it:
+    // an idle layer costs a group one test per time step.
+    bool idleOnTimeKept() const
+    {
+        if (!idleKept)
+            idleKept = idleOnTime();
+        return idleKept;
+    }
     // Whether the layer and everything below are as drawn in the last frame,
     // so that a group may pass them by: a precopy over a record whose place,
     // opacity, zoom and clip equal the last frame's would collect nothing,
@@ -157,6 +167,11 @@ public:
 
 protected:
     bool cbLayer(int32_t& result, uint32_t id, RBasic* param, void* user);
+    // Something a time step may act on changed here: the kept idle answers
+    // of this layer and of the groups above it are dropped. A group keeps
+    // one only while each child keeps one, so the walk up ends at the first
+    // layer that keeps none.
+    void timeStateChanged();
     // No movement is bound and every callback on the producer belongs to the
     // layer itself: one its own classes registered, as a game's callback
     // belongs to the game's object.
@@ -179,6 +194,7 @@ private:
     };
 
     void timeStep(DWORD now);
+    static void callbacksChanged(void* layer) { static_cast<RLayer*>(layer)->timeStateChanged(); }
 
     Linkable linkable;
     CBProducer producer;
@@ -200,4 +216,5 @@ private:
     // count it was worked out for (none yet: no list counts that far).
     mutable uint64_t ownCheckedAt = UINT64_MAX;
     mutable bool ownOnly = false;
+    mutable bool idleKept = false;
 };
