@@ -11,11 +11,13 @@
 
 #include <corelib/RMovement.h>
 #include <platform/Clock.h>
+#include <vaultfs/RMemFile.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -62,16 +64,23 @@ private:
 
 class ButtonTimeStep : public testing::Test {
 protected:
-    ButtonTimeStep()
+    ButtonTimeStep() { platform::enableManualClock(1000); }
+    ~ButtonTimeStep() override
     {
-        platform::enableManualClock(1000);
-        // One object, so each button's animation has a sprite.
+        root.removeAllLayers();
+        platform::disableManualClock();
+    }
+
+    // One object, so each button's animation has a sprite, and three looks,
+    // each with an image of its own. Clones share the images.
+    static PRBasic<MemAnimation> makeLooks()
+    {
+        PRBasic<MemAnimation> looks = new MemAnimation;
         PRBasic<AnimObject> object = looks->newAnimObject();
         object->setIDs(0, -1, -1);
         object->setChannels(1);
         RDListIterator<AnimObject> objects(looks->getObjects());
         objects.addTail(object);
-        // Each look shows an image of its own.
         const char* names[] = {"norm_idle", "norm_mouseover", "norm_pressed"};
         for (int32_t i = 0; i < 3; ++i) {
             PRBasic<MemAnimImage> image = new MemAnimImage;
@@ -92,11 +101,7 @@ protected:
             table->getFrame(0, 0)->setImageno(uint32_t(i + 1));
             clip->setObjectFrames(table);
         }
-    }
-    ~ButtonTimeStep() override
-    {
-        root.removeAllLayers();
-        platform::disableManualClock();
+        return looks;
     }
 
     template <class Button = ZnButton>
@@ -124,7 +129,7 @@ protected:
         button->getProducer().sendCallback(result, message, new MouseNotify(button, int32_t(message), 0, 0, 0));
     }
 
-    PRBasic<MemAnimation> looks = new MemAnimation;
+    PRBasic<MemAnimation> looks = makeLooks();
     StRBasic<RMultiLayer> root;
 };
 
@@ -223,6 +228,105 @@ TEST_F(ButtonTimeStep, StatesThatActOnTimeStillDoThroughTheGroup)
     send(hovered, kLeave);
     step();
     EXPECT_EQ(shown(hovered), imageOf(0));
+}
+
+// A group keeps a child's idle answer until something it rests on changes:
+// each change below, made to a button found idle and kept so, reaches the
+// next step, with the button straight in the root or inside a plain group.
+TEST_F(ButtonTimeStep, EveryChangeAKeptIdleAnswerRestsOnReachesTheNextStep)
+{
+    struct Change {
+        const char* what;
+        // Makes the change; the returned check holds after the next step.
+        std::function<std::function<bool()>(ZnButton*)> make;
+    };
+    std::unique_ptr<StepCounter> counter;
+    const auto moved = [](RLayer* layer) {
+        layer->bindMovement(kValueOffsetX, new RMovement1DLinear(0, 100, 40), 0, 1, true);
+        return [layer] { return layer->getOffset().x == 100; };
+    };
+    const Change changes[] = {
+        {"a game callback on the sprite",
+         [&](ZnButton* b) {
+             counter = std::make_unique<StepCounter>(*spriteOf(b));
+             return std::function<bool()>([&] { return counter->steps == 1; });
+         }},
+        {"a movement on the button", [&](ZnButton* b) { return std::function<bool()>(moved(b)); }},
+        {"a movement on the state animation",
+         [&](ZnButton* b) { return std::function<bool()>(moved(b->getStateAnim())); }},
+        {"a movement on the sprite", [&](ZnButton* b) { return std::function<bool()>(moved(spriteOf(b))); }},
+        {"a fresh button put into the button",
+         [&](ZnButton* b) {
+             PRBasic<ZnButton> inner = new ZnButton;
+             inner->cloneAnim(looks);
+             b->addLayer(inner);
+             ZnButton* kept = inner;
+             return std::function<bool()>([kept] { return kept->getState() == ZnButton::kIdle; });
+         }},
+        {"the mouse entering",
+         [&](ZnButton* b) {
+             send(b, kEnter);
+             return std::function<bool()>([this, b] { return shown(b) == imageOf(1); });
+         }},
+        {"a state set on the animation",
+         [&](ZnButton* b) {
+             b->getStateAnim()->setState("norm_pressed");
+             return std::function<bool()>([this, b] { return shown(b) == imageOf(2); });
+         }},
+        {"a clip queued on the animation",
+         [&](ZnButton* b) {
+             b->getStateAnim()->queueAnim("norm_idle", "norm_pressed", "norm_idle", false);
+             return std::function<bool()>([this, b] { return shown(b) == imageOf(2); });
+         }},
+        {"a failed load into the animation",
+         [&](ZnButton* b) {
+             PRBasic<RMemFile> empty = new RMemFile;
+             EXPECT_FALSE(b->getStateAnim()->loadAnimation(static_cast<IFile*>(empty)));
+             return std::function<bool()>([b] { return b->getStateAnim()->idleOnTime(); });
+         }},
+    };
+    for (const Change& c : changes) {
+        for (const bool nested : {false, true}) {
+            const std::string where = std::string(c.what) + (nested ? " (in a group)" : "");
+            root.removeAllLayers();
+            // A load empties the images the clones share.
+            looks = makeLooks();
+            ZnButton* button = addButton();
+            RLayer* top = button;
+            if (nested) {
+                PRBasic<RMultiLayer> group = new RMultiLayer;
+                root.addLayer(group);
+                group->addLayer(button);
+                top = group;
+            }
+            step();
+            step();
+            ASSERT_TRUE(top->idleOnTimeKept()) << where;
+            const std::function<bool()> reached = c.make(button);
+            EXPECT_FALSE(top->idleOnTimeKept()) << where;
+            step();
+            EXPECT_TRUE(reached()) << where;
+            counter.reset();
+        }
+    }
+}
+
+// Releasing a latching button keeps its pressed look, so only the new state
+// tells the group that the latch must be timed.
+TEST_F(ButtonTimeStep, ALatchTakenWhileTheLookStaysRunsOut)
+{
+    ZnButton* latching = addButton(kButtonActive | kButtonPressable | kButtonLatching | kButtonMouseoverClips);
+    step();
+    send(latching, kEnter);
+    send(latching, kMsgLButtonDown);
+    step();
+    step();
+    ASSERT_TRUE(latching->idleOnTimeKept()) << "pressed and drawn";
+    send(latching, kMsgLButtonUp);
+    ASSERT_EQ(latching->getState(), ZnButton::kLatched);
+    EXPECT_FALSE(latching->idleOnTimeKept());
+    step(1001);
+    EXPECT_EQ(latching->getState(), ZnButton::kMouseover);
 }
 
 // The group decides for each child when the step reaches it: a callback an
