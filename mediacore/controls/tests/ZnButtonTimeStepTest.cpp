@@ -15,10 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -327,6 +330,100 @@ TEST_F(ButtonTimeStep, ALatchTakenWhileTheLookStaysRunsOut)
     EXPECT_FALSE(latching->idleOnTimeKept());
     step(1001);
     EXPECT_EQ(latching->getState(), ZnButton::kMouseover);
+}
+
+// Random scenes of buttons in plain groups, each round a few random changes
+// (hover, presses, enabling, game callbacks put in and taken out anywhere,
+// movements, buttons added, moved and taken out), then a step: every game
+// callback gets exactly the steps made while it is in, and every movement
+// bound for the step has moved its layer.
+TEST_F(ButtonTimeStep, RandomChangesCostNoCallbackAStep)
+{
+    std::mt19937 random(7);
+    const auto pick = [&](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(random)); };
+    std::vector<PRBasic<RMultiLayer>> groups;
+    for (int i = 0; i < 3; ++i) {
+        groups.emplace_back(new RMultiLayer);
+        (i == 2 ? static_cast<RMultiLayer*>(groups[0]) : &root)->addLayer(groups.back());
+    }
+    struct Watched {
+        std::unique_ptr<StepCounter> counter;
+        ZnButton* button;  // null on a group
+        int expected = 0;
+    };
+    std::vector<Watched> watched;
+    std::vector<ZnButton*> buttons;
+    const auto anyGroup = [&]() -> RMultiLayer* { return pick(4) == 3 ? &root : static_cast<RMultiLayer*>(groups[pick(3)]); };
+    const auto nodeOf = [&](ZnButton* b) -> RLayer* {
+        RLayer* nodes[] = {b, b->getStateAnim(), spriteOf(b)};
+        return nodes[pick(3)];
+    };
+    const auto addOne = [&] {
+        ZnButton* b = addButton(kButtonActive | kButtonPressable | kButtonLatching | kButtonMouseoverClips);
+        anyGroup()->addLayer(b);
+        buttons.push_back(b);
+    };
+    for (int i = 0; i < 6; ++i)
+        addOne();
+    for (int round = 0; round < 400; ++round) {
+        std::vector<RLayer*> moving;
+        for (size_t n = pick(4); n > 0; --n) {
+            ZnButton* b = buttons[pick(buttons.size())];
+            switch (pick(9)) {
+            case 0:
+                send(b, pick(2) ? kEnter : kLeave);
+                break;
+            case 1:
+                send(b, pick(2) ? kMsgLButtonDown : kMsgLButtonUp);
+                break;
+            case 2:
+                b->setEnable(!b->isEnabled());
+                break;
+            case 3:
+                if (pick(4) == 0) {
+                    RMultiLayer* g = groups[pick(3)];
+                    watched.push_back({std::make_unique<StepCounter>(*g), nullptr});
+                } else {
+                    watched.push_back({std::make_unique<StepCounter>(*nodeOf(b)), b});
+                }
+                break;
+            case 4:
+                if (!watched.empty())
+                    watched.erase(watched.begin() + std::ptrdiff_t(pick(watched.size())));
+                break;
+            case 5:
+                if (RLayer* layer = nodeOf(b); std::find(moving.begin(), moving.end(), layer) == moving.end()) {
+                    layer->setOffset(MSPoint(0, 0));
+                    layer->bindMovement(kValueOffsetX, new RMovement1DLinear(0, 100, 40), 0, 1, true);
+                    moving.push_back(layer);
+                }
+                break;
+            case 6:
+                addOne();
+                break;
+            case 7:
+                anyGroup()->addLayer(b);
+                break;
+            default:
+                if (buttons.size() > 1) {
+                    std::erase_if(watched, [b](const Watched& w) { return w.button == b; });
+                    std::erase_if(moving, [b](RLayer* m) {
+                        return m == b || m->getParent() == b || m->getParent() == b->getStateAnim();
+                    });
+                    std::erase(buttons, b);
+                    b->getParent()->removeLayer(b);
+                }
+                break;
+            }
+        }
+        step();
+        for (Watched& w : watched)
+            EXPECT_EQ(w.counter->steps, ++w.expected) << "round " << round;
+        for (RLayer* layer : moving) {
+            EXPECT_EQ(layer->getOffset().x, 100) << "round " << round;
+            layer->bindMovement(kValueOffsetX, nullptr, 0, 0, false);
+        }
+    }
 }
 
 // The group decides for each child when the step reaches it: a callback an
