@@ -196,6 +196,9 @@ private:
     void timeStep(DWORD now);
     static void callbacksChanged(void* layer) { static_cast<RLayer*>(layer)->timeStateChanged(); }
 
+    // idleOnTimeKept's answer; first, beside the list links a group's walk
+    // reads anyway.
+    mutable bool idleKept = false;
     Linkable linkable;
     CBProducer producer;
     RMultiLayer* parent = nullptr;
@@ -216,5 +219,4 @@ private:
     // count it was worked out for (none yet: no list counts that far).
     mutable uint64_t ownCheckedAt = UINT64_MAX;
     mutable bool ownOnly = false;
-    mutable bool idleKept = false;
 };
