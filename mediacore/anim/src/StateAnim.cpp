@@ -111,6 +111,10 @@ void StateAnim::appendLoop(const MCString& name, AnimListAnim* clip)
 
 void StateAnim::sendState(const MCString& name)
 {
+    // The animation's own handlers take no notice of a state change: with
+    // no other callback on its producer the notify would reach nobody.
+    if (typeid(*this) == typeid(StateAnim) && ownHandlersIdle())
+        return;
     int32_t result = 0;
     getProducer().sendCallback(result, kMsgStateChanged, new StateAnimNotify(this, name));
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <testsupport/TempTree.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,25 @@ TEST_F(StateAnimation, AWalkNeedsTheStateLeftATransitionAndTheTarget)
         // 100 ms into 500: the first frame forwards, the last backwards.
         EXPECT_EQ(walker.getCurrentClip(), walks ? (hasForward ? forward : backward) : b) << where;
         EXPECT_EQ(walker.getCurrentFrame(), walks && !hasForward ? 3 : 0) << where;
+    }
+}
+
+// A state animation of its own class sends no state change while only its
+// own handlers listen; a callback put in at any time hears every change
+// made while it is in.
+TEST_F(StateAnimation, EveryListenerPutInAtAnyTimeHearsTheStateChanges)
+{
+    PRBasic<StateAnim> plain = new StateAnim;
+    addClip(*plain, plain->getRootList(), "a", 1, {{1, 0, 1}});
+    addClip(*plain, plain->getRootList(), "b", 1, {{1, 0, 1}});
+    plain->setState("a");
+    for (int round = 0; round < 3; ++round) {
+        auto heard = std::make_unique<StateListener>(*plain);
+        plain->goState("b");
+        plain->setState("missing");
+        EXPECT_EQ(heard->take(), (Names{"b", "default"})) << "round " << round;
+        heard.reset();
+        plain->setState("a");
     }
 }
 
