@@ -153,17 +153,20 @@ TEST(CBProducer, RemoveAndReAddMovesBetweenProducers)
 // a stranger leave both.
 TEST(CBProducer, ChangeCountMovesWithEveryAdditionAndRemoval)
 {
+    // The watches outlive the producers, which clear their lists at the end.
+    struct Watch {
+        const CBList* list = nullptr;
+        uint64_t calls = 0;
+        uint64_t countAtLastCall = 0;
+    } watchA, watchB;
     CBProducer first, second;
     const CBList& a = *first.getList();
     const CBList& b = *second.getList();
+    watchA.list = &a;
+    watchB.list = &b;
     Listener owner;
     uint64_t seenA = a.getChangeCount();
     uint64_t seenB = b.getChangeCount();
-    struct Watch {
-        const CBList* list;
-        uint64_t calls = 0;
-        uint64_t countAtLastCall = 0;
-    } watchA{&a}, watchB{&b};
     const auto watcher = [](void* context) {
         auto* watch = static_cast<Watch*>(context);
         ++watch->calls;
