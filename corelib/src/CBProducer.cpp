@@ -37,7 +37,7 @@ void CBList::insertCallback(RCallback* callback)
             ++index;
     }
     m_callbacks.insertAt(index, callback);
-    ++m_changes;
+    changed();
 }
 
 void CBList::removeCallback(RCallback* callback)
@@ -46,14 +46,13 @@ void CBList::removeCallback(RCallback* callback)
     if (index < 0)
         return;
     m_callbacks.eraseAt(index);
-    ++m_changes;
+    changed();
     callback->m_list = nullptr;
     callback->removeLink();
 }
 
 void CBList::removeAllCallbacks()
 {
-    ++m_changes;
     for (int32_t i = 0; i < m_callbacks.count(); ++i) {
         PRBasic<RCallback> hold(m_callbacks[i]);
         if (!hold)
@@ -63,6 +62,7 @@ void CBList::removeAllCallbacks()
         hold->removeLink();
     }
     m_callbacks.clear();
+    changed();
 }
 
 void CBList::clear()

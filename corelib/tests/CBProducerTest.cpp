@@ -148,18 +148,39 @@ TEST(CBProducer, RemoveAndReAddMovesBetweenProducers)
     EXPECT_TRUE(log.empty());
 }
 
-// Every change of a list's callbacks moves its change count, and nothing
-// else does: sends, refused callbacks and removing a stranger leave it.
+// Every change of a list's callbacks moves its change count and calls its
+// watcher once, and nothing else does: sends, refused callbacks and removing
+// a stranger leave both.
 TEST(CBProducer, ChangeCountMovesWithEveryAdditionAndRemoval)
 {
+    // The watches outlive the producers, which clear their lists at the end.
+    struct Watch {
+        const CBList* list = nullptr;
+        uint64_t calls = 0;
+        uint64_t countAtLastCall = 0;
+    } watchA, watchB;
     CBProducer first, second;
     const CBList& a = *first.getList();
     const CBList& b = *second.getList();
+    watchA.list = &a;
+    watchB.list = &b;
     Listener owner;
     uint64_t seenA = a.getChangeCount();
     uint64_t seenB = b.getChangeCount();
+    const auto watcher = [](void* context) {
+        auto* watch = static_cast<Watch*>(context);
+        ++watch->calls;
+        watch->countAtLastCall = watch->list->getChangeCount();
+    };
+    first.getList()->setChangeWatcher(watcher, &watchA);
+    second.getList()->setChangeWatcher(watcher, &watchB);
     const auto moved = [&](const CBList& list, uint64_t& seen) {
+        const Watch& watch = &list == &a ? watchA : watchB;
         const bool changed = list.getChangeCount() != seen;
+        EXPECT_EQ(watch.calls, list.getChangeCount()) << "one call per move";
+        if (changed) {
+            EXPECT_EQ(watch.countAtLastCall, list.getChangeCount()) << "called after the move";
+        }
         seen = list.getChangeCount();
         return changed;
     };
@@ -187,6 +208,9 @@ TEST(CBProducer, ChangeCountMovesWithEveryAdditionAndRemoval)
     moved(b, seenB);
     second.getList()->removeAllCallbacks();
     EXPECT_TRUE(moved(b, seenB)) << "all removed";
+    second.getList()->setChangeWatcher(nullptr, nullptr);
+    owner.attach(second, "e");
+    EXPECT_EQ(watchB.calls, b.getChangeCount() - 1) << "the watch ended";
 }
 
 TEST(CBProducer, DestroyedOwnerLeavesEveryProducer)

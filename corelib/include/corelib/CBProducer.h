@@ -48,6 +48,15 @@ public:
     // Moves with every insertion and removal of a callback, so an answer
     // worked out from the callbacks holds while it stays the same.
     uint64_t getChangeCount() const { return m_changes; }
+    // The watcher is called with its context each time the change count
+    // moves, once the callbacks are in their new order, so the owner of an
+    // answer worked out from them can drop it at once. One per list; null
+    // ends the watch. The watcher must not change the list.
+    void setChangeWatcher(void (*watcher)(void*), void* context)
+    {
+        m_watcher = watcher;
+        m_watcherContext = context;
+    }
     bool isStopped() const { return m_stop != 0; }
     int32_t getPendingCount() const;
 
@@ -91,11 +100,19 @@ private:
         return handled;
     }
     bool deliverSnapshot(int32_t& result, uint32_t message, RBasic* param);
+    void changed()
+    {
+        ++m_changes;
+        if (m_watcher)
+            m_watcher(m_watcherContext);
+    }
 
     PointerArray<RCallback, RoundedSteps<16, 128>> m_callbacks;
     // Filled by every post and emptied by every drain: it keeps its block.
     PointerArray<RPostEvent, DoublingSteps<32>> m_pending;
     uint64_t m_changes = 0;
+    void (*m_watcher)(void*) = nullptr;
+    void* m_watcherContext = nullptr;
     uint8_t m_stop = 0;
 };
 

@@ -48,10 +48,10 @@ void AnimListList::addAnimBefore(AnimListElem* node, AnimListElem* before)
     anim_detail::insertAt(children, node, at < 0 ? 0 : static_cast<size_t>(at));
 }
 
+// The look-ups change nothing, so they walk without taking references.
 AnimListList* AnimListList::findPath(const MCString& name)
 {
-    RDListIterator<AnimListElem> cursor(&children);
-    for (AnimListElem* e = cursor.goFirst(); e; e = cursor.goNext())
+    for (AnimListElem* e = children.getFirst(); e; e = anim_detail::nextOf(e))
         if (e->getCID() == AnimListList::kCID && strcmpci(e->getName(), name) == 0)
             return static_cast<AnimListList*>(e);
     return nullptr;
@@ -59,8 +59,7 @@ AnimListList* AnimListList::findPath(const MCString& name)
 
 AnimListAnim* AnimListList::findAnim(const MCString& start, const MCString& name, const MCString& end)
 {
-    RDListIterator<AnimListElem> cursor(&children);
-    for (AnimListElem* e = cursor.goFirst(); e; e = cursor.goNext()) {
+    for (AnimListElem* e = children.getFirst(); e; e = anim_detail::nextOf(e)) {
         if (e->getCID() != AnimListAnim::kCID)
             continue;
         auto* clip = static_cast<AnimListAnim*>(e);

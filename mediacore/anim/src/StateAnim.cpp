@@ -66,6 +66,7 @@ void StateAnim::resetForLoad()
     currentFrame = 0;
     builtClip = nullptr;
     builtFrame = -1;
+    timeStateChanged();
 }
 
 bool StateAnim::loadAnimation(IFile* file)
@@ -93,6 +94,7 @@ void StateAnim::append(StateAnimPlan* plan)
         planStart = GetTickCount();
     RDListIterator<StateAnimPlan> tail(&queue);
     tail.addTail(plan);
+    timeStateChanged();
 }
 
 void StateAnim::appendLoop(const MCString& name, AnimListAnim* clip)
@@ -109,6 +111,10 @@ void StateAnim::appendLoop(const MCString& name, AnimListAnim* clip)
 
 void StateAnim::sendState(const MCString& name)
 {
+    // The animation's own handlers take no notice of a state change: with
+    // no other callback on its producer the notify would reach nobody.
+    if (typeid(*this) == typeid(StateAnim) && ownHandlersIdle())
+        return;
     int32_t result = 0;
     getProducer().sendCallback(result, kMsgStateChanged, new StateAnimNotify(this, name));
 }
@@ -134,6 +140,7 @@ void StateAnim::showState(const MCString& name, AnimListAnim* clip)
         currentFrame = 0;
         stateName = "default";
     }
+    timeStateChanged();
     sendState(stateName);
 }
 
@@ -141,14 +148,18 @@ void StateAnim::goState(const MCString& name)
 {
     if (sameName(name, stateName))
         return;
-    const uint32_t now = GetTickCount();
-    advance(now);
+    // Without steps there is nothing to bring up to date, and no plan below
+    // needs the tick.
+    uint32_t now = 0;
+    if (currentPlan || !queue.isEmpty()) {
+        now = GetTickCount();
+        advance(now);
+    }
     if (currentPlan)
         currentPlan->loop = false;
     queue.removeAll();
 
     const MString& fromNow = currentPlan ? currentPlan->to : stateName;
-    PRBasic<AnimListAnim> startClip = stateClip(fromNow);
     PRBasic<AnimListAnim> walk = transition(fromNow, name);
     bool backwards = false;
     if (!walk) {
@@ -156,6 +167,10 @@ void StateAnim::goState(const MCString& name)
         backwards = true;
     }
     PRBasic<AnimListAnim> target = stateClip(name);
+    // Only a walk starts from the clip of the state left.
+    PRBasic<AnimListAnim> startClip;
+    if (walk && target)
+        startClip = stateClip(fromNow);
     if (!startClip || !walk || !target) {
         showState(name, target);
         return;
@@ -302,6 +317,8 @@ bool StateAnim::cbThis(int32_t&, uint32_t message, RBasic* param, void*)
 
 bool StateAnim::idleOnTime() const
 {
+    // Leaving this needs a new step or picture: append, showState and
+    // resetForLoad drop the kept answer.
     const bool settled = !currentPlan && queue.isEmpty() && currentClip == builtClip && currentFrame == builtFrame;
     return typeid(*this) == typeid(StateAnim) && settled && groupIdleOnTime();
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <testsupport/TempTree.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,83 @@ TEST_F(StateAnimation, AMissingTransitionIsPlayedBackwardsFromTheOppositeOne)
     anim.goState("c");
     EXPECT_EQ(listener.take(), Names{"default"}) << "no clip for c: setState";
     EXPECT_STREQ(anim.getStateName().getStr(), "default");
+}
+
+// A state change walks only when the state left, a transition either way
+// and the target all have clips; otherwise the target shows at once.
+TEST_F(StateAnimation, AWalkNeedsTheStateLeftATransitionAndTheTarget)
+{
+    for (int mask = 0; mask < 16; ++mask) {
+        const bool hasStart = mask & 1;
+        const bool hasForward = mask & 2;
+        const bool hasBackward = mask & 4;
+        const bool hasTarget = mask & 8;
+        const std::string where = "start " + std::to_string(hasStart) + " forward " + std::to_string(hasForward) +
+                                  " backward " + std::to_string(hasBackward) + " target " + std::to_string(hasTarget);
+        StRBasic<StateAnim> walker;
+        StateListener heard(walker);
+        const auto add = [&](const char* name, int32_t frames, const char* from, const char* to) {
+            AnimListAnim* c = addClip(walker, walker.getRootList(), name, frames, {{1, 0, 1}});
+            c->setFPS(10);
+            c->setStartState(from);
+            c->setEndState(to);
+            return c;
+        };
+        PRBasic<AnimListAnim> a = add("a", 1, "default", "default");
+        AnimListAnim* b = hasTarget ? add("b", 1, "default", "default") : nullptr;
+        AnimListAnim* forward = hasForward ? add("default", 4, "a", "b") : nullptr;
+        AnimListAnim* backward = hasBackward ? add("default", 4, "b", "a") : nullptr;
+        walker.setState("a");
+        if (!hasStart)
+            a->unlink();
+        heard.take();
+        walker.goState("b");
+        const bool walks = hasStart && (hasForward || hasBackward) && hasTarget;
+        EXPECT_EQ(heard.take(), walks ? Names{} : Names{hasTarget ? "b" : "default"}) << where;
+        platform::advanceClock(100);
+        const int32_t t = static_cast<int32_t>(GetTickCount());
+        int32_t result = 0;
+        walker.getProducer().sendCallback(result, kMsgTime, new TimeNotify(nullptr, t, t));
+        // 100 ms into 500: the first frame forwards, the last backwards.
+        EXPECT_EQ(walker.getCurrentClip(), walks ? (hasForward ? forward : backward) : b) << where;
+        EXPECT_EQ(walker.getCurrentFrame(), walks && !hasForward ? 3 : 0) << where;
+    }
+}
+
+// A state animation of its own class sends no state change while only its
+// own handlers listen; a callback put in at any time hears every change
+// made while it is in.
+TEST_F(StateAnimation, EveryListenerPutInAtAnyTimeHearsTheStateChanges)
+{
+    PRBasic<StateAnim> plain = new StateAnim;
+    addClip(*plain, plain->getRootList(), "a", 1, {{1, 0, 1}});
+    addClip(*plain, plain->getRootList(), "b", 1, {{1, 0, 1}});
+    plain->setState("a");
+    for (int round = 0; round < 3; ++round) {
+        auto heard = std::make_unique<StateListener>(*plain);
+        plain->goState("b");
+        plain->setState("missing");
+        EXPECT_EQ(heard->take(), (Names{"b", "default"})) << "round " << round;
+        heard.reset();
+        plain->setState("a");
+    }
+}
+
+// A state change first completes the steps that ended by the tick, queued
+// ones too, though no time step came since.
+TEST_F(StateAnimation, AStateChangeCompletesTheStepsEndedBeforeIt)
+{
+    clip("a", 1, 10);
+    AnimListAnim* b = clip("b", 1, 10);
+    clip("x", 4, 10);
+    anim.setState("a");
+    anim.queueAnim("a", "x", "a", false);
+    listener.take();
+    platform::advanceClock(500);
+    anim.goState("b");
+    EXPECT_EQ(listener.take(), (Names{"a", "b"})) << "x lasts 400 ms";
+    tick();
+    expectShown(b, 0, "no walk from a to b");
 }
 
 TEST_F(StateAnimation, ZeroFramesPerSecondAndAnEmptyMiddleDivideByNothing)

@@ -169,6 +169,7 @@ void ZnButton::enterState(int32_t value)
     if (value == state || value < 0 || value >= int32_t(kStateLook.size()))
         return;
     state = value;
+    timeStateChanged();
     if (value == kPressed)
         pressTick = GetTickCount();
     if (value == kDisabled) {
@@ -262,7 +263,9 @@ bool ZnButton::latchExpired(uint32_t now) const
 
 bool ZnButton::idleOnTime() const
 {
-    // The states onTime acts in, whatever the tick.
+    // The states onTime acts in, whatever the tick. Each begins with a new
+    // state (entering kDisabled also saves a latch), and enterState drops
+    // the kept answer.
     const bool timed = state == kInitial || state == kLatched || (state == kDisabled && savedState == kLatched);
     return typeid(*this) == typeid(ZnButton) && !timed && groupIdleOnTime();
 }

@@ -11,12 +11,17 @@
 
 #include <corelib/RMovement.h>
 #include <platform/Clock.h>
+#include <vaultfs/RMemFile.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -62,16 +67,23 @@ private:
 
 class ButtonTimeStep : public testing::Test {
 protected:
-    ButtonTimeStep()
+    ButtonTimeStep() { platform::enableManualClock(1000); }
+    ~ButtonTimeStep() override
     {
-        platform::enableManualClock(1000);
-        // One object, so each button's animation has a sprite.
+        root.removeAllLayers();
+        platform::disableManualClock();
+    }
+
+    // One object, so each button's animation has a sprite, and three looks,
+    // each with an image of its own. Clones share the images.
+    static PRBasic<MemAnimation> makeLooks()
+    {
+        PRBasic<MemAnimation> looks = new MemAnimation;
         PRBasic<AnimObject> object = looks->newAnimObject();
         object->setIDs(0, -1, -1);
         object->setChannels(1);
         RDListIterator<AnimObject> objects(looks->getObjects());
         objects.addTail(object);
-        // Each look shows an image of its own.
         const char* names[] = {"norm_idle", "norm_mouseover", "norm_pressed"};
         for (int32_t i = 0; i < 3; ++i) {
             PRBasic<MemAnimImage> image = new MemAnimImage;
@@ -92,11 +104,7 @@ protected:
             table->getFrame(0, 0)->setImageno(uint32_t(i + 1));
             clip->setObjectFrames(table);
         }
-    }
-    ~ButtonTimeStep() override
-    {
-        root.removeAllLayers();
-        platform::disableManualClock();
+        return looks;
     }
 
     template <class Button = ZnButton>
@@ -124,7 +132,7 @@ protected:
         button->getProducer().sendCallback(result, message, new MouseNotify(button, int32_t(message), 0, 0, 0));
     }
 
-    PRBasic<MemAnimation> looks = new MemAnimation;
+    PRBasic<MemAnimation> looks = makeLooks();
     StRBasic<RMultiLayer> root;
 };
 
@@ -223,6 +231,199 @@ TEST_F(ButtonTimeStep, StatesThatActOnTimeStillDoThroughTheGroup)
     send(hovered, kLeave);
     step();
     EXPECT_EQ(shown(hovered), imageOf(0));
+}
+
+// A group keeps a child's idle answer until something it rests on changes:
+// each change below, made to a button found idle and kept so, reaches the
+// next step, with the button straight in the root or inside a plain group.
+TEST_F(ButtonTimeStep, EveryChangeAKeptIdleAnswerRestsOnReachesTheNextStep)
+{
+    struct Change {
+        const char* what;
+        // Makes the change; the returned check holds after the next step.
+        std::function<std::function<bool()>(ZnButton*)> make;
+    };
+    std::unique_ptr<StepCounter> counter;
+    const auto moved = [](RLayer* layer) {
+        layer->bindMovement(kValueOffsetX, new RMovement1DLinear(0, 100, 40), 0, 1, true);
+        return [layer] { return layer->getOffset().x == 100; };
+    };
+    const Change changes[] = {
+        {"a game callback on the sprite",
+         [&](ZnButton* b) {
+             counter = std::make_unique<StepCounter>(*spriteOf(b));
+             return std::function<bool()>([&] { return counter->steps == 1; });
+         }},
+        {"a movement on the button", [&](ZnButton* b) { return std::function<bool()>(moved(b)); }},
+        {"a movement on the state animation",
+         [&](ZnButton* b) { return std::function<bool()>(moved(b->getStateAnim())); }},
+        {"a movement on the sprite", [&](ZnButton* b) { return std::function<bool()>(moved(spriteOf(b))); }},
+        {"a fresh button put into the button",
+         [&](ZnButton* b) {
+             PRBasic<ZnButton> inner = new ZnButton;
+             inner->cloneAnim(looks);
+             b->addLayer(inner);
+             ZnButton* kept = inner;
+             return std::function<bool()>([kept] { return kept->getState() == ZnButton::kIdle; });
+         }},
+        {"the mouse entering",
+         [&](ZnButton* b) {
+             send(b, kEnter);
+             return std::function<bool()>([this, b] { return shown(b) == imageOf(1); });
+         }},
+        {"a state set on the animation",
+         [&](ZnButton* b) {
+             b->getStateAnim()->setState("norm_pressed");
+             return std::function<bool()>([this, b] { return shown(b) == imageOf(2); });
+         }},
+        {"a clip queued on the animation",
+         [&](ZnButton* b) {
+             b->getStateAnim()->queueAnim("norm_idle", "norm_pressed", "norm_idle", false);
+             return std::function<bool()>([this, b] { return shown(b) == imageOf(2); });
+         }},
+        {"a failed load into the animation",
+         [&](ZnButton* b) {
+             PRBasic<RMemFile> empty = new RMemFile;
+             EXPECT_FALSE(b->getStateAnim()->loadAnimation(static_cast<IFile*>(empty)));
+             return std::function<bool()>([b] { return b->getStateAnim()->idleOnTime(); });
+         }},
+    };
+    for (const Change& c : changes) {
+        for (const bool nested : {false, true}) {
+            const std::string where = std::string(c.what) + (nested ? " (in a group)" : "");
+            root.removeAllLayers();
+            // A load empties the images the clones share.
+            looks = makeLooks();
+            ZnButton* button = addButton();
+            RLayer* top = button;
+            if (nested) {
+                PRBasic<RMultiLayer> group = new RMultiLayer;
+                root.addLayer(group);
+                group->addLayer(button);
+                top = group;
+            }
+            step();
+            step();
+            ASSERT_TRUE(top->idleOnTimeKept()) << where;
+            const std::function<bool()> reached = c.make(button);
+            EXPECT_FALSE(top->idleOnTimeKept()) << where;
+            step();
+            EXPECT_TRUE(reached()) << where;
+            counter.reset();
+        }
+    }
+}
+
+// Releasing a latching button keeps its pressed look, so only the new state
+// tells the group that the latch must be timed.
+TEST_F(ButtonTimeStep, ALatchTakenWhileTheLookStaysRunsOut)
+{
+    ZnButton* latching = addButton(kButtonActive | kButtonPressable | kButtonLatching | kButtonMouseoverClips);
+    step();
+    send(latching, kEnter);
+    send(latching, kMsgLButtonDown);
+    step();
+    step();
+    ASSERT_TRUE(latching->idleOnTimeKept()) << "pressed and drawn";
+    send(latching, kMsgLButtonUp);
+    ASSERT_EQ(latching->getState(), ZnButton::kLatched);
+    EXPECT_FALSE(latching->idleOnTimeKept());
+    step(1001);
+    EXPECT_EQ(latching->getState(), ZnButton::kMouseover);
+}
+
+// Random scenes of buttons in plain groups, each round a few random changes
+// (hover, presses, enabling, game callbacks put in and taken out anywhere,
+// movements, buttons added, moved and taken out), then a step: every game
+// callback gets exactly the steps made while it is in, and every movement
+// bound for the step has moved its layer.
+TEST_F(ButtonTimeStep, RandomChangesCostNoCallbackAStep)
+{
+    std::mt19937 random(7);
+    const auto pick = [&](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(random)); };
+    std::vector<PRBasic<RMultiLayer>> groups;
+    for (int i = 0; i < 3; ++i) {
+        groups.emplace_back(new RMultiLayer);
+        (i == 2 ? static_cast<RMultiLayer*>(groups[0]) : &root)->addLayer(groups.back());
+    }
+    struct Watched {
+        std::unique_ptr<StepCounter> counter;
+        ZnButton* button;  // null on a group
+        int expected = 0;
+    };
+    std::vector<Watched> watched;
+    std::vector<ZnButton*> buttons;
+    const auto anyGroup = [&]() -> RMultiLayer* { return pick(4) == 3 ? &root : static_cast<RMultiLayer*>(groups[pick(3)]); };
+    const auto nodeOf = [&](ZnButton* b) -> RLayer* {
+        RLayer* nodes[] = {b, b->getStateAnim(), spriteOf(b)};
+        return nodes[pick(3)];
+    };
+    const auto addOne = [&] {
+        ZnButton* b = addButton(kButtonActive | kButtonPressable | kButtonLatching | kButtonMouseoverClips);
+        anyGroup()->addLayer(b);
+        buttons.push_back(b);
+    };
+    for (int i = 0; i < 6; ++i)
+        addOne();
+    for (int round = 0; round < 400; ++round) {
+        std::vector<RLayer*> moving;
+        for (size_t n = pick(4); n > 0; --n) {
+            ZnButton* b = buttons[pick(buttons.size())];
+            switch (pick(9)) {
+            case 0:
+                send(b, pick(2) ? kEnter : kLeave);
+                break;
+            case 1:
+                send(b, pick(2) ? kMsgLButtonDown : kMsgLButtonUp);
+                break;
+            case 2:
+                b->setEnable(!b->isEnabled());
+                break;
+            case 3:
+                if (pick(4) == 0) {
+                    RMultiLayer* g = groups[pick(3)];
+                    watched.push_back({std::make_unique<StepCounter>(*g), nullptr});
+                } else {
+                    watched.push_back({std::make_unique<StepCounter>(*nodeOf(b)), b});
+                }
+                break;
+            case 4:
+                if (!watched.empty())
+                    watched.erase(watched.begin() + std::ptrdiff_t(pick(watched.size())));
+                break;
+            case 5:
+                if (RLayer* layer = nodeOf(b); std::find(moving.begin(), moving.end(), layer) == moving.end()) {
+                    layer->setOffset(MSPoint(0, 0));
+                    layer->bindMovement(kValueOffsetX, new RMovement1DLinear(0, 100, 40), 0, 1, true);
+                    moving.push_back(layer);
+                }
+                break;
+            case 6:
+                addOne();
+                break;
+            case 7:
+                anyGroup()->addLayer(b);
+                break;
+            default:
+                if (buttons.size() > 1) {
+                    std::erase_if(watched, [b](const Watched& w) { return w.button == b; });
+                    std::erase_if(moving, [b](RLayer* m) {
+                        return m == b || m->getParent() == b || m->getParent() == b->getStateAnim();
+                    });
+                    std::erase(buttons, b);
+                    b->getParent()->removeLayer(b);
+                }
+                break;
+            }
+        }
+        step();
+        for (Watched& w : watched)
+            EXPECT_EQ(w.counter->steps, ++w.expected) << "round " << round;
+        for (RLayer* layer : moving) {
+            EXPECT_EQ(layer->getOffset().x, 100) << "round " << round;
+            layer->bindMovement(kValueOffsetX, nullptr, 0, 0, false);
+        }
+    }
 }
 
 // The group decides for each child when the step reaches it: a callback an

@@ -31,11 +31,13 @@ void setHitResult(int32_t& result, MouseNotify* hit, RBasic* layer)
 
 RLayer::RLayer()
 {
+    producer.getList()->setChangeWatcher(&RLayer::callbacksChanged, this);
     producer.addCallback(RMemberCallback<RLayer>::create(this, &RLayer::cbLayer, nullptr, 0, 0, -1));
 }
 
 RLayer::~RLayer()
 {
+    producer.getList()->setChangeWatcher(nullptr, nullptr);
     if (parent)
         parent->removeLayer(this);
     bindings.clear();
@@ -214,6 +216,7 @@ void RLayer::bindMovement(int32_t valueId, RMovement* movement, int32_t channel,
     }
     if (start && movement)
         movement->start(GetTickCount());
+    timeStateChanged();
 }
 
 RMovement* RLayer::getMovement(int32_t valueId) const
@@ -269,6 +272,12 @@ void RLayer::timeStep(DWORD now)
                 bindings.erase(bindings.begin() + static_cast<ptrdiff_t>(i));
         }
     }
+}
+
+void RLayer::timeStateChanged()
+{
+    for (RLayer* up = this; up && up->idleKept; up = up->parent)
+        up->idleKept = false;
 }
 
 bool RLayer::cbLayer(int32_t& result, uint32_t id, RBasic* param, void*)

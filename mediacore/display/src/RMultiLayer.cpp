@@ -210,6 +210,7 @@ void RMultiLayer::addLayer(RLayer* layer)
     layer->parent = this;
     layer->lastAlpha = 0;
     forgetDrawnBounds();
+    timeStateChanged();
 }
 
 void RMultiLayer::removeLayer(RLayer* layer)
@@ -536,7 +537,7 @@ bool RMultiLayer::groupIdleOnTime() const
     if (!ownHandlersIdle())
         return false;
     for (RLayer* c = getFirstLayer(); c; c = nextOf(c))
-        if (!c->idleOnTime())
+        if (!c->idleOnTimeKept())
             return false;
     return true;
 }
@@ -599,7 +600,7 @@ bool RMultiLayer::cbThisPre(int32_t& result, uint32_t id, RBasic* param, void*)
         const std::span<RLayer* const> layers = held.layers();
         for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
             // A child in which the time step would change nothing is passed by.
-            if (id == kMsgTime && (*it)->idleOnTime())
+            if (id == kMsgTime && (*it)->idleOnTimeKept())
                 continue;
             (*it)->getProducer().sendCallbackHeld(result, id, param);
         }

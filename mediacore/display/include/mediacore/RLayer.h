@@ -145,8 +145,18 @@ public:
     // Whether a time step would change nothing in this layer and below, so
     // that a group may pass it by: the only callbacks on the producers are
     // the engine's own handlers of a class that knows them exactly, and each
-    // would do nothing. False where that is not known.
+    // would do nothing. False where that is not known. Groups ask it through
+    // idleOnTimeKept, so a true answer may rest only on state whose changes
+    // call timeStateChanged (callbacks, movements and children do).
     virtual bool idleOnTime() const;
+    // idleOnTime's answer, kept once true until timeStateChanged drops it:
+    // an idle layer costs a group one test per time step.
+    bool idleOnTimeKept() const
+    {
+        if (!idleKept)
+            idleKept = idleOnTime();
+        return idleKept;
+    }
     // How the layer and everything below stand to the last frame, so that a
     // group may pass them by; children are asked through sinceDrawnIn(frame).
     // Unknown unless the class's walks are the engine's own.
@@ -207,6 +217,11 @@ public:
 
 protected:
     bool cbLayer(int32_t& result, uint32_t id, RBasic* param, void* user);
+    // Something a time step may act on changed here: the kept idle answers
+    // of this layer and of the groups above it are dropped. A group keeps
+    // one only while each child keeps one, so the walk up ends at the first
+    // layer that keeps none.
+    void timeStateChanged();
     // No movement is bound and every callback on the producer belongs to the
     // layer itself: one its own classes registered, as a game's callback
     // belongs to the game's object.
@@ -234,7 +249,11 @@ private:
     };
 
     void timeStep(DWORD now);
+    static void callbacksChanged(void* layer) { static_cast<RLayer*>(layer)->timeStateChanged(); }
 
+    // idleOnTimeKept's answer; first, beside the list links a group's walk
+    // reads anyway.
+    mutable bool idleKept = false;
     Linkable linkable;
     CBProducer producer;
     RMultiLayer* parent = nullptr;
