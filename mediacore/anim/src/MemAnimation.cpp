@@ -77,7 +77,13 @@ void MemAnimation::clearAll()
 {
     rootList = newAnimListList();
     objects->removeAll();
-    images->clearAll();
+    // A pool shared with clones (or their source) is left to them, as the
+    // old tree is: emptying it would take the pictures of every other
+    // animation showing it, and of the cache entry they came from.
+    if (images->refCount() > 1)
+        images = new AnimImageList;
+    else
+        images->clearAll();
     resolveStateData();
 }
 

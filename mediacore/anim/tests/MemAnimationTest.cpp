@@ -72,6 +72,31 @@ TEST(MemAnimationClone, AShallowCloneShowsTheSourcesPicturesWithObjectsOfItsOwn)
     EXPECT_EQ(clone.findAnim("idle") != nullptr, true);
 }
 
+// Clearing (as every load does) one of the animations sharing a pool leaves
+// the others their pictures; an animation of its own empties its pool.
+TEST(MemAnimationClone, ClearingOneOfTheAnimationsSharingAPoolLeavesTheOthersTheirImages)
+{
+    for (const bool clearSource : {false, true}) {
+        StRBasic<MemAnimation> source;
+        addImage(source, 1, 4, 4, 0xFF);
+        StRBasic<MemAnimation> clone;
+        clone.shallowClone(&source);
+        StRBasic<MemAnimation> other;
+        other.shallowClone(&source);
+        MemAnimation& cleared = clearSource ? static_cast<MemAnimation&>(source) : clone;
+        cleared.clearAll();
+        EXPECT_EQ(cleared.getImage(1), nullptr) << clearSource;
+        EXPECT_NE(other.getImage(1), nullptr) << clearSource;
+        EXPECT_NE((clearSource ? clone : source).getImage(1), nullptr) << clearSource;
+    }
+    StRBasic<MemAnimation> alone;
+    addImage(alone, 1, 4, 4, 0xFF);
+    AnimImageList* pool = alone.getImageList();
+    alone.clearAll();
+    EXPECT_EQ(alone.getImageList(), pool) << "an unshared pool is emptied in place";
+    EXPECT_EQ(alone.getImage(1), nullptr);
+}
+
 TEST(MemAnimationUnpack, PackedPoolBitmapsAreUnpackedInPlace)
 {
     StRBasic<MemAnimation> animation;
