@@ -319,7 +319,7 @@ void RRegion::appendRect(const MSRect& p)
 void RRegion::removeRect(LONG i)
 {
     if (rowsValid)
-        rows->remove(i, rects.data[i]);
+        rows->remove(rects.data, i);
     rects.removeAt(i);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -76,18 +78,62 @@ LONG firstOverlapByScan(const MSRect* rects, LONG from, LONG count, const MSRect
     return scanInBlocks(rects, from, count, MeetsPiece(p));
 }
 
-template <class T>
-bool RegionRows::Array<T>::grow()
+RegionRows::RegionRows(RegionLanes lanes) : kernels(regionKernels(lanes)) {}
+
+RegionRows::~RegionRows()
 {
-    if (capacity > UINT32_MAX / 2 / sizeof(T))
+    for (RegionBucket& b : buckets)
+        std::free(b.chunks);
+    std::free(tall.chunks);
+}
+
+// Doubles the slots; the new ones hold no entry.
+bool RegionRows::grow(RegionBucket& b)
+{
+    constexpr uint32_t kSlots = RegionChunk::kSlots;
+    if (b.capacity > (UINT32_MAX >> 2))
         return false;
-    const uint32_t grown = capacity == 0 ? 8 : capacity * 2;
-    void* block = std::realloc(data, sizeof(T) * grown);
+    const uint32_t grown = b.capacity == 0 ? kSlots : b.capacity * 2;
+    void* block = std::realloc(b.chunks, sizeof(RegionChunk) * (grown / kSlots));
     if (!block)
         return false;
-    data = static_cast<T*>(block);
-    capacity = grown;
+    b.chunks = static_cast<RegionChunk*>(block);
+    for (uint32_t c = b.capacity / kSlots; c < grown / kSlots; ++c) {
+        RegionChunk& chunk = b.chunks[c];
+        std::memset(&chunk, 0, sizeof chunk);
+        std::fill(std::begin(chunk.index), std::end(chunk.index), kNoEntry);
+    }
+    b.capacity = grown;
     return true;
+}
+
+bool RegionRows::push(RegionBucket& b, const MSRect& r, LONG index)
+{
+    if (b.count == b.capacity && !grow(b))
+        return false;
+    RegionChunk& c = b.chunks[b.count / RegionChunk::kSlots];
+    const uint32_t k = b.count % RegionChunk::kSlots;
+    c.x1[k] = r.x1;
+    c.y1[k] = r.y1;
+    c.x2[k] = r.x2;
+    c.y2[k] = r.y2;
+    c.index[k] = index;
+    ++b.count;
+    return true;
+}
+
+void RegionRows::take(RegionBucket& b, uint32_t slot)
+{
+    const uint32_t last = --b.count;
+    RegionChunk& from = b.chunks[last / RegionChunk::kSlots];
+    RegionChunk& to = b.chunks[slot / RegionChunk::kSlots];
+    const uint32_t f = last % RegionChunk::kSlots, t = slot % RegionChunk::kSlots;
+    to.x1[t] = from.x1[f];
+    to.y1[t] = from.y1[f];
+    to.x2[t] = from.x2[f];
+    to.y2[t] = from.y2[f];
+    to.index[t] = from.index[f];
+    from.index[f] = kNoEntry;
 }
 
 // The overlap test meets r in rows where a piece can share pixels with it:
@@ -119,31 +165,19 @@ void RegionRows::forEachBucket(const MSRect& r, Visit visit)
     }
 }
 
-bool RegionRows::takeId(uint32_t& id)
+void RegionRows::empty(RegionBucket& b)
 {
-    if (freeIds != kNoId) {
-        id = freeIds;
-        freeIds = indexOf.data[id] & ~kFree;
-        return true;
-    }
-    id = indexOf.count;
-    return id < kNoId && indexOf.push(kFree | kNoId);
-}
-
-void RegionRows::releaseId(uint32_t id)
-{
-    indexOf.data[id] = kFree | freeIds;
-    freeIds = id;
+    for (uint32_t c = 0; c * RegionChunk::kSlots < b.count; ++c)
+        std::fill(std::begin(b.chunks[c].index), std::end(b.chunks[c].index), kNoEntry);
+    b.count = 0;
 }
 
 bool RegionRows::build(const MSRect* rects, LONG count)
 {
-    for (Bucket& b : buckets)
-        b.count = 0;
-    tall.count = 0;
-    ids.count = 0;
-    indexOf.count = 0;
-    freeIds = kNoId;
+    for (RegionBucket& b : buckets)
+        empty(b);
+    empty(tall);
+    size = 0;
     for (LONG i = 0; i < count; ++i) {
         if (!append(rects[i]))
             return false;
@@ -153,70 +187,45 @@ bool RegionRows::build(const MSRect* rects, LONG count)
 
 bool RegionRows::append(const MSRect& r)
 {
-    uint32_t id;
-    if (!takeId(id))
-        return false;
-    if (!ids.push(id)) {
-        releaseId(id);
-        return false;
-    }
-    indexOf.data[id] = ids.count - 1;
+    const LONG index = size++;
     bool stored = true;
-    forEachBucket(r, [&](Bucket& b) { stored = stored && b.push(Entry{r, id}); });
+    forEachBucket(r, [&](RegionBucket& b) { stored = stored && push(b, r, index); });
     return stored;
 }
 
-// Every id the region reports is filed in each bucket visited for it. The
-// search reads the whole bucket rather than stopping at the match, whose
-// place no branch predicts.
-void RegionRows::remove(LONG index, const MSRect& r)
+// Every index the region reports is filed in each bucket visited for it.
+void RegionRows::remove(const MSRect* rects, LONG index)
 {
-    const uint32_t id = ids.data[index];
-    forEachBucket(r, [id](Bucket& b) {
-        if (b.count == 0)
-            return;
-        uint32_t slot = 0;
-        for (uint32_t k = 0; k < b.count; ++k)
-            slot = b.data[k].id == id ? k : slot;
-        b.data[slot] = b.data[--b.count];
+    const LONG last = --size;
+    forEachBucket(rects[index], [&](RegionBucket& b) {
+        const uint32_t slot = kernels.locate(b, index);
+        if (slot < b.count)
+            take(b, slot);
     });
-    releaseId(id);
-    const uint32_t moved = ids.data[--ids.count];
-    if (static_cast<uint32_t>(index) != ids.count) {
-        ids.data[index] = moved;
-        indexOf.data[moved] = static_cast<uint32_t>(index);
-    }
+    if (index == last)
+        return;
+    forEachBucket(rects[last], [&](RegionBucket& b) {
+        const uint32_t slot = kernels.locate(b, last);
+        if (slot < b.count)
+            b.chunks[slot / RegionChunk::kSlots].index[slot % RegionChunk::kSlots] = index;
+    });
 }
 
 // A rectangle filed under several rows is met once per row; the smallest
-// index wins whichever way it is found. A miss turns the index into the
-// largest value, so the minimum takes every entry without a branch on the
-// test (which the hits make unpredictable).
-void RegionRows::lowerBest(const Bucket& b, uint32_t from, const MSRect& p, uint32_t& best) const
-{
-    const MeetsPiece meets(p);
-    uint32_t low = best;
-    for (uint32_t k = 0; k < b.count; ++k) {
-        const Entry& e = b.data[k];
-        const uint32_t index = indexOf.data[e.id];
-        const uint32_t hit = uint32_t(index >= from) & uint32_t(meets(e.rect));
-        low = std::min(low, index | (hit - 1));
-    }
-    best = low;
-}
-
+// index wins whichever way it is found.
 LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const
 {
     LONG first, last;
     if (!rowsOf(p, first, last))
         return firstOverlapByScan(rects, from, count, p);
-    uint32_t best = static_cast<uint32_t>(count);
+    const RegionBucket* visited[kMaxRows + 1];
+    int n = 0;
     for (LONG row = first;; ++row) {
-        lowerBest(bucketOf(row), static_cast<uint32_t>(from), p, best);
+        visited[n++] = &bucketOf(row);
         if (row == last)
             break;
     }
     if (tall.count > 0)
-        lowerBest(tall, static_cast<uint32_t>(from), p, best);
-    return static_cast<LONG>(best);
+        visited[n++] = &tall;
+    return kernels.lowestHit(visited, n, p, from, count);
 }
