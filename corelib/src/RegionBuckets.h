@@ -30,13 +30,19 @@ struct RegionBucket {
 
 constexpr int32_t kNoEntry = INT32_MAX;
 
+// Rows of 8 pixels map to buckets modulo their number.
+constexpr int kRegionRowShift = 3;
+constexpr uint32_t kRegionBuckets = 256;
+
 enum class RegionLanes { Scalar, Sse2, Avx2 };
 
 struct RegionKernels {
-    // The smallest list index at or above `from` among the entries of the n
-    // buckets that meet the normalized p (meetsPiece), or `none` if smaller.
-    // Every entry's index lies below none, which is at most INT32_MAX.
-    LONG (*lowestHit)(const RegionBucket* const* buckets, int n, const MSRect& p, LONG from, LONG none);
+    // The smallest list index at or above `from` among the entries that
+    // meet the normalized p (meetsPiece) in the buckets of rows first ..
+    // last (of the kRegionBuckets in `rows`) and in `extra`, or `none` if
+    // smaller. Every entry's index lies below none, at most INT32_MAX.
+    LONG (*lowestHit)(const RegionBucket* rows, LONG first, LONG last, const RegionBucket& extra, const MSRect& p,
+                      LONG from, LONG none);
     // The slot of the entry with list index `index` in b, or b.count.
     uint32_t (*locate)(const RegionBucket& b, LONG index);
 };

@@ -218,14 +218,5 @@ LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count, const 
     LONG first, last;
     if (!rowsOf(p, first, last))
         return firstOverlapByScan(rects, from, count, p);
-    const RegionBucket* visited[kMaxRows + 1];
-    int n = 0;
-    for (LONG row = first;; ++row) {
-        visited[n++] = &bucketOf(row);
-        if (row == last)
-            break;
-    }
-    if (tall.count > 0)
-        visited[n++] = &tall;
-    return kernels.lowestHit(visited, n, p, from, count);
+    return kernels.lowestHit(buckets, first, last, tall, p, from, count);
 }

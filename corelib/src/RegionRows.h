@@ -45,11 +45,10 @@ public:
     LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const;
 
 private:
-    static constexpr int kRowShift = 3;
-    // Rows map to buckets modulo their number; a rectangle spanning more
-    // rows than kMaxRows goes to the tall bucket, so no rectangle reaches the
-    // same bucket through two rows.
-    static constexpr uint32_t kBuckets = 256;
+    static constexpr int kRowShift = kRegionRowShift;
+    // A rectangle spanning more rows than kMaxRows goes to the tall bucket,
+    // so no rectangle reaches the same bucket through two rows.
+    static constexpr uint32_t kBuckets = kRegionBuckets;
     static constexpr int64_t kMaxRows = 32;
 
     // The rows r is filed under, and whether it is filed under rows at all
