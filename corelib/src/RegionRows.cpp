@@ -136,20 +136,6 @@ void RegionRows::take(RegionBucket& b, uint32_t slot)
     from.index[f] = kNoEntry;
 }
 
-// The overlap test meets r in rows where a piece can share pixels with it:
-// rows y1 .. y2 - 1 of a normalized r. The list may also hold a rectangle
-// without height (set() keeps one) or one reversed by a move that wrapped
-// round; a piece the test finds meeting such an r covers its lower edge
-// min(y1, y2), so the row of that edge files it.
-bool RegionRows::rowsOf(const MSRect& r, LONG& first, LONG& last)
-{
-    const LONG low = std::min(r.y1, r.y2);
-    const LONG high = std::max(r.y1, r.y2);
-    first = low >> kRowShift;
-    last = (high > low ? high - 1 : low) >> kRowShift;
-    return int64_t{last} - first < kMaxRows;
-}
-
 template <class Visit>
 void RegionRows::forEachBucket(const MSRect& r, Visit visit)
 {
@@ -209,14 +195,4 @@ void RegionRows::remove(const MSRect* rects, LONG index)
         if (slot < b.count)
             b.chunks[slot / RegionChunk::kSlots].index[slot % RegionChunk::kSlots] = index;
     });
-}
-
-// A rectangle filed under several rows is met once per row; the smallest
-// index wins whichever way it is found.
-LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const
-{
-    LONG first, last;
-    if (!rowsOf(p, first, last))
-        return firstOverlapByScan(rects, from, count, p);
-    return kernels.lowestHit(buckets, first, last, tall, p, from, count);
 }
