@@ -291,8 +291,7 @@ bool RRegion::cut(PendingPiece& piece, LONG i)
         return false;
     const MSRect r = rects.data[i];
     MSRect o[3];
-    // In a disjoint list both are normalized and non-empty, and they overlap.
-    const LONG n = disjoint ? splitOverlapping(r, piece.rect, o) : combineInto(r, piece.rect, o);
+    const LONG n = combineInto(r, piece.rect, o);
     if (n == 0) {
         EMSG("err: case 0 detected (RRegion::add[2])\n");
     } else {

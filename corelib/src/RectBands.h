@@ -7,19 +7,11 @@
 #include <corelib/MSRect.h>
 
 #include <algorithm>
-#include <cstdint>
 
-// x if `first`, else y, by mask: compilers turn a plain choice of this
-// kind into a branch, which the band shapes would mispredict.
-inline LONG pick(bool first, LONG x, LONG y)
-{
-    const uint32_t mask = 0u - uint32_t(first);
-    return LONG(uint32_t(y) ^ ((uint32_t(x) ^ uint32_t(y)) & mask));
-}
-
+// a if `first`, else b, edge by edge (selected, not branched).
 inline MSRect pickRect(bool first, const MSRect& a, const MSRect& b)
 {
-    return MSRect(pick(first, a.x1, b.x1), pick(first, a.y1, b.y1), pick(first, a.x2, b.x2), pick(first, a.y2, b.y2));
+    return MSRect(first ? a.x1 : b.x1, first ? a.y1 : b.y1, first ? a.x2 : b.x2, first ? a.y2 : b.y2);
 }
 
 // Normalized, non-empty, overlapping a and b: above the later top edge only
@@ -29,10 +21,8 @@ inline MSRect pickRect(bool first, const MSRect& a, const MSRect& b)
 // it.
 inline LONG splitOverlapping(const MSRect& a, const MSRect& b, MSRect out[3])
 {
-    const bool aOnTop = a.y1 < b.y1;
-    const bool aAtBottom = a.y2 >= b.y2;
-    const LONG topX1 = pick(aOnTop, a.x1, b.x1), topX2 = pick(aOnTop, a.x2, b.x2);
-    const LONG bottomX1 = pick(aAtBottom, a.x1, b.x1), bottomX2 = pick(aAtBottom, a.x2, b.x2);
+    const MSRect& top = a.y1 < b.y1 ? a : b;
+    const MSRect& bottom = a.y2 >= b.y2 ? a : b;
     const LONG topY = std::min(a.y1, b.y1);
     const LONG midTop = std::max(a.y1, b.y1);
     const LONG botY1 = std::min(a.y2, b.y2);
@@ -40,13 +30,13 @@ inline LONG splitOverlapping(const MSRect& a, const MSRect& b, MSRect out[3])
     const LONG minX = std::min(a.x1, b.x1);
     const LONG maxX = std::max(a.x2, b.x2);
 
-    const bool joinTop = (topX1 == minX) & (topX2 == maxX);
-    const bool joinBottom = (bottomX1 == minX) & (bottomX2 == maxX);
+    const bool joinTop = (top.x1 == minX) & (top.x2 == maxX);
+    const bool joinBottom = (bottom.x1 == minX) & (bottom.x2 == maxX);
     const bool keepTop = (topY != midTop) & !joinTop;
     const bool keepBottom = (botY1 != botY2) & !joinBottom;
-    const MSRect topBand(topX1, topY, topX2, midTop);
-    const MSRect middle(minX, pick(joinTop, topY, midTop), maxX, pick(joinBottom, botY2, botY1));
-    const MSRect bottomBand(bottomX1, botY1, bottomX2, botY2);
+    const MSRect topBand(top.x1, topY, top.x2, midTop);
+    const MSRect middle(minX, joinTop ? topY : midTop, maxX, joinBottom ? botY2 : botY1);
+    const MSRect bottomBand(bottom.x1, botY1, bottom.x2, botY2);
     out[0] = pickRect(keepTop, topBand, middle);
     out[1] = pickRect(keepTop, middle, bottomBand);
     out[2] = bottomBand;

@@ -107,6 +107,50 @@ bool RegionRows::grow(RegionBucket& b)
     return true;
 }
 
+bool RegionRows::push(RegionBucket& b, const MSRect& r, LONG index)
+{
+    if (b.count == b.capacity && !grow(b))
+        return false;
+    RegionChunk& c = b.chunks[b.count / RegionChunk::kSlots];
+    const uint32_t k = b.count % RegionChunk::kSlots;
+    c.x1[k] = r.x1;
+    c.y1[k] = r.y1;
+    c.x2[k] = r.x2;
+    c.y2[k] = r.y2;
+    c.index[k] = index;
+    ++b.count;
+    return true;
+}
+
+void RegionRows::take(RegionBucket& b, uint32_t slot)
+{
+    const uint32_t last = --b.count;
+    RegionChunk& from = b.chunks[last / RegionChunk::kSlots];
+    RegionChunk& to = b.chunks[slot / RegionChunk::kSlots];
+    const uint32_t f = last % RegionChunk::kSlots, t = slot % RegionChunk::kSlots;
+    to.x1[t] = from.x1[f];
+    to.y1[t] = from.y1[f];
+    to.x2[t] = from.x2[f];
+    to.y2[t] = from.y2[f];
+    to.index[t] = from.index[f];
+    from.index[f] = kNoEntry;
+}
+
+template <class Visit>
+void RegionRows::forEachBucket(const MSRect& r, Visit visit)
+{
+    LONG first, last;
+    if (!rowsOf(r, first, last)) {
+        visit(tall);
+        return;
+    }
+    for (LONG row = first;; ++row) {
+        visit(bucketOf(row));
+        if (row == last)
+            break;
+    }
+}
+
 void RegionRows::empty(RegionBucket& b)
 {
     for (uint32_t c = 0; c * RegionChunk::kSlots < b.count; ++c)
@@ -127,3 +171,28 @@ bool RegionRows::build(const MSRect* rects, LONG count)
     return true;
 }
 
+bool RegionRows::append(const MSRect& r)
+{
+    const LONG index = size++;
+    bool stored = true;
+    forEachBucket(r, [&](RegionBucket& b) { stored = stored && push(b, r, index); });
+    return stored;
+}
+
+// Every index the region reports is filed in each bucket visited for it.
+void RegionRows::remove(const MSRect* rects, LONG index)
+{
+    const LONG last = --size;
+    forEachBucket(rects[index], [&](RegionBucket& b) {
+        const uint32_t slot = kernels.locate(b, index);
+        if (slot < b.count)
+            take(b, slot);
+    });
+    if (index == last)
+        return;
+    forEachBucket(rects[last], [&](RegionBucket& b) {
+        const uint32_t slot = kernels.locate(b, last);
+        if (slot < b.count)
+            b.chunks[slot / RegionChunk::kSlots].index[slot % RegionChunk::kSlots] = index;
+    });
+}
