@@ -282,9 +282,9 @@ void RRegion::merge(const MSRect& rect)
 }
 
 // The pieces must all find room, or the pixels of r would be lost with it:
-// without room the piece is dropped instead. The bands past the piece go
-// to the stack in their order; its two slots are written whether or not
-// they are used.
+// without room the piece is dropped instead. The bands past the first go
+// to the stack in their order; the stack's next two slots are written
+// whether or not they are used.
 bool RRegion::cut(PendingPiece& piece, LONG i)
 {
     if (pending.count > INT32_MAX - 2 || !pending.reserve(pending.count + 2, false))

@@ -1,14 +1,15 @@
 // The band split behind coo__combineRects, inline for the region's merge.
 // The bands go to out[0 .. n) for the returned n; the rest of out may be
-// overwritten. Written without branches on the band shapes, which a merge
-// meets in no predictable order.
+// overwritten. The bands are computed and then chosen by the flags, rather
+// than built in branches on the band shapes, which a merge meets in no
+// predictable order.
 #pragma once
 
 #include <corelib/MSRect.h>
 
 #include <algorithm>
 
-// a if `first`, else b, edge by edge (selected, not branched).
+// a if `first`, else b, edge by edge.
 inline MSRect pickRect(bool first, const MSRect& a, const MSRect& b)
 {
     return MSRect(first ? a.x1 : b.x1, first ? a.y1 : b.y1, first ? a.x2 : b.x2, first ? a.y2 : b.y2);
