@@ -107,6 +107,19 @@ bool RegionRows::grow(RegionBucket& b)
     return true;
 }
 
+bool RegionRows::Slots::grow(uint32_t n)
+{
+    if (n > (UINT32_MAX >> 3))
+        return false;
+    const uint32_t grown = std::max(n, capacity == 0 ? 64u : capacity * 2);
+    void* block = std::realloc(data, sizeof(uint32_t) * grown);
+    if (!block)
+        return false;
+    data = static_cast<uint32_t*>(block);
+    capacity = grown;
+    return true;
+}
+
 bool RegionRows::push(RegionBucket& b, const MSRect& r, LONG index)
 {
     if (b.count == b.capacity && !grow(b))
@@ -122,33 +135,47 @@ bool RegionRows::push(RegionBucket& b, const MSRect& r, LONG index)
     return true;
 }
 
-void RegionRows::take(RegionBucket& b, uint32_t slot)
-{
-    const uint32_t last = --b.count;
-    RegionChunk& from = b.chunks[last / RegionChunk::kSlots];
-    RegionChunk& to = b.chunks[slot / RegionChunk::kSlots];
-    const uint32_t f = last % RegionChunk::kSlots, t = slot % RegionChunk::kSlots;
-    to.x1[t] = from.x1[f];
-    to.y1[t] = from.y1[f];
-    to.x2[t] = from.x2[f];
-    to.y2[t] = from.y2[f];
-    to.index[t] = from.index[f];
-    from.index[f] = kNoEntry;
-}
-
+// The first bucket is the one of the rectangle's first row (or the tall
+// one); its slot there is kept in slotOf.
 template <class Visit>
 void RegionRows::forEachBucket(const MSRect& r, Visit visit)
 {
     LONG first, last;
     if (!rowsOf(r, first, last)) {
-        visit(tall);
+        visit(tall, true);
         return;
     }
     for (LONG row = first;; ++row) {
-        visit(bucketOf(row));
+        visit(bucketOf(row), row == first);
         if (row == last)
             break;
     }
+}
+
+bool RegionRows::isFirstBucket(const RegionBucket& b, LONG y1, LONG y2) const
+{
+    return (&b == &tall) | (&bucketOf(std::min(y1, y2) >> kRowShift) == &b);
+}
+
+// Without a branch on where the entries lie: the last one is copied even
+// onto itself, and the slot table is written in a spare cell when the
+// moved entry has its first slot in another bucket.
+void RegionRows::take(RegionBucket& b, uint32_t slot)
+{
+    const uint32_t last = b.count - 1;
+    RegionChunk& from = b.chunks[last / RegionChunk::kSlots];
+    RegionChunk& to = b.chunks[slot / RegionChunk::kSlots];
+    const uint32_t f = last % RegionChunk::kSlots, t = slot % RegionChunk::kSlots;
+    const int32_t y1 = from.y1[f], y2 = from.y2[f], moved = from.index[f];
+    to.x1[t] = from.x1[f];
+    to.y1[t] = y1;
+    to.x2[t] = from.x2[f];
+    to.y2[t] = y2;
+    to.index[t] = moved;
+    from.index[f] = kNoEntry;
+    uint32_t spare;
+    *(isFirstBucket(b, y1, y2) ? slotOf.data + moved : &spare) = slot;
+    b.count = last;
 }
 
 void RegionRows::empty(RegionBucket& b)
@@ -173,9 +200,15 @@ bool RegionRows::build(const MSRect* rects, LONG count)
 
 bool RegionRows::append(const MSRect& r)
 {
+    if (!slotOf.reserve(static_cast<uint32_t>(size) + 1))
+        return false;
     const LONG index = size++;
     bool stored = true;
-    forEachBucket(r, [&](RegionBucket& b) { stored = stored && push(b, r, index); });
+    forEachBucket(r, [&](RegionBucket& b, bool first) {
+        if (first)
+            slotOf.data[index] = b.count;
+        stored = stored && push(b, r, index);
+    });
     return stored;
 }
 
@@ -183,16 +216,17 @@ bool RegionRows::append(const MSRect& r)
 void RegionRows::remove(const MSRect* rects, LONG index)
 {
     const LONG last = --size;
-    forEachBucket(rects[index], [&](RegionBucket& b) {
-        const uint32_t slot = kernels.locate(b, index);
+    forEachBucket(rects[index], [&](RegionBucket& b, bool first) {
+        const uint32_t slot = first ? slotOf.data[index] : kernels.locate(b, index);
         if (slot < b.count)
             take(b, slot);
     });
     if (index == last)
         return;
-    forEachBucket(rects[last], [&](RegionBucket& b) {
-        const uint32_t slot = kernels.locate(b, last);
+    forEachBucket(rects[last], [&](RegionBucket& b, bool first) {
+        const uint32_t slot = first ? slotOf.data[last] : kernels.locate(b, last);
         if (slot < b.count)
             b.chunks[slot / RegionChunk::kSlots].index[slot % RegionChunk::kSlots] = index;
     });
+    slotOf.data[index] = slotOf.data[last];
 }

@@ -9,6 +9,8 @@
 // buckets of its rows (RegionBuckets.h), so a look-up tests a bucket's
 // entries several at a time without reading anything else. When a removal
 // moves the last rectangle into another index, its entries are renumbered.
+// A rectangle's entry in its first row is found through a table of slots,
+// those in further rows by searching their buckets.
 // The region reports every append and removal. Owned by one region.
 #pragma once
 
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 // Index of the first of rects[from .. count) that overlaps the normalized p,
 // or count, by scanning: with SSE2 (every x86-64 has it) where there is.
@@ -62,16 +65,34 @@ private:
     // Files r with its index in b; false when memory ran out.
     static bool push(RegionBucket& b, const MSRect& r, LONG index);
     static bool grow(RegionBucket& b);
+    // Whether b is the first bucket of an entry with these edges.
+    bool isFirstBucket(const RegionBucket& b, LONG y1, LONG y2) const;
     // Drops the entry in `slot`: the bucket's last entry takes its place.
-    static void take(RegionBucket& b, uint32_t slot);
+    void take(RegionBucket& b, uint32_t slot);
     // Drops every entry.
     static void empty(RegionBucket& b);
+
+    // A malloc'ed array of plain values, doubled when short, never shrunk.
+    struct Slots {
+        Slots() = default;
+        Slots(const Slots&) = delete;
+        Slots& operator=(const Slots&) = delete;
+        ~Slots() { std::free(data); }
+        bool reserve(uint32_t n) { return n <= capacity || grow(n); }
+        bool grow(uint32_t n);
+
+        uint32_t* data = nullptr;
+        uint32_t capacity = 0;
+    };
 
     const RegionKernels& kernels;
     RegionBucket buckets[kBuckets];
     RegionBucket tall;
     // How many rectangles the list holds.
     LONG size = 0;
+    // The slot of each list rectangle in its first bucket, so a removal
+    // reads it instead of searching there.
+    Slots slotOf;
 };
 
 // The overlap test meets r in rows where a piece can share pixels with it:
