@@ -1,5 +1,6 @@
 #include <corelib/RRegion.h>
 
+#include "RectBands.h"
 #include "RegionRows.h"
 
 #include <platform/MessageBox.h>
@@ -19,6 +20,13 @@ namespace {
 {
     const std::string text = std::string("Not implemented yet:\n") + label;
     platform::fatalExit(text.c_str());
+}
+
+// containQuick with its four tests combined without branches: whether a
+// piece lies inside the rectangle it met follows no pattern.
+bool contains(const MSRect& r, const MSRect& p)
+{
+    return (p.x1 >= r.x1) & (p.x2 <= r.x2) & (p.y1 >= r.y1) & (p.y2 <= r.y2);
 }
 
 } // namespace
@@ -263,7 +271,7 @@ void RRegion::merge(const MSRect& rect)
         if (i == rects.count) {
             if (!p.isEmpty())
                 appendRect(p);
-        } else if (!rects.data[i].containQuick(p)) {
+        } else if (!contains(rects.data[i], p)) {
             if (cut(piece, i))
                 continue;
         }
@@ -274,22 +282,25 @@ void RRegion::merge(const MSRect& rect)
 }
 
 // The pieces must all find room, or the pixels of r would be lost with it:
-// without room the piece is dropped instead.
+// without room the piece is dropped instead. The bands past the first go
+// to the stack in their order; the stack's next two slots are written
+// whether or not they are used.
 bool RRegion::cut(PendingPiece& piece, LONG i)
 {
     if (pending.count > INT32_MAX - 2 || !pending.reserve(pending.count + 2, false))
         return false;
     const MSRect r = rects.data[i];
-    MSRect o1, o2, o3;
-    const LONG n = coo__combineRects(r, piece.rect, o1, o2, o3);
-    if (n == 0)
+    MSRect o[3];
+    const LONG n = combineInto(r, piece.rect, o);
+    if (n == 0) {
         EMSG("err: case 0 detected (RRegion::add[2])\n");
-    if (n >= 2)
-        pending.data[pending.count++] = cutPiece(o2, i, r);
-    if (n == 3)
-        pending.data[pending.count++] = cutPiece(o3, i, r);
-    if (n >= 1)
-        piece = cutPiece(o1, i, r);
+    } else {
+        PendingPiece* const top = pending.data + pending.count;
+        top[0] = cutPiece(o[1], i, r);
+        top[1] = cutPiece(o[2], i, r);
+        pending.count += n - 1;
+        piece = cutPiece(o[0], i, r);
+    }
     removeRect(i);
     return true;
 }
@@ -298,7 +309,7 @@ RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r
 {
     if (!disjoint)
         return PendingPiece{o, 0, 0};
-    return PendingPiece{o, i, r.containQuick(o) ? 1 : 0};
+    return PendingPiece{o, i, LONG(contains(r, o))};
 }
 
 LONG RRegion::firstOverlap(const PendingPiece& piece, const MSRect& p) const
@@ -319,7 +330,7 @@ void RRegion::appendRect(const MSRect& p)
 void RRegion::removeRect(LONG i)
 {
     if (rowsValid)
-        rows->remove(i, rects.data[i]);
+        rows->remove(rects.data, i);
     rects.removeAt(i);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -76,74 +78,119 @@ LONG firstOverlapByScan(const MSRect* rects, LONG from, LONG count, const MSRect
     return scanInBlocks(rects, from, count, MeetsPiece(p));
 }
 
-template <class T>
-bool RegionRows::Array<T>::grow()
+RegionRows::RegionRows(RegionLanes lanes) : kernels(regionKernels(lanes)) {}
+
+RegionRows::~RegionRows()
 {
-    if (capacity > UINT32_MAX / 2 / sizeof(T))
+    for (RegionBucket& b : buckets)
+        std::free(b.chunks);
+    std::free(tall.chunks);
+}
+
+// Doubles the slots; the new ones hold no entry.
+bool RegionRows::grow(RegionBucket& b)
+{
+    constexpr uint32_t kSlots = RegionChunk::kSlots;
+    if (b.capacity > (UINT32_MAX >> 2))
         return false;
-    const uint32_t grown = capacity == 0 ? 8 : capacity * 2;
-    void* block = std::realloc(data, sizeof(T) * grown);
+    const uint32_t grown = b.capacity == 0 ? kSlots : b.capacity * 2;
+    void* block = std::realloc(b.chunks, sizeof(RegionChunk) * (grown / kSlots));
     if (!block)
         return false;
-    data = static_cast<T*>(block);
+    b.chunks = static_cast<RegionChunk*>(block);
+    for (uint32_t c = b.capacity / kSlots; c < grown / kSlots; ++c) {
+        RegionChunk& chunk = b.chunks[c];
+        std::memset(&chunk, 0, sizeof chunk);
+        std::fill(std::begin(chunk.index), std::end(chunk.index), kNoEntry);
+    }
+    b.capacity = grown;
+    return true;
+}
+
+bool RegionRows::Slots::grow(uint32_t n)
+{
+    if (n > (UINT32_MAX >> 3))
+        return false;
+    const uint32_t grown = std::max(n, capacity == 0 ? 64u : capacity * 2);
+    void* block = std::realloc(data, sizeof(uint32_t) * grown);
+    if (!block)
+        return false;
+    data = static_cast<uint32_t*>(block);
     capacity = grown;
     return true;
 }
 
-// The overlap test meets r in rows where a piece can share pixels with it:
-// rows y1 .. y2 - 1 of a normalized r. The list may also hold a rectangle
-// without height (set() keeps one) or one reversed by a move that wrapped
-// round; a piece the test finds meeting such an r covers its lower edge
-// min(y1, y2), so the row of that edge files it.
-bool RegionRows::rowsOf(const MSRect& r, LONG& first, LONG& last)
+bool RegionRows::push(RegionBucket& b, const MSRect& r, LONG index)
 {
-    const LONG low = std::min(r.y1, r.y2);
-    const LONG high = std::max(r.y1, r.y2);
-    first = low >> kRowShift;
-    last = (high > low ? high - 1 : low) >> kRowShift;
-    return int64_t{last} - first < kMaxRows;
+    if (b.count == b.capacity && !grow(b))
+        return false;
+    RegionChunk& c = b.chunks[b.count / RegionChunk::kSlots];
+    const uint32_t k = b.count % RegionChunk::kSlots;
+    c.x1[k] = r.x1;
+    c.y1[k] = r.y1;
+    c.x2[k] = r.x2;
+    c.y2[k] = r.y2;
+    c.index[k] = index;
+    ++b.count;
+    return true;
 }
 
+// The first bucket is the one of the rectangle's first row (or the tall
+// one); its slot there is kept in slotOf.
 template <class Visit>
 void RegionRows::forEachBucket(const MSRect& r, Visit visit)
 {
     LONG first, last;
     if (!rowsOf(r, first, last)) {
-        visit(tall);
+        visit(tall, true);
         return;
     }
     for (LONG row = first;; ++row) {
-        visit(bucketOf(row));
+        visit(bucketOf(row), row == first);
         if (row == last)
             break;
     }
 }
 
-bool RegionRows::takeId(uint32_t& id)
+bool RegionRows::isFirstBucket(const RegionBucket& b, LONG y1, LONG y2) const
 {
-    if (freeIds != kNoId) {
-        id = freeIds;
-        freeIds = indexOf.data[id] & ~kFree;
-        return true;
-    }
-    id = indexOf.count;
-    return id < kNoId && indexOf.push(kFree | kNoId);
+    return (&b == &tall) | (&bucketOf(std::min(y1, y2) >> kRowShift) == &b);
 }
 
-void RegionRows::releaseId(uint32_t id)
+// Without a branch on where the entries lie: the last one is copied even
+// onto itself, and the slot table is written in a spare cell when the
+// moved entry has its first slot in another bucket.
+void RegionRows::take(RegionBucket& b, uint32_t slot)
 {
-    indexOf.data[id] = kFree | freeIds;
-    freeIds = id;
+    const uint32_t last = b.count - 1;
+    RegionChunk& from = b.chunks[last / RegionChunk::kSlots];
+    RegionChunk& to = b.chunks[slot / RegionChunk::kSlots];
+    const uint32_t f = last % RegionChunk::kSlots, t = slot % RegionChunk::kSlots;
+    const int32_t y1 = from.y1[f], y2 = from.y2[f], moved = from.index[f];
+    to.x1[t] = from.x1[f];
+    to.y1[t] = y1;
+    to.x2[t] = from.x2[f];
+    to.y2[t] = y2;
+    to.index[t] = moved;
+    from.index[f] = kNoEntry;
+    uint32_t spare;
+    *(isFirstBucket(b, y1, y2) ? slotOf.data + moved : &spare) = slot;
+    b.count = last;
+}
+
+void RegionRows::empty(RegionBucket& b)
+{
+    for (uint32_t c = 0; c * RegionChunk::kSlots < b.count; ++c)
+        std::fill(std::begin(b.chunks[c].index), std::end(b.chunks[c].index), kNoEntry);
+    b.count = 0;
 }
 
 bool RegionRows::build(const MSRect* rects, LONG count)
 {
-    for (Bucket& b : buckets)
-        b.count = 0;
-    tall.count = 0;
-    ids.count = 0;
-    indexOf.count = 0;
-    freeIds = kNoId;
+    for (RegionBucket& b : buckets)
+        empty(b);
+    empty(tall);
+    size = 0;
     for (LONG i = 0; i < count; ++i) {
         if (!append(rects[i]))
             return false;
@@ -153,70 +200,33 @@ bool RegionRows::build(const MSRect* rects, LONG count)
 
 bool RegionRows::append(const MSRect& r)
 {
-    uint32_t id;
-    if (!takeId(id))
+    if (!slotOf.reserve(static_cast<uint32_t>(size) + 1))
         return false;
-    if (!ids.push(id)) {
-        releaseId(id);
-        return false;
-    }
-    indexOf.data[id] = ids.count - 1;
+    const LONG index = size++;
     bool stored = true;
-    forEachBucket(r, [&](Bucket& b) { stored = stored && b.push(Entry{r, id}); });
+    forEachBucket(r, [&](RegionBucket& b, bool first) {
+        if (first)
+            slotOf.data[index] = b.count;
+        stored = stored && push(b, r, index);
+    });
     return stored;
 }
 
-// Every id the region reports is filed in each bucket visited for it. The
-// search reads the whole bucket rather than stopping at the match, whose
-// place no branch predicts.
-void RegionRows::remove(LONG index, const MSRect& r)
+// Every index the region reports is filed in each bucket visited for it.
+void RegionRows::remove(const MSRect* rects, LONG index)
 {
-    const uint32_t id = ids.data[index];
-    forEachBucket(r, [id](Bucket& b) {
-        if (b.count == 0)
-            return;
-        uint32_t slot = 0;
-        for (uint32_t k = 0; k < b.count; ++k)
-            slot = b.data[k].id == id ? k : slot;
-        b.data[slot] = b.data[--b.count];
+    const LONG last = --size;
+    forEachBucket(rects[index], [&](RegionBucket& b, bool first) {
+        const uint32_t slot = first ? slotOf.data[index] : kernels.locate(b, index);
+        if (slot < b.count)
+            take(b, slot);
     });
-    releaseId(id);
-    const uint32_t moved = ids.data[--ids.count];
-    if (static_cast<uint32_t>(index) != ids.count) {
-        ids.data[index] = moved;
-        indexOf.data[moved] = static_cast<uint32_t>(index);
-    }
-}
-
-// A rectangle filed under several rows is met once per row; the smallest
-// index wins whichever way it is found. A miss turns the index into the
-// largest value, so the minimum takes every entry without a branch on the
-// test (which the hits make unpredictable).
-void RegionRows::lowerBest(const Bucket& b, uint32_t from, const MSRect& p, uint32_t& best) const
-{
-    const MeetsPiece meets(p);
-    uint32_t low = best;
-    for (uint32_t k = 0; k < b.count; ++k) {
-        const Entry& e = b.data[k];
-        const uint32_t index = indexOf.data[e.id];
-        const uint32_t hit = uint32_t(index >= from) & uint32_t(meets(e.rect));
-        low = std::min(low, index | (hit - 1));
-    }
-    best = low;
-}
-
-LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const
-{
-    LONG first, last;
-    if (!rowsOf(p, first, last))
-        return firstOverlapByScan(rects, from, count, p);
-    uint32_t best = static_cast<uint32_t>(count);
-    for (LONG row = first;; ++row) {
-        lowerBest(bucketOf(row), static_cast<uint32_t>(from), p, best);
-        if (row == last)
-            break;
-    }
-    if (tall.count > 0)
-        lowerBest(tall, static_cast<uint32_t>(from), p, best);
-    return static_cast<LONG>(best);
+    if (index == last)
+        return;
+    forEachBucket(rects[last], [&](RegionBucket& b, bool first) {
+        const uint32_t slot = first ? slotOf.data[last] : kernels.locate(b, last);
+        if (slot < b.count)
+            b.chunks[slot / RegionChunk::kSlots].index[slot % RegionChunk::kSlots] = index;
+    });
+    slotOf.data[index] = slotOf.data[last];
 }

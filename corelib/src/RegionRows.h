@@ -5,23 +5,22 @@
 // rows. Both give the same index. Rectangles taller than a few rows are
 // filed apart and looked at by every query; a piece that tall scans the list.
 //
-// The index files a copy of each rectangle under a stable id and keeps the
-// id's list index in one table, so a rectangle moving to another index
-// changes one cell and the filed entries stay. The region reports every
-// append and removal. Owned by one region.
+// The index files a copy of each rectangle with its list index in the
+// buckets of its rows (RegionBuckets.h), so a look-up tests a bucket's
+// entries several at a time without reading anything else. When a removal
+// moves the last rectangle into another index, its entries are renumbered.
+// A rectangle's entry in its first row is found through a table of slots,
+// those in further rows by searching their buckets.
+// The region reports every append and removal. Owned by one region.
 #pragma once
+
+#include "RegionBuckets.h"
 
 #include <corelib/MSRect.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-
-// The overlap test of the merge, for a normalized piece p and any list
-// rectangle r; its four tests are combined without branches.
-inline bool meetsPiece(const MSRect& p, const MSRect& r)
-{
-    return (p.x1 < r.x2) & (p.x2 > r.x1) & (p.y1 < r.y2) & (p.y2 > r.y1);
-}
 
 // Index of the first of rects[from .. count) that overlaps the normalized p,
 // or count, by scanning: with SSE2 (every x86-64 has it) where there is.
@@ -31,72 +30,91 @@ LONG firstOverlapByScanScalar(const MSRect* rects, LONG from, LONG count, const 
 
 class RegionRows {
 public:
-    RegionRows() = default;
+    // With the kernels of `lanes`, which the processor must support.
+    explicit RegionRows(RegionLanes lanes = regionLanesInUse());
     RegionRows(const RegionRows&) = delete;
     RegionRows& operator=(const RegionRows&) = delete;
+    ~RegionRows();
 
     // Files rects[0 .. count) anew. Each filing call answers false when
     // memory ran out; the index is then incomplete and must be built again.
     bool build(const MSRect* rects, LONG count);
     // r is appended to the list.
     bool append(const MSRect& r);
-    // List rectangle `index`, which is r, is taken out and the last one
-    // moves into its place.
-    void remove(LONG index, const MSRect& r);
+    // rects is the list as the index knows it: rects[index] is taken out
+    // and the last one moves into its place.
+    void remove(const MSRect* rects, LONG index);
 
     // As firstOverlapByScan on the list the index was told about.
     LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const;
 
 private:
-    // A malloc'ed array of plain values, doubled when full, never shrunk.
-    template <class T>
-    struct Array {
-        Array() = default;
-        Array(const Array&) = delete;
-        Array& operator=(const Array&) = delete;
-        ~Array() { std::free(data); }
-        bool push(const T& value) { return (count < capacity || grow()) && (data[count++] = value, true); }
-        bool grow();
-
-        T* data = nullptr;
-        uint32_t count = 0;
-        uint32_t capacity = 0;
-    };
-    struct Entry {
-        MSRect rect;
-        uint32_t id;
-    };
-    using Bucket = Array<Entry>;
-
-    static constexpr int kRowShift = 3;
-    // Rows map to buckets modulo their number; a rectangle spanning more
-    // rows than kMaxRows goes to the tall bucket, so no rectangle reaches the
-    // same bucket through two rows.
-    static constexpr uint32_t kBuckets = 256;
+    static constexpr int kRowShift = kRegionRowShift;
+    // A rectangle spanning more rows than kMaxRows goes to the tall bucket,
+    // so no rectangle reaches the same bucket through two rows.
+    static constexpr uint32_t kBuckets = kRegionBuckets;
     static constexpr int64_t kMaxRows = 32;
-    // The list index of an id without a rectangle has this bit set (the
-    // rest links the free ids), so it lies above every list index.
-    static constexpr uint32_t kFree = 0x80000000u;
-    static constexpr uint32_t kNoId = kFree - 1;
 
     // The rows r is filed under, and whether it is filed under rows at all
     // (else as tall). See the source for rectangles without area.
     static bool rowsOf(const MSRect& r, LONG& first, LONG& last);
-    Bucket& bucketOf(LONG row) { return buckets[static_cast<uint32_t>(row) & (kBuckets - 1)]; }
-    const Bucket& bucketOf(LONG row) const { return buckets[static_cast<uint32_t>(row) & (kBuckets - 1)]; }
+    RegionBucket& bucketOf(LONG row) { return buckets[static_cast<uint32_t>(row) & (kBuckets - 1)]; }
+    const RegionBucket& bucketOf(LONG row) const { return buckets[static_cast<uint32_t>(row) & (kBuckets - 1)]; }
     template <class Visit>
     void forEachBucket(const MSRect& r, Visit visit);
+    // Files r with its index in b; false when memory ran out.
+    static bool push(RegionBucket& b, const MSRect& r, LONG index);
+    static bool grow(RegionBucket& b);
+    // Whether b is the first bucket of an entry with these edges.
+    bool isFirstBucket(const RegionBucket& b, LONG y1, LONG y2) const;
+    // Drops the entry in `slot`: the bucket's last entry takes its place.
+    void take(RegionBucket& b, uint32_t slot);
+    // Drops every entry.
+    static void empty(RegionBucket& b);
 
-    // A free id, or a new one; false when memory ran out.
-    bool takeId(uint32_t& id);
-    void releaseId(uint32_t id);
-    void lowerBest(const Bucket& b, uint32_t from, const MSRect& p, uint32_t& best) const;
+    // A malloc'ed array of plain values, doubled when short, never shrunk.
+    struct Slots {
+        Slots() = default;
+        Slots(const Slots&) = delete;
+        Slots& operator=(const Slots&) = delete;
+        ~Slots() { std::free(data); }
+        bool reserve(uint32_t n) { return n <= capacity || grow(n); }
+        bool grow(uint32_t n);
 
-    Bucket buckets[kBuckets];
-    Bucket tall;
-    // The id of each list rectangle, in list order.
-    Array<uint32_t> ids;
-    // The list index of each id, or kFree with the next free id.
-    Array<uint32_t> indexOf;
-    uint32_t freeIds = kNoId;
+        uint32_t* data = nullptr;
+        uint32_t capacity = 0;
+    };
+
+    const RegionKernels& kernels;
+    RegionBucket buckets[kBuckets];
+    RegionBucket tall;
+    // How many rectangles the list holds.
+    LONG size = 0;
+    // The slot of each list rectangle in its first bucket, so a removal
+    // reads it instead of searching there.
+    Slots slotOf;
 };
+
+// The overlap test meets r in rows where a piece can share pixels with it:
+// rows y1 .. y2 - 1 of a normalized r. The list may also hold a rectangle
+// without height (set() keeps one) or one reversed by a move that wrapped
+// round; a piece the test finds meeting such an r covers its lower edge
+// min(y1, y2), so the row of that edge files it.
+inline bool RegionRows::rowsOf(const MSRect& r, LONG& first, LONG& last)
+{
+    const LONG low = std::min(r.y1, r.y2);
+    const LONG high = std::max(r.y1, r.y2);
+    first = low >> kRowShift;
+    last = (high > low ? high - 1 : low) >> kRowShift;
+    return int64_t{last} - first < kMaxRows;
+}
+
+// A rectangle filed under several rows is met once per row; the smallest
+// index wins whichever way it is found.
+inline LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const
+{
+    LONG first, last;
+    if (!rowsOf(p, first, last))
+        return firstOverlapByScan(rects, from, count, p);
+    return kernels.lowestHit(buckets, first, last, tall, p, from, count);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -235,6 +236,62 @@ TEST(CombineRects, PiecesAreDisjointAndCoverTheUnion)
             }
         }
     }
+}
+
+// The split as first written, branching on each band, for normalized,
+// non-empty, overlapping a and b: the bands and their order must be its.
+LONG branchingSplit(const MSRect& a, const MSRect& b, MSRect o[3])
+{
+    const LONG topY = std::min(a.y1, b.y1);
+    const LONG midTop = std::max(a.y1, b.y1);
+    const MSRect& top = a.y1 < b.y1 ? a : b;
+    const LONG botY1 = std::min(a.y2, b.y2);
+    const LONG botY2 = std::max(a.y2, b.y2);
+    const MSRect& bottom = a.y2 >= b.y2 ? a : b;
+    MSRect o1(top.x1, topY, top.x2, midTop);
+    MSRect o2(std::min(a.x1, b.x1), midTop, std::max(a.x2, b.x2), botY1);
+    MSRect o3(bottom.x1, botY1, bottom.x2, botY2);
+    bool keepTop = !o1.isEmpty();
+    bool keepBottom = !o3.isEmpty();
+    if (keepTop && o1.x1 == o2.x1 && o1.x2 == o2.x2) {
+        o2.y1 = topY;
+        keepTop = false;
+    }
+    if (keepBottom && o2.x1 == o3.x1 && o2.x2 == o3.x2) {
+        o2.y2 = botY2;
+        keepBottom = false;
+    }
+    LONG n = 0;
+    if (keepTop)
+        o[n++] = o1;
+    o[n++] = o2;
+    if (keepBottom)
+        o[n++] = o3;
+    return n;
+}
+
+// Small coordinates make shared edges, equal widths and bands without
+// height common, in every combination of joined and kept bands.
+TEST(CombineRects, GivesTheBandsOfTheBranchingSplit)
+{
+    std::mt19937 rng(9876);
+    std::uniform_int_distribution<int> coord(0, 6);
+    int overlapping = 0;
+    for (int round = 0; round < 20000; ++round) {
+        MSRect a(coord(rng), coord(rng), coord(rng), coord(rng));
+        MSRect b(coord(rng), coord(rng), coord(rng), coord(rng));
+        a.normalize();
+        b.normalize();
+        if (a.isEmpty() || b.isEmpty() || !a.overlapQuick(b))
+            continue;
+        ++overlapping;
+        MSRect expected[3], got[3];
+        const LONG n = branchingSplit(a, b, expected);
+        ASSERT_EQ(coo__combineRects(a, b, got[0], got[1], got[2]), n) << "round " << round;
+        for (LONG i = 0; i < n; ++i)
+            ASSERT_EQ(got[i], expected[i]) << "round " << round << " piece " << i;
+    }
+    EXPECT_GT(overlapping, 2000);
 }
 
 } // namespace

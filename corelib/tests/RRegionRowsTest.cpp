@@ -9,51 +9,91 @@
 
 namespace {
 
+// Every kernel set the processor runs: the scalar reference and the vector
+// forms, each checked against the plain scan on its own.
+std::vector<RegionLanes> supportedLanes()
+{
+    std::vector<RegionLanes> out;
+    for (const RegionLanes lanes : {RegionLanes::Scalar, RegionLanes::Sse2, RegionLanes::Avx2}) {
+        if (regionLanesSupported(lanes))
+            out.push_back(lanes);
+    }
+    return out;
+}
+
+constexpr LONG kFar = std::numeric_limits<LONG>::max();
+constexpr LONG kNear = std::numeric_limits<LONG>::min();
+
 // The merge index kept in step with a list that grows at the end and loses
-// rectangles to the last one, while taken-out ids come back, and built
-// anew over such a list: every answer is the scan's.
+// rectangles to the last one (whose entries then take the freed index), and
+// built anew over such a list, with every kernel set: every answer, from
+// every start now and then, is the scan's. The lists mix pieces with
+// rectangles without area, reversed ones, ones at the ends of the
+// coordinate range and tall ones; buckets fill past a chunk of eight and
+// empty again as the list shrinks.
 TEST(RRegionRows, AnswersAsTheScanThroughAppendsAndRemovals)
 {
     struct Case {
         const char* name;
         int maxSide;
+        int oddEvery; // every so many rectangles is an odd one (0: none)
     };
     constexpr Case kCases[] = {
-        {"flat", 12},
-        {"mixed", 90},
-        {"some tall", 600},
+        {"flat", 12, 0},
+        {"mixed", 90, 0},
+        {"some tall", 600, 0},
+        {"odd ones", 40, 7},
     };
-    for (const Case& c : kCases) {
-        std::mt19937 rng(5150);
-        std::uniform_int_distribution<int> place(-40, 700), side(1, c.maxSide), coin(0, 2);
-        auto randomRect = [&] {
-            const int x = place(rng), y = place(rng);
-            return MSRect(x, y, x + side(rng), y + side(rng));
-        };
-        std::vector<MSRect> list;
-        for (int k = 0; k < 60; ++k)
-            list.push_back(randomRect());
-        RegionRows rows;
-        ASSERT_TRUE(rows.build(list.data(), LONG(list.size())));
-        for (int step = 0; step < 3000; ++step) {
-            if (coin(rng) != 0 || list.size() < 10) {
-                const MSRect r = randomRect();
-                list.push_back(r);
-                ASSERT_TRUE(rows.append(r));
-            } else {
-                const size_t i = size_t(rng()) % list.size();
-                rows.remove(LONG(i), list[i]);
-                list[i] = list.back();
-                list.pop_back();
+    const MSRect kOdd[] = {
+        MSRect(10, 10, 10, 30),        MSRect(10, 10, 30, 10),         MSRect(30, 30, 10, 10),
+        MSRect(kNear, kNear, kFar, kFar), MSRect(kFar - 1, 0, kFar, 40), MSRect(kNear, kNear, kNear + 1, kNear + 1),
+        MSRect(5, -40, 9, 900),        MSRect(kNear, 20, kFar, 21),
+    };
+    for (const RegionLanes lanes : supportedLanes()) {
+        for (const Case& c : kCases) {
+            std::mt19937 rng(5150);
+            std::uniform_int_distribution<int> place(-40, 700), side(1, c.maxSide), coin(0, 2);
+            int made = 0;
+            auto randomRect = [&] {
+                ++made;
+                if (c.oddEvery > 0 && made % c.oddEvery == 0)
+                    return kOdd[size_t(rng()) % std::size(kOdd)];
+                const int x = place(rng), y = place(rng);
+                return MSRect(x, y, x + side(rng), y + side(rng));
+            };
+            std::vector<MSRect> list;
+            for (int k = 0; k < 60; ++k)
+                list.push_back(randomRect());
+            RegionRows rows(lanes);
+            ASSERT_TRUE(rows.build(list.data(), LONG(list.size())));
+            for (int step = 0; step < 3000; ++step) {
+                // Grows to about 400 rectangles, then shrinks to 10 and grows again.
+                const bool growing = (step / 750) % 2 == 0;
+                if (list.size() < 10 || (growing ? coin(rng) != 0 : coin(rng) == 0)) {
+                    const MSRect r = randomRect();
+                    list.push_back(r);
+                    ASSERT_TRUE(rows.append(r));
+                } else {
+                    const size_t i = size_t(rng()) % list.size();
+                    rows.remove(list.data(), LONG(i));
+                    list[i] = list.back();
+                    list.pop_back();
+                }
+                if (step % 1000 == 999) {
+                    ASSERT_TRUE(rows.build(list.data(), LONG(list.size())));
+                }
+                MSRect p = randomRect();
+                p.normalize();
+                const LONG count = LONG(list.size());
+                const bool everyStart = step % 50 == 0;
+                for (LONG from = everyStart ? 0 : LONG(size_t(rng()) % (list.size() + 1)); from <= count; ++from) {
+                    ASSERT_EQ(rows.firstOverlap(list.data(), from, count, p),
+                              firstOverlapByScanScalar(list.data(), from, count, p))
+                        << c.name << " lanes " << int(lanes) << " step " << step << " from " << from;
+                    if (!everyStart)
+                        break;
+                }
             }
-            if (step % 1000 == 999) {
-                ASSERT_TRUE(rows.build(list.data(), LONG(list.size())));
-            }
-            const MSRect p = randomRect();
-            const LONG count = LONG(list.size());
-            const LONG from = LONG(size_t(rng()) % (list.size() + 1));
-            ASSERT_EQ(rows.firstOverlap(list.data(), from, count, p), firstOverlapByScan(list.data(), from, count, p))
-                << c.name << " step " << step;
         }
     }
 }
@@ -63,8 +103,6 @@ TEST(RRegionRows, AnswersAsTheScanThroughAppendsAndRemovals)
 // every start, so each rectangle is met at each place of a block of eight.
 TEST(RRegionRows, ScanAnswersAsTheScalarScan)
 {
-    constexpr LONG kFar = std::numeric_limits<LONG>::max();
-    constexpr LONG kNear = std::numeric_limits<LONG>::min();
     const MSRect kOdd[] = {
         MSRect(10, 10, 10, 30),         MSRect(10, 10, 30, 10),
         MSRect(30, 30, 10, 10),         MSRect(kNear, kNear, kFar, kFar),

@@ -1,0 +1,67 @@
+// The buckets of RegionRows and the kernels that read them. A bucket holds
+// copies of list rectangles with their list indices, edge by edge in chunks
+// of eight, so a vector register tests four or eight rectangles against a
+// piece at once. Slots past the bucket's count hold index kNoEntry, which
+// lies above every list index and so never answers a look-up.
+//
+// Each kernel has a scalar reference and SSE2 (every x86-64) and AVX2 forms
+// that answer exactly as it; RegionRows picks one set when it is made.
+#pragma once
+
+#include <corelib/MSRect.h>
+
+#include <cstdint>
+
+struct RegionChunk {
+    static constexpr int kSlots = 8;
+    int32_t x1[kSlots];
+    int32_t y1[kSlots];
+    int32_t x2[kSlots];
+    int32_t y2[kSlots];
+    int32_t index[kSlots];
+};
+
+struct RegionBucket {
+    RegionChunk* chunks = nullptr;
+    uint32_t count = 0;
+    // In slots, a multiple of RegionChunk::kSlots.
+    uint32_t capacity = 0;
+};
+
+constexpr int32_t kNoEntry = INT32_MAX;
+
+// Rows of 8 pixels map to buckets modulo their number.
+constexpr int kRegionRowShift = 3;
+constexpr uint32_t kRegionBuckets = 256;
+
+enum class RegionLanes { Scalar, Sse2, Avx2 };
+
+struct RegionKernels {
+    // The smallest list index at or above `from` among the entries that
+    // meet the normalized p (meetsPiece) in the buckets of rows first ..
+    // last (of the kRegionBuckets in `rows`) and in `extra`, or `none` if
+    // smaller. Every entry's index lies below none, at most INT32_MAX.
+    LONG (*lowestHit)(const RegionBucket* rows, LONG first, LONG last, const RegionBucket& extra, const MSRect& p,
+                      LONG from, LONG none);
+    // The slot of the entry with list index `index` in b, or b.count.
+    uint32_t (*locate)(const RegionBucket& b, LONG index);
+};
+
+// The overlap test of the merge, for a normalized piece p and any list
+// rectangle r; its four tests are combined without branches.
+inline bool meetsPiece(const MSRect& p, const MSRect& r)
+{
+    return (p.x1 < r.x2) & (p.x2 > r.x1) & (p.y1 < r.y2) & (p.y2 > r.y1);
+}
+
+// Whether this processor runs the kernels of `lanes`.
+bool regionLanesSupported(RegionLanes lanes);
+// The kernels of `lanes`, which must be supported.
+const RegionKernels& regionKernels(RegionLanes lanes);
+// The widest supported lanes, or the scalar reference when the environment
+// says KULISSE_SIMD=off.
+RegionLanes regionLanesInUse();
+
+#if defined(__x86_64__)
+const RegionKernels& regionKernelsAvx2();
+#endif
