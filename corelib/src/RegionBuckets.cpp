@@ -1,7 +1,6 @@
 #include "RegionBuckets.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <platform/Simd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -132,11 +131,7 @@ bool regionLanesSupported(RegionLanes lanes)
         return false;
 #endif
     case RegionLanes::Avx2:
-#if defined(__x86_64__)
-        return __builtin_cpu_supports("avx2");
-#else
-        return false;
-#endif
+        return platform::cpuHasAvx2();
     }
     return false;
 }
@@ -157,8 +152,7 @@ const RegionKernels& regionKernels(RegionLanes lanes)
 RegionLanes regionLanesInUse()
 {
     static const RegionLanes chosen = [] {
-        const char* simd = std::getenv("KULISSE_SIMD");
-        if (simd && std::strcmp(simd, "off") == 0)
+        if (platform::simdSwitchedOff())
             return RegionLanes::Scalar;
         for (const RegionLanes lanes : {RegionLanes::Avx2, RegionLanes::Sse2}) {
             if (regionLanesSupported(lanes))

@@ -2,9 +2,9 @@
 
 #include "BlitRows.h"
 
+#include <platform/Simd.h>
+
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -22,9 +22,8 @@ BlitPath getBlitPath()
 {
     int path = chosenPath.load(std::memory_order_relaxed);
     if (path < 0) {
-        const char* simd = std::getenv("KULISSE_SIMD");
-        const bool off = simd && std::strcmp(simd, "off") == 0;
-        path = static_cast<int>(!off && cpuHasAvx2() ? BlitPath::Avx2 : BlitPath::Scalar);
+        path = static_cast<int>(!platform::simdSwitchedOff() && platform::cpuHasAvx2() ? BlitPath::Avx2
+                                                                                        : BlitPath::Scalar);
         chosenPath.store(path, std::memory_order_relaxed);
     }
     return static_cast<BlitPath>(path);
@@ -32,7 +31,7 @@ BlitPath getBlitPath()
 
 bool setBlitPath(BlitPath path)
 {
-    if (path == BlitPath::Avx2 && !cpuHasAvx2())
+    if (path == BlitPath::Avx2 && !platform::cpuHasAvx2())
         return false;
     chosenPath.store(static_cast<int>(path), std::memory_order_relaxed);
     return true;

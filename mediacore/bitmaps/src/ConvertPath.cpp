@@ -1,8 +1,8 @@
 #include <mediacore/ConvertPath.h>
 
+#include <platform/Simd.h>
+
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -15,9 +15,7 @@ ConvertPath getConvertPath()
 {
     int path = chosenPath.load(std::memory_order_relaxed);
     if (path < 0) {
-        const char* simd = std::getenv("KULISSE_SIMD");
-        const bool off = simd && std::strcmp(simd, "off") == 0;
-        path = static_cast<int>(off ? ConvertPath::General : ConvertPath::Fast);
+        path = static_cast<int>(platform::simdSwitchedOff() ? ConvertPath::General : ConvertPath::Fast);
         chosenPath.store(path, std::memory_order_relaxed);
     }
     return static_cast<ConvertPath>(path);

@@ -3,6 +3,7 @@
 // images and rectangles, on the scalar path and on the AVX2 path.
 
 #include <mediacore/BlitPath.h>
+#include <platform/Simd.h>
 #include <mediacore/RBitmap.h>
 
 #include "BitmapTestSupport.h"
@@ -418,7 +419,7 @@ TEST(BlitReference, ScalarPathMatchesTheFormulas)
 
 TEST(BlitReference, Avx2PathMatchesTheFormulas)
 {
-    if (!cpuHasAvx2()) {
+    if (!platform::cpuHasAvx2()) {
         std::printf("this CPU has no AVX2: only the scalar path ran\n");
         compareAllPairs(BlitPath::Scalar, 4321);
         return;

@@ -1,4 +1,5 @@
 #include <mediacore/BlitPath.h>
+#include <platform/Simd.h>
 #include <mediacore/RBitmap.h>
 
 #include "BitmapTestSupport.h"
@@ -326,10 +327,10 @@ TEST(BlitPathDeathTest, EnvironmentSwitchForcesTheScalarPath)
     EXPECT_EXIT(
         {
             unsetenv("KULISSE_SIMD");
-            std::exit(getBlitPath() == (cpuHasAvx2() ? BlitPath::Avx2 : BlitPath::Scalar) ? 0 : 1);
+            std::exit(getBlitPath() == (platform::cpuHasAvx2() ? BlitPath::Avx2 : BlitPath::Scalar) ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
-    EXPECT_EQ(setBlitPath(BlitPath::Avx2), cpuHasAvx2());
+    EXPECT_EQ(setBlitPath(BlitPath::Avx2), platform::cpuHasAvx2());
     EXPECT_TRUE(setBlitPath(BlitPath::Scalar));
     EXPECT_EQ(getBlitPath(), BlitPath::Scalar);
 }

@@ -1,8 +1,8 @@
 #include "MixKernels.h"
 
+#include <platform/Simd.h>
+
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -67,12 +67,6 @@ constexpr MixKernels kAvx2{addSamplesAvx2, saturateAvx2};
 
 #endif
 
-bool simdSwitchedOff()
-{
-    const char* value = std::getenv("KULISSE_SIMD");
-    return value != nullptr && std::strcmp(value, "off") == 0;
-}
-
 } // namespace
 
 const MixKernels& scalarMixKernels() { return kScalar; }
@@ -80,7 +74,7 @@ const MixKernels& scalarMixKernels() { return kScalar; }
 const MixKernels& vectorMixKernels()
 {
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2"))
+    if (cpuHasAvx2())
         return kAvx2;
 #endif
     return kScalar;

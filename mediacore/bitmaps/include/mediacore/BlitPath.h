@@ -6,7 +6,6 @@
 
 enum class BlitPath { Scalar, Avx2 };
 
-bool cpuHasAvx2();
 BlitPath getBlitPath();
 // False, and no change, when the CPU lacks AVX2.
 bool setBlitPath(BlitPath path);
