@@ -134,11 +134,20 @@ private:
     mutable MSPoint boundsPlace;
     mutable float boundsZoom = 0.0f;
     mutable MSRect boundsArea;
+    // The children in list order into `out`.
+    void fillChildren(std::vector<RLayer*>& out) const;
+    // Fills walkChildren anew if the list changed since it was filled; only
+    // while it is not lent.
+    void refreshChildArray() const;
+
     // The walks over the children in progress (draws and event deliveries):
     // the innermost, each naming the one it interrupted, and the array of
-    // children lent to one of them.
+    // children lent to one of them, the children at the list's change count
+    // walkChildrenAt (none yet: the count starts below it).
     class DrawWalk;
     DrawWalk* innermostWalk = nullptr;
-    std::vector<RLayer*> walkChildren;
+    uint64_t listChanges = 0;
+    mutable std::vector<RLayer*> walkChildren;
+    mutable uint64_t walkChildrenAt = UINT64_MAX;
     bool walkChildrenLent = false;
 };
