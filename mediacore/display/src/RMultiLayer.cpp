@@ -184,6 +184,29 @@ void RMultiLayer::refreshChildArray() const
     walkChildrenAt = listChanges;
 }
 
+template <class Test>
+bool RMultiLayer::everyChild(Test test) const
+{
+    if (!walkChildrenLent)
+        refreshChildArray();
+    if (walkChildrenAt != listChanges) {
+        for (RLayer* c = getFirstLayer(); c; c = nextOf(c))
+            if (!test(c))
+                return false;
+        return true;
+    }
+    const bool lent = walkChildrenLent;
+    walkChildrenLent = true;
+    bool all = true;
+    for (RLayer* c : walkChildren)
+        if (!test(c)) {
+            all = false;
+            break;
+        }
+    walkChildrenLent = lent;
+    return all;
+}
+
 RMultiLayer::RMultiLayer() : coverage(MSRect(-100000, -100000, 100000, 100000)), buffer(new RBitmap)
 {
     getProducer().addCallback(RMemberCallback<RMultiLayer>::create(this, &RMultiLayer::cbThisPre, nullptr, -10, 0, -1));
@@ -557,10 +580,7 @@ bool RMultiLayer::groupIdleOnTime() const
 {
     if (!ownHandlersIdle())
         return false;
-    for (RLayer* c = getFirstLayer(); c; c = nextOf(c))
-        if (!c->idleOnTimeKept())
-            return false;
-    return true;
+    return everyChild([](const RLayer* c) { return c->idleOnTimeKept(); });
 }
 
 SinceDrawn RMultiLayer::sinceDrawn(const FrameStamp* frame) const
@@ -573,10 +593,9 @@ SinceDrawn RMultiLayer::groupSinceDrawn(const FrameStamp* frame) const
     if (buffered || !placeSettled() || clipOn != lastClipOn || clipRect != lastClipRect || bufferRect != lastBufferRect
         || !dirty.isEmpty())
         return SinceDrawn::Changed;
-    for (RLayer* c = getFirstLayer(); c; c = nextOf(c))
-        if (c->sinceDrawnIn(frame) != SinceDrawn::Settled)
-            return SinceDrawn::Changed;
-    return SinceDrawn::Settled;
+    return everyChild([frame](const RLayer* c) { return c->sinceDrawnIn(frame) == SinceDrawn::Settled; })
+        ? SinceDrawn::Settled
+        : SinceDrawn::Changed;
 }
 
 MSRect RMultiLayer::drawnBounds(const MSPoint& at, float zoomAbove) const
