@@ -463,6 +463,51 @@ TEST(LayerGroup, WalksFollowEveryChangeOfTheListBetweenAndDuringWalks)
             }
 }
 
+// A game's callback on a child's time step that adds a sprite never drawn
+// to the group and asks the group, whose walk is still delivering, whether
+// it is settled since drawn.
+class AddOnTime : public Linkable {
+public:
+    AddOnTime(RLayer& child, RMultiLayer& walked, RLayer& added) : group(walked), newcomer(added)
+    {
+        child.getProducer().addCallback(RMemberCallback<AddOnTime>::create(this, &AddOnTime::cb));
+    }
+    ~AddOnTime() override { removeAllLinks(); }
+
+    std::vector<SinceDrawn> answers;
+
+private:
+    bool cb(int32_t&, uint32_t id, RBasic*, void*)
+    {
+        if (id == kMsgTime) {
+            answers.push_back(group.sinceDrawn(nullptr));
+            group.addLayer(&newcomer);
+            answers.push_back(group.sinceDrawn(nullptr));
+        }
+        return false;
+    }
+    RMultiLayer& group;
+    RLayer& newcomer;
+};
+
+// A group asked while a walk over its children runs answers for the children
+// it has then, those added meanwhile included.
+TEST(LayerGroup, AnswersDuringAWalkCountChildrenAddedMeanwhile)
+{
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    PRBasic<RImageSprite> drawn(new RImageSprite);
+    drawn->setBitmap(solidBitmap(4, 4, 0x1234));
+    group->addLayer(drawn);
+    PRBasic<RImageSprite> added(new RImageSprite);
+    added->setBitmap(solidBitmap(4, 4, 0x4321));
+    AddOnTime game(*drawn, *group, *added);
+    collect(*group);
+    finishFrame(*group);
+    int32_t result = 0;
+    group->getProducer().sendCallback(result, kMsgTime, new TimeNotify(nullptr, 1, 1));
+    EXPECT_EQ(game.answers, (std::vector<SinceDrawn>{SinceDrawn::Settled, SinceDrawn::Changed}));
+}
+
 TEST(LayerGroup, RemovalDirtiesWhatTheChildCovered)
 {
     PRBasic<RMultiLayer> root(new RMultiLayer);
