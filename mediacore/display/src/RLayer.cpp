@@ -136,6 +136,15 @@ SinceDrawn RLayer::sinceDrawn(const FrameStamp*) const
     return SinceDrawn::Unknown;
 }
 
+SinceDrawn RLayer::sinceDrawnAnew(const FrameStamp* frame) const
+{
+    if (!frame)
+        return sinceDrawn(nullptr);
+    sinceDrawnAnswer = sinceDrawn(frame);
+    sinceDrawnAt = frame->number();
+    return sinceDrawnAnswer;
+}
+
 MSRect RLayer::drawnBounds(const MSPoint&, float) const
 {
     return MSRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);

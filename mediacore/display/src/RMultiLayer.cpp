@@ -107,16 +107,21 @@ void combineClip(bool groupOn, const MSRect& groupRect, const MSPoint& origin, b
 // meanwhile leaves its children and its array to its walks, so a delivery
 // may change the list or delete the group. The group lends its array to one
 // walk at a time, so a frame does not allocate; a nested walk gets its own.
+// The array stays filled between walks and is filled anew only when the list
+// changed since (its change count moved): a lent array is never refilled, so
+// a change during a walk reaches the next one.
 class RMultiLayer::DrawWalk {
 public:
     explicit DrawWalk(RMultiLayer& walked)
         : group(&walked), outer(walked.innermostWalk), borrowed(!walked.walkChildrenLent),
           held(borrowed ? &walked.walkChildren : &own)
     {
+        if (borrowed)
+            walked.refreshChildArray();
+        else
+            walked.fillChildren(own);
         walked.walkChildrenLent = true;
         walked.innermostWalk = this;
-        for (RLayer* c = walked.getFirstLayer(); c; c = nextOf(c))
-            held->push_back(c);
     }
     DrawWalk(const DrawWalk&) = delete;
     DrawWalk& operator=(const DrawWalk&) = delete;
@@ -124,7 +129,6 @@ public:
     // deleted then may start a walk of its own.
     ~DrawWalk()
     {
-        held->clear();
         if (!group)
             return;
         group->innermostWalk = outer;
@@ -164,6 +168,44 @@ private:
     std::vector<RLayer*>* held;
     std::vector<PRBasic<RLayer>> kept;
 };
+
+void RMultiLayer::fillChildren(std::vector<RLayer*>& out) const
+{
+    out.clear();
+    for (RLayer* c = getFirstLayer(); c; c = nextOf(c))
+        out.push_back(c);
+}
+
+void RMultiLayer::refreshChildArray() const
+{
+    if (walkChildrenAt == listChanges)
+        return;
+    fillChildren(walkChildren);
+    walkChildrenAt = listChanges;
+}
+
+template <class Test>
+bool RMultiLayer::everyChild(Test test) const
+{
+    if (!walkChildrenLent)
+        refreshChildArray();
+    if (walkChildrenAt != listChanges) {
+        for (RLayer* c = getFirstLayer(); c; c = nextOf(c))
+            if (!test(c))
+                return false;
+        return true;
+    }
+    const bool lent = walkChildrenLent;
+    walkChildrenLent = true;
+    bool all = true;
+    for (RLayer* c : walkChildren)
+        if (!test(c)) {
+            all = false;
+            break;
+        }
+    walkChildrenLent = lent;
+    return all;
+}
 
 RMultiLayer::RMultiLayer() : coverage(MSRect(-100000, -100000, 100000, 100000)), buffer(new RBitmap)
 {
@@ -209,6 +251,7 @@ void RMultiLayer::addLayer(RLayer* layer)
     }
     layer->parent = this;
     layer->lastAlpha = 0;
+    ++listChanges;
     forgetDrawnBounds();
     timeStateChanged();
 }
@@ -228,6 +271,7 @@ void RMultiLayer::removeLayer(RLayer* layer)
     layer->precopy(&vanish);
     layer->parent = nullptr;
     layer->unlink();
+    ++listChanges;
     forgetDrawnBounds();
     if (innermostWalk)
         DrawWalk::keep(*this, layer);
@@ -536,10 +580,7 @@ bool RMultiLayer::groupIdleOnTime() const
 {
     if (!ownHandlersIdle())
         return false;
-    for (RLayer* c = getFirstLayer(); c; c = nextOf(c))
-        if (!c->idleOnTimeKept())
-            return false;
-    return true;
+    return everyChild([](const RLayer* c) { return c->idleOnTimeKept(); });
 }
 
 SinceDrawn RMultiLayer::sinceDrawn(const FrameStamp* frame) const
@@ -552,10 +593,9 @@ SinceDrawn RMultiLayer::groupSinceDrawn(const FrameStamp* frame) const
     if (buffered || !placeSettled() || clipOn != lastClipOn || clipRect != lastClipRect || bufferRect != lastBufferRect
         || !dirty.isEmpty())
         return SinceDrawn::Changed;
-    for (RLayer* c = getFirstLayer(); c; c = nextOf(c))
-        if (c->sinceDrawnIn(frame) != SinceDrawn::Settled)
-            return SinceDrawn::Changed;
-    return SinceDrawn::Settled;
+    return everyChild([frame](const RLayer* c) { return c->sinceDrawnIn(frame) == SinceDrawn::Settled; })
+        ? SinceDrawn::Settled
+        : SinceDrawn::Changed;
 }
 
 MSRect RMultiLayer::drawnBounds(const MSPoint& at, float zoomAbove) const

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -335,6 +337,175 @@ TEST(LayerGroup, ChildrenTakenOutDuringADrawWalkLiveUntilItEnds)
     log.clear();
     group->copy(&data);
     EXPECT_EQ(log, (std::vector<std::string>{"first", "added"}));
+}
+
+// A layer that logs its draws and time steps; the first to be walked runs
+// the shared hook once.
+class WalkProbe : public RLayer {
+public:
+    WalkProbe(std::vector<std::string>* sink, std::string tag, std::function<void()>* sharedHook)
+        : log(sink), name(std::move(tag)), hook(sharedHook)
+    {
+        getProducer().addCallback(RMemberCallback<WalkProbe>::create(this, &WalkProbe::cb, nullptr, 5, 0, -1));
+    }
+    void copy(LayerCopyData*) override { walked(); }
+
+private:
+    bool cb(int32_t&, uint32_t id, RBasic*, void*)
+    {
+        if (id == kMsgTime)
+            walked();
+        return false;
+    }
+    void walked()
+    {
+        log->push_back(name);
+        if (*hook)
+            std::exchange(*hook, nullptr)();
+    }
+    std::vector<std::string>* log;
+    std::string name;
+    std::function<void()>* hook;
+};
+
+// Draws and time steps reach the children the list held when they began, in
+// list order (time steps from the top), whether the list changed between
+// walks or during the one before; a walk nested in one during which it
+// changed sees the list as it is then.
+TEST(LayerGroup, WalksFollowEveryChangeOfTheListBetweenAndDuringWalks)
+{
+    using Probes = std::map<std::string, PRBasic<WalkProbe>>;
+    struct Change {
+        const char* name;
+        std::function<void(RMultiLayer& group, RMultiLayer& other, Probes& p)> apply;
+    };
+    const Change changes[] = {
+        {"add", [](RMultiLayer& g, RMultiLayer&, Probes& p) { g.addLayer(p["d"]); }},
+        {"remove", [](RMultiLayer& g, RMultiLayer&, Probes& p) { g.removeLayer(p["b"]); }},
+        {"raise", [](RMultiLayer&, RMultiLayer&, Probes& p) { p["a"]->setPriority(5); }},
+        {"lower", [](RMultiLayer&, RMultiLayer&, Probes& p) { p["c"]->setPriority(-1); }},
+        {"same priority", [](RMultiLayer&, RMultiLayer&, Probes& p) { p["b"]->setPriority(1); }},
+        {"to another group", [](RMultiLayer&, RMultiLayer& o, Probes& p) { o.addLayer(p["c"]); }},
+        {"out and back", [](RMultiLayer& g, RMultiLayer&, Probes& p) {
+             g.removeLayer(p["b"]);
+             g.addLayer(p["b"]);
+         }},
+        {"all out, one in", [](RMultiLayer& g, RMultiLayer&, Probes& p) {
+             g.removeAllLayers();
+             g.addLayer(p["d"]);
+         }},
+    };
+    for (const bool timeStep : {false, true})
+        for (const bool during : {false, true})
+            for (const Change& change : changes) {
+                const std::string label = std::string(change.name) + (timeStep ? ", time step" : ", draw")
+                    + (during ? ", during a walk" : ", between walks");
+                std::vector<std::string> log;
+                std::function<void()> hook;
+                PRBasic<RMultiLayer> group(new RMultiLayer);
+                PRBasic<RMultiLayer> other(new RMultiLayer);
+                Probes probes;
+                std::map<const RLayer*, std::string> names;
+                const std::pair<const char*, int32_t> made[] = {{"a", 0}, {"b", 1}, {"c", 2}, {"d", 1}};
+                for (const auto& [name, priority] : made) {
+                    probes[name] = new WalkProbe(&log, name, &hook);
+                    probes[name]->setPriority(priority);
+                    names[probes[name]] = name;
+                    if (std::string(name) != "d")
+                        group->addLayer(probes[name]);
+                }
+                const auto walk = [&] {
+                    if (timeStep) {
+                        int32_t result = 0;
+                        group->getProducer().sendCallback(result, kMsgTime, new TimeNotify(nullptr, 1, 1));
+                    } else {
+                        LayerCopyData data;
+                        group->copy(&data);
+                    }
+                };
+                const auto listed = [&] {
+                    std::vector<std::string> order;
+                    for (RLayer* c = group->getFirstLayer(); c; c = group->getNextLayer(c))
+                        order.push_back(names[c]);
+                    if (timeStep)
+                        std::reverse(order.begin(), order.end());
+                    return order;
+                };
+                walk();
+                log.clear();
+                const std::vector<std::string> before = listed();
+                std::vector<std::string> after;
+                const auto apply = [&] {
+                    change.apply(*group, *other, probes);
+                    after = listed();
+                };
+                std::vector<std::string> expected;
+                if (during) {
+                    hook = [&] {
+                        apply();
+                        walk();
+                    };
+                    expected.push_back(before.front());
+                } else {
+                    apply();
+                }
+                walk();
+                if (during) {
+                    expected.insert(expected.end(), after.begin(), after.end());
+                    expected.insert(expected.end(), before.begin() + 1, before.end());
+                } else {
+                    expected = after;
+                }
+                EXPECT_EQ(log, expected) << label;
+                log.clear();
+                walk();
+                EXPECT_EQ(log, after) << label;
+            }
+}
+
+// A game's callback on a child's time step that adds a sprite never drawn
+// to the group and asks the group, whose walk is still delivering, whether
+// it is settled since drawn.
+class AddOnTime : public Linkable {
+public:
+    AddOnTime(RLayer& child, RMultiLayer& walked, RLayer& added) : group(walked), newcomer(added)
+    {
+        child.getProducer().addCallback(RMemberCallback<AddOnTime>::create(this, &AddOnTime::cb));
+    }
+    ~AddOnTime() override { removeAllLinks(); }
+
+    std::vector<SinceDrawn> answers;
+
+private:
+    bool cb(int32_t&, uint32_t id, RBasic*, void*)
+    {
+        if (id == kMsgTime) {
+            answers.push_back(group.sinceDrawn(nullptr));
+            group.addLayer(&newcomer);
+            answers.push_back(group.sinceDrawn(nullptr));
+        }
+        return false;
+    }
+    RMultiLayer& group;
+    RLayer& newcomer;
+};
+
+// A group asked while a walk over its children runs answers for the children
+// it has then, those added meanwhile included.
+TEST(LayerGroup, AnswersDuringAWalkCountChildrenAddedMeanwhile)
+{
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    PRBasic<RImageSprite> drawn(new RImageSprite);
+    drawn->setBitmap(solidBitmap(4, 4, 0x1234));
+    group->addLayer(drawn);
+    PRBasic<RImageSprite> added(new RImageSprite);
+    added->setBitmap(solidBitmap(4, 4, 0x4321));
+    AddOnTime game(*drawn, *group, *added);
+    collect(*group);
+    finishFrame(*group);
+    int32_t result = 0;
+    group->getProducer().sendCallback(result, kMsgTime, new TimeNotify(nullptr, 1, 1));
+    EXPECT_EQ(game.answers, (std::vector<SinceDrawn>{SinceDrawn::Settled, SinceDrawn::Changed}));
 }
 
 TEST(LayerGroup, RemovalDirtiesWhatTheChildCovered)

@@ -165,13 +165,7 @@ public:
     // number (without a frame, asked anew).
     SinceDrawn sinceDrawnIn(const FrameStamp* frame) const
     {
-        if (!frame)
-            return sinceDrawn(nullptr);
-        if (sinceDrawnAt != frame->number()) {
-            sinceDrawnAnswer = sinceDrawn(frame);
-            sinceDrawnAt = frame->number();
-        }
-        return sinceDrawnAnswer;
+        return frame && sinceDrawnAt == frame->number() ? sinceDrawnAnswer : sinceDrawnAnew(frame);
     }
 
     RMultiLayer* getParent() const { return parent; }
@@ -248,33 +242,36 @@ private:
         int32_t endMode;
     };
 
+    // sinceDrawnIn's answer when none is kept for the frame: asked and kept.
+    SinceDrawn sinceDrawnAnew(const FrameStamp* frame) const;
     void timeStep(DWORD now);
     static void callbacksChanged(void* layer) { static_cast<RLayer*>(layer)->timeStateChanged(); }
 
-    // idleOnTimeKept's answer; first, beside the list links a group's walk
-    // reads anyway.
+    // First the fields a frame's settledness check and a group's time step
+    // read of every child, beside the list links the walks read anyway:
+    // idleOnTimeKept's answer, sinceDrawnIn's answer and the frame number it
+    // is for (0: none), then the place and the place drawn last.
     mutable bool idleKept = false;
+    mutable SinceDrawn sinceDrawnAnswer = SinceDrawn::Unknown;
+    uint8_t alpha = 255;
+    uint8_t lastAlpha = 255;
+    mutable uint64_t sinceDrawnAt = 0;
+    int32_t priority = 0;
+    int32_t lastPriority = 0;
+    MSPoint offset;
+    MSPoint lastOffset;
+    float zBufferOffset = 0.0f;
+    float lastZBufferOffset = 0.0f;
+    float zoom = 1.0f;
+    float lastZoom = 1.0f;
+    RMultiLayer* parent = nullptr;
     Linkable linkable;
     CBProducer producer;
-    RMultiLayer* parent = nullptr;
-    int32_t priority = 0;
-    MSPoint offset;
-    uint8_t alpha = 255;
-    float zBufferOffset = 0.0f;
-    float zoom = 1.0f;
     int32_t clickThreshold = 128;
     int32_t hints = 0;
-    uint8_t lastAlpha = 255;
-    MSPoint lastOffset;
-    int32_t lastPriority = 0;
-    float lastZBufferOffset = 0.0f;
-    float lastZoom = 1.0f;
     std::vector<Binding> bindings;
     // ownHandlersIdle's answer about the callbacks, at the list's change
     // count it was worked out for (none yet: no list counts that far).
     mutable uint64_t ownCheckedAt = UINT64_MAX;
     mutable bool ownOnly = false;
-    // sinceDrawnIn's answer and the frame number it is for (0: none).
-    mutable uint64_t sinceDrawnAt = 0;
-    mutable SinceDrawn sinceDrawnAnswer = SinceDrawn::Unknown;
 };

@@ -114,19 +114,42 @@ private:
     // The children's walk at the buffer's origin.
     LayerCopyData bufferData(RRegion* region, int32_t mode, RBitmap* target, FrameStamp* frame) const;
 
-    StRBasic<RDList<RLayer>> children;
-    RRegion coverage;
-    RRegion dirty;
-    bool claimHits = false;
-    bool clipOn = false;
-    MSRect clipRect;
-    bool lastClipOn = false;
-    MSRect lastClipRect;
+    // Whether `test` holds for every child, in list order, read from the
+    // kept array where it is up to date; the array is not refilled while a
+    // test runs.
+    template <class Test>
+    bool everyChild(Test test) const;
+    // The children in list order into `out`.
+    void fillChildren(std::vector<RLayer*>& out) const;
+    // Fills walkChildren anew if the list changed since it was filled; only
+    // while it is not lent.
+    void refreshChildArray() const;
+
+    // The group's own state a settledness check reads first, then the
+    // children and their array: the walks over the children in progress
+    // (draws and event deliveries): the innermost, each naming the one it
+    // interrupted, and the array of children lent to one of them, the
+    // children at the list's change count walkChildrenAt (none yet: the count
+    // starts below it).
     bool buffered = false;
-    bool bufferAutosize = false;
-    GfxFormat bufferFormat;
+    bool clipOn = false;
+    bool lastClipOn = false;
+    bool claimHits = false;
+    mutable bool walkChildrenLent = false;
+    MSRect clipRect;
+    MSRect lastClipRect;
     MSRect bufferRect;
     MSRect lastBufferRect;
+    uint64_t listChanges = 0;
+    mutable uint64_t walkChildrenAt = UINT64_MAX;
+    mutable std::vector<RLayer*> walkChildren;
+    class DrawWalk;
+    DrawWalk* innermostWalk = nullptr;
+    StRBasic<RDList<RLayer>> children;
+    RRegion dirty;
+    RRegion coverage;
+    bool bufferAutosize = false;
+    GfxFormat bufferFormat;
     PRBasic<RBitmap> buffer;
     // drawnBounds' answer for the place and zoom it was asked for, while
     // boundsKept. A group keeps them only while every group below does.
@@ -134,11 +157,4 @@ private:
     mutable MSPoint boundsPlace;
     mutable float boundsZoom = 0.0f;
     mutable MSRect boundsArea;
-    // The walks over the children in progress (draws and event deliveries):
-    // the innermost, each naming the one it interrupted, and the array of
-    // children lent to one of them.
-    class DrawWalk;
-    DrawWalk* innermostWalk = nullptr;
-    std::vector<RLayer*> walkChildren;
-    bool walkChildrenLent = false;
 };
