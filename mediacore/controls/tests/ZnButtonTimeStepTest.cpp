@@ -292,8 +292,6 @@ TEST_F(ButtonTimeStep, EveryChangeAKeptIdleAnswerRestsOnReachesTheNextStep)
         for (const bool nested : {false, true}) {
             const std::string where = std::string(c.what) + (nested ? " (in a group)" : "");
             root.removeAllLayers();
-            // A load empties the images the clones share.
-            looks = makeLooks();
             ZnButton* button = addButton();
             RLayer* top = button;
             if (nested) {
