@@ -22,13 +22,6 @@ namespace {
     platform::fatalExit(text.c_str());
 }
 
-// containQuick with its four tests combined without branches: whether a
-// piece lies inside the rectangle it met follows no pattern.
-bool contains(const MSRect& r, const MSRect& p)
-{
-    return (p.x1 >= r.x1) & (p.x2 <= r.x2) & (p.y1 >= r.y1) & (p.y2 <= r.y2);
-}
-
 } // namespace
 
 template <class T>
@@ -271,7 +264,7 @@ void RRegion::merge(const MSRect& rect)
         if (i == rects.count) {
             if (!p.isEmpty())
                 appendRect(p);
-        } else if (!contains(rects.data[i], p)) {
+        } else if (!rects.data[i].containQuick(p)) {
             if (cut(piece, i))
                 continue;
         }
@@ -309,7 +302,7 @@ RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r
 {
     if (!disjoint)
         return PendingPiece{o, 0, 0};
-    return PendingPiece{o, i, LONG(contains(r, o))};
+    return PendingPiece{o, i, LONG(r.containQuick(o))};
 }
 
 LONG RRegion::firstOverlap(const PendingPiece& piece, const MSRect& p) const

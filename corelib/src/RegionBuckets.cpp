@@ -17,7 +17,7 @@ void lowerScalar(const RegionBucket& bucket, const MSRect& p, LONG from, LONG& b
         const RegionChunk& c = bucket.chunks[slot / kSlots];
         const uint32_t k = slot % kSlots;
         const LONG index = c.index[k];
-        if (index >= from && index < best && meetsPiece(p, MSRect(c.x1[k], c.y1[k], c.x2[k], c.y2[k])))
+        if (index >= from && index < best && MSRect(c.x1[k], c.y1[k], c.x2[k], c.y2[k]).overlapQuick(p))
             best = index;
     }
 }

@@ -38,21 +38,15 @@ enum class RegionLanes { Scalar, Sse2, Avx2 };
 
 struct RegionKernels {
     // The smallest list index at or above `from` among the entries that
-    // meet the normalized p (meetsPiece) in the buckets of rows first ..
-    // last (of the kRegionBuckets in `rows`) and in `extra`, or `none` if
-    // smaller. Every entry's index lies below none, at most INT32_MAX.
+    // meet the normalized p (MSRect::overlapQuick) in the buckets of rows
+    // first .. last (of the kRegionBuckets in `rows`) and in `extra`, or
+    // `none` if smaller. Every entry's index lies below none, at most
+    // INT32_MAX.
     LONG (*lowestHit)(const RegionBucket* rows, LONG first, LONG last, const RegionBucket& extra, const MSRect& p,
                       LONG from, LONG none);
     // The slot of the entry with list index `index` in b, or b.count.
     uint32_t (*locate)(const RegionBucket& b, LONG index);
 };
-
-// The overlap test of the merge, for a normalized piece p and any list
-// rectangle r; its four tests are combined without branches.
-inline bool meetsPiece(const MSRect& p, const MSRect& r)
-{
-    return (p.x1 < r.x2) & (p.x2 > r.x1) & (p.y1 < r.y2) & (p.y2 > r.y1);
-}
 
 // Whether this processor runs the kernels of `lanes`.
 bool regionLanesSupported(RegionLanes lanes);

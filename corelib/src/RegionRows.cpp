@@ -15,10 +15,10 @@ namespace {
 
 static_assert(sizeof(MSRect) == 4 * sizeof(int32_t), "the overlap test loads rectangles as four 32-bit edges");
 
-// meetsPiece in SSE2 registers (every x86-64 has them). With r = (x1, y1,
-// x2, y2) and p the same, r meets p when each lane of (r.x1, r.y1, p.x1,
-// p.y1) lies below that of (p.x2, p.y2, r.x2, r.y2); two unpacks form those
-// from r and p, and one comparison tests all four.
+// MSRect::overlapQuick in SSE2 registers (every x86-64 has them). With
+// r = (x1, y1, x2, y2) and p the same, r meets p when each lane of
+// (r.x1, r.y1, p.x1, p.y1) lies below that of (p.x2, p.y2, r.x2, r.y2); two
+// unpacks form those from r and p, and one comparison tests all four.
 class MeetsPiece {
 public:
     explicit MeetsPiece(const MSRect& p) : piece(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&p))) {}
@@ -38,7 +38,7 @@ private:
 class MeetsPiece {
 public:
     explicit MeetsPiece(const MSRect& p) : piece(p) {}
-    bool operator()(const MSRect& r) const { return meetsPiece(piece, r); }
+    bool operator()(const MSRect& r) const { return r.overlapQuick(piece); }
 
 private:
     MSRect piece;
@@ -70,7 +70,7 @@ LONG scanInBlocks(const MSRect* rects, LONG from, LONG count, Meets meets)
 
 LONG firstOverlapByScanScalar(const MSRect* rects, LONG from, LONG count, const MSRect& p)
 {
-    return scanInBlocks(rects, from, count, [&p](const MSRect& r) { return meetsPiece(p, r); });
+    return scanInBlocks(rects, from, count, [&p](const MSRect& r) { return r.overlapQuick(p); });
 }
 
 LONG firstOverlapByScan(const MSRect* rects, LONG from, LONG count, const MSRect& p)

@@ -25,7 +25,7 @@
 // Index of the first of rects[from .. count) that overlaps the normalized p,
 // or count, by scanning: with SSE2 (every x86-64 has it) where there is.
 LONG firstOverlapByScan(const MSRect* rects, LONG from, LONG count, const MSRect& p);
-// The same with meetsPiece, which the SSE2 test answers as.
+// The same with MSRect::overlapQuick, which the SSE2 test answers as.
 LONG firstOverlapByScanScalar(const MSRect* rects, LONG from, LONG count, const MSRect& p);
 
 class RegionRows {

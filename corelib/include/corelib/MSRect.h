@@ -121,10 +121,19 @@ public:
             && std::min(b.y1, b.y2) <= std::max(y1, y2) && std::max(b.y1, b.y2) >= std::min(y1, y2);
     }
 
-    // The same tests for normalized rectangles.
+    // The same tests for normalized rectangles. Containment and overlap of
+    // rectangles combine their four tests without branches: in a region
+    // merge whether a piece lies inside or meets a rectangle follows no
+    // pattern.
     constexpr bool containQuick(const MSPoint& p) const { return x1 <= p.x && p.x < x2 && y1 <= p.y && p.y < y2; }
-    constexpr bool containQuick(const MSRect& b) const { return b.x1 >= x1 && b.x2 <= x2 && b.y1 >= y1 && b.y2 <= y2; }
-    constexpr bool overlapQuick(const MSRect& b) const { return b.x1 < x2 && b.x2 > x1 && b.y1 < y2 && b.y2 > y1; }
+    constexpr bool containQuick(const MSRect& b) const
+    {
+        return (b.x1 >= x1) & (b.x2 <= x2) & (b.y1 >= y1) & (b.y2 <= y2);
+    }
+    constexpr bool overlapQuick(const MSRect& b) const
+    {
+        return (b.x1 < x2) & (b.x2 > x1) & (b.y1 < y2) & (b.y2 > y1);
+    }
     constexpr bool touchQuick(const MSRect& b) const { return b.x1 <= x2 && b.x2 >= x1 && b.y1 <= y2 && b.y2 >= y1; }
 
     // this = the bounding rectangle of a and b (normalized). Empty arguments
