@@ -118,9 +118,11 @@ void Canvas::createPen(size_t slot, int32_t style, int32_t width, COLORREF colou
         return;
     Object object;
     object.kind = Object::Kind::Pen;
+    // Capped before rounding: a huge or undefined scale (NaN fails the test
+    // too) draws with the widest pen rather than an unrepresentable one.
     const double scaled = std::fabs(width * scaleY());
-    object.pen = Pen{(style & 0x0F) == 5, static_cast<int32_t>(std::min<double>(std::lround(scaled), kMaxPenWidth)),
-                     colour};
+    const double capped = scaled <= kMaxPenWidth ? scaled : kMaxPenWidth;
+    object.pen = Pen{(style & 0x0F) == 5, static_cast<int32_t>(std::lround(capped)), colour};
     m_objects[slot] = object;
 }
 
