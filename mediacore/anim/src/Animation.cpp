@@ -105,8 +105,7 @@ AnimListAnim* Animation::findAnim(const MCString& name)
     return findAnim(path, MCString("default"), clip, MCString("default"));
 }
 
-AnimListAnim* Animation::findAnim(const MCString& path, const MCString& start, const MCString& name,
-                                  const MCString& end)
+AnimListList* Animation::clipFolder(const MCString& path) const
 {
     MCString rest = stripTrailing(path);
     AnimListList* folder = rootList;
@@ -115,7 +114,13 @@ AnimListAnim* Animation::findAnim(const MCString& path, const MCString& start, c
     } else if (rest.strLen() > 0 && isSeparator(rest.getStartAdr()[0])) {
         rest = MCString(rest.getStartAdr() + 1, rest.strLen() - 1);
     }
-    folder = walkPath(folder, rest);
+    return walkPath(folder, rest);
+}
+
+AnimListAnim* Animation::findAnim(const MCString& path, const MCString& start, const MCString& name,
+                                  const MCString& end)
+{
+    AnimListList* folder = clipFolder(path);
     return folder ? folder->findAnim(start, name, end) : nullptr;
 }
 
