@@ -156,19 +156,21 @@ void StateAnim::goState(const MCString& name)
 
     const MString& fromNow = currentPlan ? currentPlan->to : stateName;
     // The transition there, the one back and the state's clip, in one walk.
+    // They are held by the tree, which nothing below changes before the plan
+    // or the shown clip holds them: no callback runs until showState sends.
     const MCString fallback("default");
     ClipQuery steps[] = {{fromNow, fallback, name}, {name, fallback, fromNow}, {fallback, name, fallback}};
     if (AnimListList* folder = clipFolder(MCString()))
         folder->findAnims(steps);
-    PRBasic<AnimListAnim> walk = steps[0].found;
+    AnimListAnim* walk = steps[0].found;
     bool backwards = false;
     if (!walk) {
         walk = steps[1].found;
         backwards = true;
     }
-    PRBasic<AnimListAnim> target = steps[2].found;
+    AnimListAnim* target = steps[2].found;
     // Only a walk starts from the clip of the state left.
-    PRBasic<AnimListAnim> startClip;
+    AnimListAnim* startClip = nullptr;
     if (walk && target)
         startClip = stateClip(fromNow);
     if (!startClip || !walk || !target) {
