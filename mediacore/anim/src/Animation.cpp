@@ -95,14 +95,15 @@ void Animation::sendChanged()
 AnimListAnim* Animation::findAnim(const MCString& name)
 {
     const char* s = name.getStartAdr();
-    int32_t cut = name.strLen();
+    const int32_t n = name.strLen();
+    int32_t cut = n;
     while (cut > 0 && !isSeparator(s[cut - 1]))
         --cut;
-    if (cut == 0)
-        return findAnim(MCString(""), MCString("default"), name, MCString("default"));
-    MString path(MCString(s, cut - 1));
-    MString clip(MCString(s + cut, name.strLen() - cut));
-    return findAnim(path, MCString("default"), clip, MCString("default"));
+    // Views into the name: the folders before its last separator, the clip
+    // after it.
+    const MCString path = cut == 0 ? MCString() : MCString(s, cut - 1);
+    const MCString fallback("default");
+    return findAnim(path, fallback, MCString(s + cut, n - cut), fallback);
 }
 
 AnimListList* Animation::clipFolder(const MCString& path) const
