@@ -9,6 +9,8 @@
 
 #include <platform/Clock.h>
 
+#include <cstring>
+
 namespace {
 
 bool isSeparator(char c)
@@ -96,7 +98,10 @@ AnimListAnim* Animation::findAnim(const MCString& name)
 {
     const char* s = name.getStartAdr();
     const int32_t n = name.strLen();
-    int32_t cut = n;
+    // Most names have no folders: two fast searches tell, before the walk
+    // back to the last separator.
+    const auto size = static_cast<size_t>(n);
+    int32_t cut = n > 0 && (std::memchr(s, '/', size) || std::memchr(s, '\\', size)) ? n : 0;
     while (cut > 0 && !isSeparator(s[cut - 1]))
         --cut;
     // Views into the name: the folders before its last separator, the clip
@@ -108,6 +113,8 @@ AnimListAnim* Animation::findAnim(const MCString& name)
 
 AnimListList* Animation::clipFolder(const MCString& path) const
 {
+    if (path.strLen() == 0)
+        return baseList ? baseList : rootList;
     MCString rest = stripTrailing(path);
     AnimListList* folder = rootList;
     if (rest.strLen() == 0 && baseList) {
