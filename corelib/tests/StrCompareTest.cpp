@@ -65,6 +65,47 @@ TEST(StrCompare, ViewsWithZeroBytesCompareTheRestWithZeros)
     EXPECT_EQ(strcmp(MCNString("x\0", 2), MCNString("X", 1)), 1);
 }
 
+// The inline equality answers as strcmpci does, in both argument orders, for
+// folded letters, the high half of the table, zero bytes at the end of either
+// side, a difference only in the first, a middle or the last byte of short
+// and long texts, empty and missing views, and owning strings on either side.
+TEST(StrCompare, EqualityAgreesWithTheCaseInsensitiveComparison)
+{
+    const MCNString views[] = {
+        MCNString(),
+        MCNString(""),
+        MCNString("default"),
+        MCNString("DEFAULT"),
+        MCNString("defaulT"),
+        MCNString("defaults"),
+        MCNString("default\0", 8),
+        MCNString("default\0\0", 9),
+        MCNString("default\0x", 9),
+        MCNString("\0", 1),
+        MCNString("\xE4\xFF"),
+        MCNString("\xC4\x9F"),
+        MCNString("\xC4\x9E"),
+        MCNString("norm_idle"),
+        MCNString("norm_mouseover"),
+        MCNString("NORM_MOUSEOVEr"),
+        MCNString("norm_mouseovex"),
+        MCNString("norm_mXuseover"),
+        MCNString("abc"),
+        MCNString("aBd"),
+        MCNString("d"),
+    };
+    for (const MCNString& a : views)
+        for (const MCNString& b : views) {
+            const bool expected = strcmpci(a, b) == 0;
+            EXPECT_EQ(equalsci(a, b), expected) << a.strLen() << " vs " << b.strLen();
+            EXPECT_EQ(equalsci(MString(a), b), expected) << a.strLen() << " vs " << b.strLen();
+            EXPECT_EQ(equalsci(a, MString(b)), expected) << a.strLen() << " vs " << b.strLen();
+            EXPECT_EQ(equalsci(MString(a), MString(b)), expected) << a.strLen() << " vs " << b.strLen();
+        }
+    EXPECT_TRUE(equalsci(MString("Norm_Idle"), "norm_idle"));
+    EXPECT_FALSE(equalsci(MString("norm_idle"), "norm_idlf"));
+}
+
 TEST(StrCompare, NullTextsAndEmptyViews)
 {
     EXPECT_EQ(strcmpci(kNull, kNull), 0);

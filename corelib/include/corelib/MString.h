@@ -7,6 +7,7 @@
 
 #include <corelib/ISerializable.h>
 #include <corelib/MCString.h>
+#include <corelib/MCharset.h>
 
 #include <bit>
 #include <concepts>
@@ -14,7 +15,6 @@
 #include <cstring>
 
 class IFile;
-class MCharset;
 class MString;
 
 class MTempString : public virtual ISerializable {
@@ -285,6 +285,65 @@ template <class A, class B>
 int strcmpci(A const& a, B const& b)
 {
     return strcmpci(corelib_detail::compared(a), corelib_detail::compared(b));
+}
+namespace corelib_detail {
+// Whether n bytes are the same, a word at a time; the last word overlaps.
+inline bool sameBytes(unsigned char const* a, unsigned char const* b, int32_t n)
+{
+    const auto word64 = [](unsigned char const* p) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    const auto word32 = [](unsigned char const* p) {
+        uint32_t w = 0;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    if (n >= 8) {
+        for (int32_t i = 0; i + 8 < n; i += 8)
+            if (word64(a + i) != word64(b + i))
+                return false;
+        return word64(a + n - 8) == word64(b + n - 8);
+    }
+    if (n >= 4)
+        return word32(a) == word32(b) && word32(a + n - 4) == word32(b + n - 4);
+    for (int32_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+} // namespace corelib_detail
+
+// strcmpci(a, b) == 0, answered inline for look-ups that test many names. A
+// shorter a never equals; a longer a equals only where its rest folds as the
+// zeros the shorter side gives, which is tested first as it mostly fails at
+// once. The common part is compared as bytes first and folded only when they
+// differ.
+inline bool equalsci(MCString const& a, MCString const& b)
+{
+    const int32_t na = a.strLen();
+    const int32_t nb = b.strLen();
+    if (na < nb)
+        return false;
+    const auto* pa = reinterpret_cast<unsigned char const*>(a.getStartAdr());
+    const auto* pb = reinterpret_cast<unsigned char const*>(b.getStartAdr());
+    unsigned char const* fold = int_touppertable;
+    for (int32_t i = nb; i < na; ++i)
+        if (fold[pa[i]] != fold[0])
+            return false;
+    if (corelib_detail::sameBytes(pa, pb, nb))
+        return true;
+    for (int32_t i = 0; i < nb; ++i)
+        if (pa[i] != pb[i] && fold[pa[i]] != fold[pb[i]])
+            return false;
+    return true;
+}
+template <class A, class B>
+    requires corelib_detail::HasOwningString<A, B>
+bool equalsci(A const& a, B const& b)
+{
+    return equalsci(MCString(corelib_detail::compared(a)), MCString(corelib_detail::compared(b)));
 }
 template <class A, class B>
     requires corelib_detail::HasOwningString<A, B>

@@ -52,22 +52,34 @@ void AnimListList::addAnimBefore(AnimListElem* node, AnimListElem* before)
 AnimListList* AnimListList::findPath(const MCString& name)
 {
     for (AnimListElem* e = children.getFirst(); e; e = anim_detail::nextOf(e))
-        if (e->getCID() == AnimListList::kCID && strcmpci(e->getName(), name) == 0)
+        if (e->getCID() == AnimListList::kCID && equalsci(e->getName(), name))
             return static_cast<AnimListList*>(e);
     return nullptr;
 }
 
 AnimListAnim* AnimListList::findAnim(const MCString& start, const MCString& name, const MCString& end)
 {
-    for (AnimListElem* e = children.getFirst(); e; e = anim_detail::nextOf(e)) {
+    ClipQuery query{start, name, end};
+    findAnims(std::span<ClipQuery>(&query, 1));
+    return query.found;
+}
+
+void AnimListList::findAnims(std::span<ClipQuery> queries)
+{
+    size_t open = queries.size();
+    for (ClipQuery& q : queries)
+        q.found = nullptr;
+    for (AnimListElem* e = children.getFirst(); e && open > 0; e = anim_detail::nextOf(e)) {
         if (e->getCID() != AnimListAnim::kCID)
             continue;
         auto* clip = static_cast<AnimListAnim*>(e);
-        if (strcmpci(clip->getName(), name) == 0 && strcmpci(clip->getStartState(), start) == 0 &&
-            strcmpci(clip->getEndState(), end) == 0)
-            return clip;
+        for (ClipQuery& q : queries)
+            if (!q.found && equalsci(clip->getName(), q.name) && equalsci(clip->getStartState(), q.start) &&
+                equalsci(clip->getEndState(), q.end)) {
+                q.found = clip;
+                --open;
+            }
     }
-    return nullptr;
 }
 
 ZnArray<RMString>* AnimListList::getAnimNameList()

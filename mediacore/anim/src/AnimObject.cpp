@@ -80,14 +80,20 @@ bool AnimObject::setChannels(int32_t channels)
     return true;
 }
 
+// The frames are handed out without a reference: a choice between a holder
+// and null would make a holder of both and count the reference twice.
 AnimFrameImage* AnimObject::getBaseFrame(int32_t channel) const
 {
-    return channel >= 0 && channel < channelCount ? baseFrames[static_cast<size_t>(channel)] : nullptr;
+    if (channel < 0 || channel >= channelCount)
+        return nullptr;
+    return baseFrames[static_cast<size_t>(channel)];
 }
 
 AnimFrameImage* AnimObject::getCurrentFrame(int32_t channel) const
 {
-    return channel >= 0 && channel < channelCount ? currentFrames[static_cast<size_t>(channel)] : nullptr;
+    if (channel < 0 || channel >= channelCount)
+        return nullptr;
+    return currentFrames[static_cast<size_t>(channel)];
 }
 
 void AnimObject::setBaseFrame(int32_t channel, AnimFrameImage* frame)

@@ -9,6 +9,8 @@
 
 #include <platform/Clock.h>
 
+#include <cstring>
+
 namespace {
 
 bool isSeparator(char c)
@@ -95,19 +97,24 @@ void Animation::sendChanged()
 AnimListAnim* Animation::findAnim(const MCString& name)
 {
     const char* s = name.getStartAdr();
-    int32_t cut = name.strLen();
+    const int32_t n = name.strLen();
+    // Most names have no folders: two fast searches tell, before the walk
+    // back to the last separator.
+    const auto size = static_cast<size_t>(n);
+    int32_t cut = n > 0 && (std::memchr(s, '/', size) || std::memchr(s, '\\', size)) ? n : 0;
     while (cut > 0 && !isSeparator(s[cut - 1]))
         --cut;
-    if (cut == 0)
-        return findAnim(MCString(""), MCString("default"), name, MCString("default"));
-    MString path(MCString(s, cut - 1));
-    MString clip(MCString(s + cut, name.strLen() - cut));
-    return findAnim(path, MCString("default"), clip, MCString("default"));
+    // Views into the name: the folders before its last separator, the clip
+    // after it.
+    const MCString path = cut == 0 ? MCString() : MCString(s, cut - 1);
+    const MCString fallback("default");
+    return findAnim(path, fallback, MCString(s + cut, n - cut), fallback);
 }
 
-AnimListAnim* Animation::findAnim(const MCString& path, const MCString& start, const MCString& name,
-                                  const MCString& end)
+AnimListList* Animation::clipFolder(const MCString& path) const
 {
+    if (path.strLen() == 0)
+        return baseList ? baseList : rootList;
     MCString rest = stripTrailing(path);
     AnimListList* folder = rootList;
     if (rest.strLen() == 0 && baseList) {
@@ -115,7 +122,13 @@ AnimListAnim* Animation::findAnim(const MCString& path, const MCString& start, c
     } else if (rest.strLen() > 0 && isSeparator(rest.getStartAdr()[0])) {
         rest = MCString(rest.getStartAdr() + 1, rest.strLen() - 1);
     }
-    folder = walkPath(folder, rest);
+    return walkPath(folder, rest);
+}
+
+AnimListAnim* Animation::findAnim(const MCString& path, const MCString& start, const MCString& name,
+                                  const MCString& end)
+{
+    AnimListList* folder = clipFolder(path);
     return folder ? folder->findAnim(start, name, end) : nullptr;
 }
 

@@ -28,7 +28,7 @@ int32_t framesOf(const AnimListAnim* clip)
 
 bool sameName(const MCString& a, const MCString& b)
 {
-    return strcmpci(a, b) == 0;
+    return equalsci(a, b);
 }
 
 } // namespace
@@ -46,11 +46,6 @@ StateAnim::~StateAnim()
 AnimListAnim* StateAnim::stateClip(const MCString& name)
 {
     return findAnim(MCString(""), MCString("default"), name, MCString("default"));
-}
-
-AnimListAnim* StateAnim::transition(const MCString& from, const MCString& to)
-{
-    return findAnim(MCString(""), from, MCString("default"), to);
 }
 
 void StateAnim::dropPlans()
@@ -160,15 +155,22 @@ void StateAnim::goState(const MCString& name)
     queue.removeAll();
 
     const MString& fromNow = currentPlan ? currentPlan->to : stateName;
-    PRBasic<AnimListAnim> walk = transition(fromNow, name);
+    // The transition there, the one back and the state's clip, in one walk.
+    // They are held by the tree, which nothing below changes before the plan
+    // or the shown clip holds them: no callback runs until showState sends.
+    const MCString fallback("default");
+    ClipQuery steps[] = {{fromNow, fallback, name}, {name, fallback, fromNow}, {fallback, name, fallback}};
+    if (AnimListList* folder = clipFolder(MCString()))
+        folder->findAnims(steps);
+    AnimListAnim* walk = steps[0].found;
     bool backwards = false;
     if (!walk) {
-        walk = transition(name, fromNow);
+        walk = steps[1].found;
         backwards = true;
     }
-    PRBasic<AnimListAnim> target = stateClip(name);
+    AnimListAnim* target = steps[2].found;
     // Only a walk starts from the clip of the state left.
-    PRBasic<AnimListAnim> startClip;
+    AnimListAnim* startClip = nullptr;
     if (walk && target)
         startClip = stateClip(fromNow);
     if (!startClip || !walk || !target) {

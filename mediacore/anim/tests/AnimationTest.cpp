@@ -43,6 +43,9 @@ TEST_F(AnimationLayer, BareNamesSearchTheBaseListAndPathsTheRoot)
     EXPECT_EQ(animation.getBaseList(), walkers);
     EXPECT_EQ(animation.findAnim("idle"), inner) << "bare name in the base list";
     EXPECT_EQ(animation.findAnim("people/walkers/", "default", "idle", "default"), inner);
+    EXPECT_EQ(animation.findAnim("/idle"), inner) << "an empty path before the separator: the base list";
+    EXPECT_EQ(animation.findAnim("people/walkers/"), nullptr) << "no clip name after the last separator";
+    EXPECT_EQ(animation.findAnim("PEOPLE\\walkers/IDLE"), inner);
     animation.setBaseList("people/nobody");
     EXPECT_EQ(animation.getBaseList(), nullptr);
     EXPECT_EQ(animation.findAnim("idle"), top) << "no base list: the root";

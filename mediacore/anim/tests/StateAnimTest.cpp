@@ -275,6 +275,69 @@ TEST_F(StateAnimation, AWalkNeedsTheStateLeftATransitionAndTheTarget)
     }
 }
 
+// A state change takes the first clip of each kind, whatever the case of its
+// names and wherever the other kinds stand among them: the transition there,
+// the one back when there is none, the state left and the target. With a base
+// list its folder is searched and the root's clips are not.
+TEST_F(StateAnimation, AStateChangeTakesTheFirstClipOfEachKind)
+{
+    for (const bool inBase : {false, true}) {
+        const std::string where = inBase ? "in the base list" : "in the root";
+        StRBasic<StateAnim> walker;
+        AnimListList* root = walker.getRootList();
+        AnimListList* folder = inBase ? addFolder(walker, root, "Sub") : root;
+        const auto add = [&](AnimListList* into, const char* name, const char* from, const char* to) {
+            AnimListAnim* c = addClip(walker, into, name, 4, {{1, 0, 1}});
+            c->setFPS(10);
+            c->setStartState(from);
+            c->setEndState(to);
+            return c;
+        };
+        if (inBase) {
+            add(root, "a", "default", "default");
+            add(root, "default", "a", "b");
+            add(root, "b", "default", "default");
+        }
+        AnimListAnim* back = add(folder, "Default", "B", "A");
+        AnimListAnim* firstA = add(folder, "A", "DEFAULT", "Default");
+        add(folder, "a", "default", "default");
+        AnimListAnim* forward = add(folder, "default", "a", "b");
+        AnimListAnim* firstB = add(folder, "b", "default", "default");
+        add(folder, "DEFAULT", "A", "B");
+        add(folder, "B", "default", "default");
+        add(folder, "default", "b", "a");
+        for (AnimListAnim* c : {firstA, firstB})
+            c->setAnzFrames(1);
+        if (inBase)
+            walker.setBaseList("sub");
+        walker.setState("a");
+        EXPECT_EQ(walker.getCurrentClip(), firstA) << where;
+
+        const auto tickBy = [&](DWORD ms) {
+            platform::advanceClock(ms);
+            const int32_t t = static_cast<int32_t>(GetTickCount());
+            int32_t result = 0;
+            walker.getProducer().sendCallback(result, kMsgTime, new TimeNotify(nullptr, t, t));
+        };
+        walker.goState("b");
+        tickBy(0);
+        EXPECT_EQ(walker.getCurrentClip(), firstA) << where << ": starts from the state left";
+        tickBy(100);
+        EXPECT_EQ(walker.getCurrentClip(), forward) << where;
+        EXPECT_EQ(walker.getCurrentFrame(), 0) << where;
+        tickBy(500);
+        EXPECT_EQ(walker.getCurrentClip(), firstB) << where;
+
+        // The transition back stands first of all.
+        walker.goState("a");
+        tickBy(100);
+        EXPECT_EQ(walker.getCurrentClip(), back) << where;
+        EXPECT_EQ(walker.getCurrentFrame(), 0) << where;
+        tickBy(500);
+        EXPECT_EQ(walker.getCurrentClip(), firstA) << where;
+    }
+}
+
 // A state animation of its own class sends no state change while only its
 // own handlers listen; a callback put in at any time hears every change
 // made while it is in.

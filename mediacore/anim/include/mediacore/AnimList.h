@@ -14,6 +14,7 @@
 #include <corelib/ZnArray.h>
 
 #include <cstdint>
+#include <span>
 
 class Animation;
 
@@ -37,6 +38,14 @@ private:
 
 class AnimListAnim;
 
+// One look-up of AnimListList::findAnim; `found` holds its answer once asked.
+struct ClipQuery {
+    MCString start;
+    MCString name;
+    MCString end;
+    AnimListAnim* found = nullptr;
+};
+
 class AnimListList : public AnimListElem {
 public:
     static constexpr int32_t kCID = 4108;
@@ -55,6 +64,8 @@ public:
     void addAnimBefore(AnimListElem* node, AnimListElem* before);
     AnimListList* findPath(const MCString& name);
     AnimListAnim* findAnim(const MCString& start, const MCString& name, const MCString& end);
+    // Answers every query as findAnim would, in one walk over the children.
+    void findAnims(std::span<ClipQuery> queries);
     // A new array of the names of the clip children; the caller owns it.
     ZnArray<RMString>* getAnimNameList();
 

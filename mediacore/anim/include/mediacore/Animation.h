@@ -91,6 +91,10 @@ public:
     RBitmap* getMask(MSPoint* offset);
 
 protected:
+    // The folder findAnim searches for `path`: the base list (else the root)
+    // for an empty path, else the folders named from the root; null when one
+    // is missing.
+    AnimListList* clipFolder(const MCString& path) const;
     // Resolves the base list, base clip and add-buffer clips against the
     // current tree without telling anyone.
     void resolveStateData();

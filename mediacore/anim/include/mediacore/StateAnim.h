@@ -84,7 +84,6 @@ public:
 
 private:
     AnimListAnim* stateClip(const MCString& name);
-    AnimListAnim* transition(const MCString& from, const MCString& to);
     void dropPlans();
     void resetForLoad();
     void append(StateAnimPlan* plan);
