@@ -254,6 +254,10 @@ void RMultiLayer::addLayer(RLayer* layer)
     ++listChanges;
     forgetDrawnBounds();
     timeStateChanged();
+    // The new child is drawn as if it was invisible before, and the group
+    // has a new child.
+    layer->drawnStateChanged();
+    drawnStateChanged();
 }
 
 void RMultiLayer::removeLayer(RLayer* layer)
@@ -273,6 +277,7 @@ void RMultiLayer::removeLayer(RLayer* layer)
     layer->unlink();
     ++listChanges;
     forgetDrawnBounds();
+    drawnStateChanged();
     if (innermostWalk)
         DrawWalk::keep(*this, layer);
 }
@@ -285,12 +290,34 @@ void RMultiLayer::removeAllLayers()
 
 void RMultiLayer::setClipRect(const MSRect& rect)
 {
+    drawnStateChanged();
     clipRect = rect;
     clipOn = true;
 }
 
+void RMultiLayer::clearClipRect()
+{
+    drawnStateChanged();
+    clipOn = false;
+}
+
+void RMultiLayer::addOddDirty(const MSRect& rect)
+{
+    drawnStateChanged();
+    dirty.add(rect);
+}
+
+RRegion& RMultiLayer::getDirtyRegion()
+{
+    // Written through the reference at any time from now on.
+    dirtyHandedOut = true;
+    drawnStateChanged();
+    return dirty;
+}
+
 void RMultiLayer::setBufferAutosize(const GfxFormat& format)
 {
+    drawnStateChanged();
     buffered = true;
     bufferAutosize = true;
     bufferFormat = format;
@@ -299,6 +326,7 @@ void RMultiLayer::setBufferAutosize(const GfxFormat& format)
 
 void RMultiLayer::setBufferSized(const GfxFormat& format, const MSRect& rect)
 {
+    drawnStateChanged();
     buffered = true;
     bufferAutosize = false;
     bufferFormat = format;
@@ -593,9 +621,19 @@ SinceDrawn RMultiLayer::groupSinceDrawn(const FrameStamp* frame) const
     if (buffered || !placeSettled() || clipOn != lastClipOn || clipRect != lastClipRect || bufferRect != lastBufferRect
         || !dirty.isEmpty())
         return SinceDrawn::Changed;
-    return everyChild([frame](const RLayer* c) { return c->sinceDrawnIn(frame) == SinceDrawn::Settled; })
-        ? SinceDrawn::Settled
-        : SinceDrawn::Changed;
+    // A child may answer Settled for this frame without keeping it (it
+    // changed after it was asked): the group then keeps no answer either.
+    const uint64_t epoch = FrameStamp::keptEpoch();
+    bool everyKept = !dirtyHandedOut;
+    const bool settled = everyChild([frame, epoch, &everyKept](const RLayer* c) {
+        if (c->sinceDrawnIn(frame) != SinceDrawn::Settled)
+            return false;
+        everyKept = everyKept && c->keepsSettled(epoch);
+        return true;
+    });
+    if (!everyKept)
+        refuseKeeping();
+    return settled ? SinceDrawn::Settled : SinceDrawn::Changed;
 }
 
 MSRect RMultiLayer::drawnBounds(const MSPoint& at, float zoomAbove) const

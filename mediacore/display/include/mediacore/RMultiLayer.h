@@ -54,10 +54,12 @@ public:
     // A hit on any child answers with the group.
     void setClaimHits(bool claim) { claimHits = claim; }
     void setClipRect(const MSRect& rect);
-    void clearClipRect() { clipOn = false; }
+    void clearClipRect();
     // Group coordinates.
-    void addOddDirty(const MSRect& rect) { dirty.add(rect); }
-    RRegion& getDirtyRegion() override { return dirty; }
+    void addOddDirty(const MSRect& rect);
+    // Writable: from the first call on, the group keeps no settled answer
+    // across frames.
+    RRegion& getDirtyRegion() override;
 
     void setBufferAutosize(const GfxFormat& format);
     void setBufferSized(const GfxFormat& format, const MSRect& rect);
@@ -135,6 +137,7 @@ private:
     bool clipOn = false;
     bool lastClipOn = false;
     bool claimHits = false;
+    bool dirtyHandedOut = false;
     mutable bool walkChildrenLent = false;
     MSRect clipRect;
     MSRect lastClipRect;
