@@ -316,14 +316,20 @@ void RLayer::timeStep(DWORD now)
 
 void RLayer::timeStateChanged()
 {
-    for (RLayer* up = this; up && up->idleKept; up = up->parent)
+    for (RLayer* up = this; up && up->idleKept; up = up->parent) {
         up->idleKept = false;
+        if (up->parent)
+            up->parent->markChild(up->parent->activeBits, up);
+    }
 }
 
 void RLayer::drawnStateChanged()
 {
-    for (RLayer* up = this; up && up->settledSince != kNoneKept; up = up->parent)
+    for (RLayer* up = this; up && up->settledSince != kNoneKept; up = up->parent) {
         up->settledSince = kNoneKept;
+        if (up->parent)
+            up->parent->markChild(up->parent->unkeptBits, up);
+    }
 }
 
 bool RLayer::cbLayer(int32_t& result, uint32_t id, RBasic* param, void*)

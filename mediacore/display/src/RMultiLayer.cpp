@@ -6,6 +6,7 @@
 #include <corelib/Rounding.h>
 #include <platform/MessageBox.h>
 
+#include <bit>
 #include <span>
 #include <typeinfo>
 #include <vector>
@@ -138,6 +139,18 @@ public:
 
     std::span<RLayer* const> layers() const { return *held; }
 
+    // Calls visit(child) for the children of a frame's walk that may not be
+    // settled, in list order: every one that keeps no settled answer; every
+    // one from the moment the epoch moves (the code walked may have changed
+    // anything), the group is destroyed, and in a nested walk.
+    template <class Visit>
+    void eachUnkept(FrameStamp* frame, Visit visit) const;
+    // Calls visit(child) from the top down for the children that may not be
+    // idle on a time step: every one that keeps no idle answer; every one
+    // from the moment the group is destroyed, and in a nested walk.
+    template <class Visit>
+    void eachActiveFromTop(Visit visit) const;
+
     // A child taken out of the group while walks run on it.
     static void keep(RMultiLayer& group, RLayer* child)
     {
@@ -169,6 +182,72 @@ private:
     std::vector<PRBasic<RLayer>> kept;
 };
 
+template <class Visit>
+void RMultiLayer::DrawWalk::eachUnkept(FrameStamp* frame, Visit visit) const
+{
+    const std::span<RLayer* const> all = layers();
+    size_t next = 0;
+    if (frame && borrowed) {
+        const uint64_t epoch = FrameStamp::keptEpoch();
+        std::vector<uint64_t>& bits = group->unkeptBits;
+        if (group->unkeptAt != epoch) {
+            bits.assign((all.size() + 63) / 64, ~uint64_t{0});
+            group->unkeptAt = epoch;
+        }
+        for (;;) {
+            // The first marked child from `next` on; the bits are read anew
+            // after each visit, which may have marked later children.
+            size_t word = next / 64;
+            uint64_t marked = word < bits.size() ? bits[word] & (~uint64_t{0} << (next % 64)) : 0;
+            while (!marked && ++word < bits.size())
+                marked = bits[word];
+            const size_t at = word * 64 + size_t(std::countr_zero(marked));
+            if (!marked || at >= all.size())
+                return;
+            RLayer* child = all[at];
+            visit(child);
+            next = at + 1;
+            if (!group || FrameStamp::keptEpoch() != epoch)
+                break;
+            if (child->keepsSettled(epoch))
+                bits[word] &= ~(uint64_t{1} << (at % 64));
+        }
+    }
+    for (size_t i = next; i < all.size(); ++i)
+        visit(all[i]);
+}
+
+template <class Visit>
+void RMultiLayer::DrawWalk::eachActiveFromTop(Visit visit) const
+{
+    const std::span<RLayer* const> all = layers();
+    // The children from `end` on are passed.
+    size_t end = all.size();
+    if (borrowed) {
+        const std::vector<uint64_t>& bits = group->activeBits;
+        for (;;) {
+            // The last marked child before `end`; the bits are read anew
+            // after each visit, which may have marked earlier children.
+            size_t word = end / 64;
+            uint64_t marked = end % 64 == 0 ? 0 : bits[word] & ~(~uint64_t{0} << (end % 64));
+            while (!marked && word > 0)
+                marked = bits[--word];
+            if (!marked)
+                return;
+            const size_t at = word * 64 + 63 - size_t(std::countl_zero(marked));
+            RLayer* child = all[at];
+            visit(child);
+            end = at;
+            if (!group)
+                break;
+            if (child->idleKept)
+                group->activeBits[word] &= ~(uint64_t{1} << (at % 64));
+        }
+    }
+    while (end > 0)
+        visit(all[--end]);
+}
+
 void RMultiLayer::fillChildren(std::vector<RLayer*>& out) const
 {
     out.clear();
@@ -182,6 +261,17 @@ void RMultiLayer::refreshChildArray() const
         return;
     fillChildren(walkChildren);
     walkChildrenAt = listChanges;
+    for (size_t i = 0; i < walkChildren.size(); ++i)
+        walkChildren[i]->indexInGroup = uint32_t(i);
+    unkeptAt = UINT64_MAX;
+    activeBits.assign((walkChildren.size() + 63) / 64, ~uint64_t{0});
+}
+
+void RMultiLayer::markChild(std::vector<uint64_t>& bits, const RLayer* child) const
+{
+    const size_t i = child->indexInGroup;
+    if (i < walkChildren.size() && walkChildren[i] == child && i / 64 < bits.size())
+        bits[i / 64] |= uint64_t{1} << (i % 64);
 }
 
 template <class Test>
@@ -390,7 +480,14 @@ bool RMultiLayer::drawsNothing(const RLayer* child, const MSPoint& at, LayerCopy
         shared.boundsAt = shared.frame->number();
     }
     const MSRect area = clippedTo(child->drawnBounds(at, shared.zoom), shared.clipOn, shared.clip);
-    return !area.overlap(shared.dirtyBounds);
+    if (!area.overlap(shared.dirtyBounds))
+        return true;
+    // A copy draws only over the pieces its drawn bounds meet.
+    if (!shared.pieces || !shared.pieces->describes(shared.dirty))
+        return false;
+    bool meets = false;
+    shared.pieces->forEachMeeting(area, [&meets](LONG) { meets = true; });
+    return !meets;
 }
 
 bool RMultiLayer::placeChanged() const
@@ -417,15 +514,20 @@ void RMultiLayer::precopy(LayerCopyData* data)
     // Over a steady record each child's record is steady too: a settled
     // child has nothing to collect.
     const bool steadyHere = !changed && steady(walk);
-    for (RLayer* child : held.layers()) {
+    const auto visit = [&](RLayer* child) {
         const SinceDrawn since = walk.frame || steadyHere ? child->sinceDrawnIn(walk.frame) : SinceDrawn::Unknown;
         if (steadyHere && since == SinceDrawn::Settled)
-            continue;
+            return;
         LayerCopyData c = shared;
         placeChild(walk, child, c);
         child->precopy(&c);
         afterWalking(walk.frame, since);
-    }
+    };
+    if (steadyHere)
+        held.eachUnkept(walk.frame, visit);
+    else
+        for (RLayer* child : held.layers())
+            visit(child);
     if (data->mode == kCollectAll || !data->dirty)
         return;
     // The group's own dirty area holds what vanished from it (children taken
@@ -581,16 +683,16 @@ void RMultiLayer::postcopy(LayerCopyData* data)
     const DrawWalk held(*this);
     LayerCopyData shared;
     groupData(*data, shared);
-    for (RLayer* child : held.layers()) {
+    held.eachUnkept(data->frame, [&](RLayer* child) {
         // A settled child has nothing new to record.
         const SinceDrawn since = child->sinceDrawnIn(data->frame);
         if (since == SinceDrawn::Settled)
-            continue;
+            return;
         LayerCopyData c = shared;
         placeChild(*data, child, c);
         child->postcopy(&c);
         afterWalking(data->frame, since);
-    }
+    });
     forgetDrawnBounds();
     dirty.clear();
     lastClipOn = clipOn;
@@ -675,13 +777,17 @@ bool RMultiLayer::cbThisPre(int32_t& result, uint32_t id, RBasic* param, void*)
     case kMsgKeyStateDown:
     case kMsgKeyStateUp: {
         const DrawWalk held(*this);
-        const std::span<RLayer* const> layers = held.layers();
-        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if (id == kMsgTime) {
             // A child in which the time step would change nothing is passed by.
-            if (id == kMsgTime && (*it)->idleOnTimeKept())
-                continue;
-            (*it)->getProducer().sendCallbackHeld(result, id, param);
+            held.eachActiveFromTop([&](RLayer* child) {
+                if (!child->idleOnTimeKept())
+                    child->getProducer().sendCallbackHeld(result, id, param);
+            });
+            return false;
         }
+        const std::span<RLayer* const> layers = held.layers();
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+            (*it)->getProducer().sendCallbackHeld(result, id, param);
         return false;
     }
     case kMsgMouseWheel:

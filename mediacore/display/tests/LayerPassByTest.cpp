@@ -505,6 +505,120 @@ TEST(LayerPassBy, ButtonAnswersKeptAcrossFramesFollowEveryChangeAsAWalkOverEvery
     platform::disableManualClock();
 }
 
+// A group wider than one word of its marks of children that keep no
+// settled answer: 150 sprites on a grid, a quarter of them in a group of
+// their own among them, sharing a few bitmaps; optionally a game's sprite
+// among the children that moves another sprite or changes a shared bitmap in
+// the middle of its walks.
+struct WideScene {
+    PRBasic<RMultiLayer> root;
+    PRBasic<RMultiLayer> inner;
+    std::vector<PRBasic<RImageSprite>> sprites;
+    std::vector<PRBasic<RBitmap>> bitmaps;
+    PRBasic<MeddlingSprite> meddler;
+    PRBasic<RBitmap> frame;
+};
+
+constexpr int kWide = 150;
+
+template <class Group, class Sprite>
+WideScene makeWideScene(bool meddling)
+{
+    WideScene scene;
+    std::mt19937 rng(77);
+    scene.root = new Group;
+    scene.inner = new Group;
+    scene.inner->setOffset(MSPoint(3, 2));
+    scene.inner->setPriority(75);
+    scene.frame = PRBasic<RBitmap>(makeBitmap(6, kW, kH).release());
+    for (int i = 0; i < kBitmaps; ++i) {
+        scene.bitmaps.emplace_back(makeBitmap(6, 6 + i, 5 + i).release());
+        randomize(*scene.bitmaps.back(), rng);
+    }
+    for (int i = 0; i < kWide; ++i) {
+        scene.sprites.emplace_back(new Sprite);
+        scene.sprites.back()->setBitmap(scene.bitmaps[size_t(i % kBitmaps)]);
+        scene.sprites.back()->setOffset(MSPoint(i % 15 * 10 + 2, i / 15 * 11 + 1));
+        scene.sprites.back()->setPriority(i);
+        (i % 4 == 1 ? scene.inner : scene.root)->addLayer(scene.sprites.back());
+    }
+    scene.root->addLayer(scene.inner);
+    if (meddling) {
+        scene.meddler = new MeddlingSprite;
+        scene.meddler->setBitmap(scene.bitmaps[0]);
+        scene.meddler->setOffset(MSPoint(70, 50));
+        scene.meddler->setPriority(64);
+        scene.root->addLayer(scene.meddler);
+    }
+    return scene;
+}
+
+// Half the changes go to sprites at the ends of the words of marks.
+void changeWide(WideScene& scene, int kind, int32_t a, int32_t b)
+{
+    constexpr int kEnds[] = {0, 62, 63, 64, 65, 126, 127, 128, 129, 149};
+    const int which = a % 2 == 0 ? kEnds[size_t(a / 2 % 10)] : a % kWide;
+    RImageSprite& sprite = *scene.sprites[size_t(which)];
+    switch (kind) {
+    case 0: sprite.setOffset(MSPoint(b % 150, (b / 3) % 105)); break;
+    case 1: sprite.setBitmap(scene.bitmaps[size_t(b % kBitmaps)]); break;
+    case 2:
+        scene.bitmaps[size_t(b % kBitmaps)]->fillArea(MSRect(0, 0, 3, 3), uint32_t(b) * 0x010305u, 255, 0.0f);
+        break;
+    case 3: sprite.setPriority(b % kWide); break;
+    case 4:
+        if (sprite.getParent())
+            sprite.getParent()->removeLayer(&sprite);
+        else
+            (b % 2 == 0 ? scene.root : scene.inner)->addLayer(&sprite);
+        break;
+    case 5: sprite.setAlpha(b % 2 == 0 ? 255 : 100); break;
+    case 6:
+        if (scene.meddler) {
+            RImageSprite* moved = scene.sprites[size_t(b % kWide)];
+            RBitmap* shared = scene.bitmaps[size_t(b % kBitmaps)];
+            const MSPoint to(b % 150, (b / 7) % 105);
+            MeddlingSprite::Hook& hook = b % 3 == 0   ? scene.meddler->onPrecopy
+                                         : b % 3 == 1 ? scene.meddler->onCopy
+                                                      : scene.meddler->onPostcopy;
+            if (b % 2 == 0)
+                hook = [moved, to](LayerCopyData*) { moved->setOffset(to); };
+            else
+                hook = [shared](LayerCopyData*) { shared->fillArea(MSRect(1, 1, 4, 4), 0x00FF00FFu, 255, 0.0f); };
+        }
+        break;
+    default: break;
+    }
+}
+
+TEST(LayerPassBy, WideGroupsVisitTheirChildrenAsAWalkOverEveryChild)
+{
+    for (const bool meddling : {false, true}) {
+        for (uint32_t seed : {61u, 62u, 63u}) {
+            WideScene passed = makeWideScene<RMultiLayer, RImageSprite>(meddling);
+            WideScene walked = makeWideScene<WalkedGroup, WalkedSprite>(meddling);
+            std::mt19937 rng(seed);
+            std::uniform_int_distribution<int> kinds(0, 9), count(0, 2);
+            std::uniform_int_distribution<int32_t> numbers(0, 10000);
+            for (int f = 0; f < 200; ++f) {
+                for (int n = count(rng); n > 0; --n) {
+                    const int kind = kinds(rng);
+                    const int32_t a = numbers(rng);
+                    const int32_t b = numbers(rng);
+                    changeWide(passed, kind, a, b);
+                    changeWide(walked, kind, a, b);
+                }
+                const RRegion dirtyPassed = drawFrame(*passed.root, passed.frame, true);
+                const RRegion dirtyWalked = drawFrame(*walked.root, walked.frame, false);
+                ASSERT_EQ(pieceTexts(dirtyPassed), pieceTexts(dirtyWalked))
+                    << "meddling " << meddling << " seed " << seed << " frame " << f;
+                ASSERT_EQ(mismatches(*passed.frame, *walked.frame), 0)
+                    << "meddling " << meddling << " seed " << seed << " frame " << f;
+            }
+        }
+    }
+}
+
 // A game's callback on the root display layer's post-process notice, which
 // moves one of its sprites after the frame is drawn and before it is
 // recorded as drawn.

@@ -288,6 +288,8 @@ private:
     mutable uint64_t sinceDrawnAt = 0;
     mutable uint64_t settledSince = kNoneKept;
     static constexpr uint64_t kNoneKept = UINT64_MAX;
+    // The place in the parent's kept child array, as of its last filling.
+    mutable uint32_t indexInGroup = 0;
     int32_t priority = 0;
     int32_t lastPriority = 0;
     MSPoint offset;

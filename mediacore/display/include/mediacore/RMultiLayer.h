@@ -104,7 +104,8 @@ private:
     static void copyChildren(std::span<RLayer* const> layers, const LayerCopyData& walk, LayerCopyData& shared);
     // For a settled child at `at` under `shared`: whether its drawn bounds,
     // cut to the clip, miss the bounding rectangle of the walk's region
-    // (found into `shared` when it is not known for the frame's number).
+    // (found into `shared` when it is not known for the frame's number) or,
+    // where the walk's index describes the region, every piece of it.
     static bool drawsNothing(const RLayer* child, const MSPoint& at, LayerCopyData& shared);
     // The kept drawn bounds of this group and the groups above no longer
     // hold.
@@ -126,6 +127,8 @@ private:
     // Fills walkChildren anew if the list changed since it was filled; only
     // while it is not lent.
     void refreshChildArray() const;
+    // Sets the child's bit, for its place in walkChildren, in `bits`.
+    void markChild(std::vector<uint64_t>& bits, const RLayer* child) const;
 
     // The group's own state a settledness check reads first, then the
     // children and their array: the walks over the children in progress
@@ -146,6 +149,15 @@ private:
     uint64_t listChanges = 0;
     mutable uint64_t walkChildrenAt = UINT64_MAX;
     mutable std::vector<RLayer*> walkChildren;
+    // One bit per child of walkChildren: set for each that may keep no
+    // settled answer. A clear bit means the child keeps one at the epoch
+    // unkeptAt (FrameStamp::keptEpoch); the bits hold while the epoch
+    // stands there (none yet: the epoch never gets that far).
+    mutable std::vector<uint64_t> unkeptBits;
+    mutable uint64_t unkeptAt = UINT64_MAX;
+    // One bit per child of walkChildren: set for each that may keep no idle
+    // answer for time steps; set for every child when the array is filled.
+    mutable std::vector<uint64_t> activeBits;
     class DrawWalk;
     DrawWalk* innermostWalk = nullptr;
     StRBasic<RDList<RLayer>> children;
