@@ -328,7 +328,7 @@ void RLayer::drawnStateChanged()
     for (RLayer* up = this; up && up->settledSince != kNoneKept; up = up->parent) {
         up->settledSince = kNoneKept;
         if (up->parent)
-            up->parent->markChild(up->parent->unkeptBits, up);
+            up->parent->markUnkept(up);
     }
 }
 

@@ -138,6 +138,8 @@ public:
     }
 
     std::span<RLayer* const> layers() const { return *held; }
+    // The group, while it exists and the walk holds its kept array.
+    RMultiLayer* keptArrayOf() const { return borrowed ? group : nullptr; }
 
     // Calls visit(child) for the children of a frame's walk that may not be
     // settled, in list order: every one that keeps no settled answer; every
@@ -192,6 +194,7 @@ void RMultiLayer::DrawWalk::eachUnkept(FrameStamp* frame, Visit visit) const
         std::vector<uint64_t>& bits = group->unkeptBits;
         if (group->unkeptAt != epoch) {
             bits.assign((all.size() + 63) / 64, ~uint64_t{0});
+            group->areaBits.assign(bits.size(), 0);
             group->unkeptAt = epoch;
         }
         for (;;) {
@@ -264,6 +267,7 @@ void RMultiLayer::refreshChildArray() const
     for (size_t i = 0; i < walkChildren.size(); ++i)
         walkChildren[i]->indexInGroup = uint32_t(i);
     unkeptAt = UINT64_MAX;
+    areaBits.clear();
     activeBits.assign((walkChildren.size() + 63) / 64, ~uint64_t{0});
 }
 
@@ -272,6 +276,31 @@ void RMultiLayer::markChild(std::vector<uint64_t>& bits, const RLayer* child) co
     const size_t i = child->indexInGroup;
     if (i < walkChildren.size() && walkChildren[i] == child && i / 64 < bits.size())
         bits[i / 64] |= uint64_t{1} << (i % 64);
+}
+
+void RMultiLayer::markUnkept(const RLayer* child)
+{
+    markChild(unkeptBits, child);
+    const size_t i = child->indexInGroup;
+    if (i / 64 < areaBits.size())
+        areaBits[i / 64] &= ~(uint64_t{1} << (i % 64));
+}
+
+bool RMultiLayer::areasUsable(const LayerCopyData& walk, const LayerCopyData& shared, uint64_t epoch) const
+{
+    if (unkeptAt != epoch)
+        return false;
+    const size_t words = (walkChildren.size() + 63) / 64;
+    if (areaBits.size() != words || childAreas.size() != walkChildren.size() || walk.offset != areasOrigin
+        || shared.zoom != areasZoom || shared.clipOn != areasClipOn || (shared.clipOn && shared.clip != areasClip)) {
+        areaBits.assign(words, 0);
+        childAreas.resize(walkChildren.size());
+        areasOrigin = walk.offset;
+        areasZoom = shared.zoom;
+        areasClipOn = shared.clipOn;
+        areasClip = shared.clip;
+    }
+    return true;
 }
 
 template <class Test>
@@ -473,13 +502,12 @@ void RMultiLayer::walkEach(std::span<RLayer* const> layers, const LayerCopyData&
     }
 }
 
-bool RMultiLayer::drawsNothing(const RLayer* child, const MSPoint& at, LayerCopyData& shared)
+bool RMultiLayer::drawsNothing(const MSRect& area, LayerCopyData& shared)
 {
     if (shared.boundsAt != shared.frame->number()) {
         shared.dirtyBounds = shared.dirty ? shared.dirty->getBoundingRect() : MSRect();
         shared.boundsAt = shared.frame->number();
     }
-    const MSRect area = clippedTo(child->drawnBounds(at, shared.zoom), shared.clipOn, shared.clip);
     if (!area.overlap(shared.dirtyBounds))
         return true;
     // A copy draws only over the pieces its drawn bounds meet.
@@ -613,7 +641,7 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
     groupData(draw, shared);
     shared.alpha = 255;
     shared.lastAlpha = 255;
-    copyChildren(layers, draw, shared);
+    copyChildren(held, draw, shared);
     if (data->mode == kCollectAll || !data->dirty)
         return;
     const float zoom = getZoom() * data->zoom;
@@ -660,21 +688,42 @@ void RMultiLayer::copy(LayerCopyData* data)
     const DrawWalk held(*this);
     LayerCopyData shared;
     groupData(*data, shared);
-    copyChildren(held.layers(), *data, shared);
+    copyChildren(held, *data, shared);
 }
 
-void RMultiLayer::copyChildren(std::span<RLayer* const> layers, const LayerCopyData& walk, LayerCopyData& shared)
+void RMultiLayer::copyChildren(const DrawWalk& held, const LayerCopyData& walk, LayerCopyData& shared)
 {
-    for (RLayer* child : layers) {
-        // A settled child whose drawn bounds miss the region draws nothing.
-        const SinceDrawn since = answerIn(walk.frame, child);
-        if (since == SinceDrawn::Settled
-            && drawsNothing(child, placedAt(walk.offset, child->getOffset(), shared.zoom), shared))
+    const std::span<RLayer* const> layers = held.layers();
+    // A settled child whose drawn bounds miss the region draws nothing. The
+    // bounds of a child keeping its answer are kept by the group, until the
+    // epoch moves or the group is destroyed.
+    const uint64_t epoch = FrameStamp::keptEpoch();
+    RMultiLayer* group = held.keptArrayOf();
+    if (!walk.frame || (group && !group->areasUsable(walk, shared, epoch)))
+        group = nullptr;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const uint64_t bit = uint64_t{1} << (i % 64);
+        if (group && (group->areaBits[i / 64] & bit) && drawsNothing(group->childAreas[i], shared))
             continue;
+        RLayer* child = layers[i];
+        const SinceDrawn since = answerIn(walk.frame, child);
+        if (since == SinceDrawn::Settled) {
+            const MSRect area = clippedTo(child->drawnBounds(placedAt(walk.offset, child->getOffset(), shared.zoom),
+                                                             shared.zoom),
+                                          shared.clipOn, shared.clip);
+            if (group && child->keepsSettled(epoch)) {
+                group->childAreas[i] = area;
+                group->areaBits[i / 64] |= bit;
+            }
+            if (drawsNothing(area, shared))
+                continue;
+        }
         LayerCopyData c = shared;
         placeChild(walk, child, c);
         child->copy(&c);
         afterWalking(walk.frame, since);
+        if (!held.keptArrayOf() || FrameStamp::keptEpoch() != epoch)
+            group = nullptr;
     }
 }
 

@@ -99,14 +99,16 @@ private:
     // Walks every child by `step` over its record from `walk` and `shared`.
     static void walkEach(std::span<RLayer* const> layers, const LayerCopyData& walk, const LayerCopyData& shared,
                          void (RLayer::*step)(LayerCopyData*));
-    // Draws every child over its record from `walk` and `shared`, passing by
-    // those that would draw nothing.
-    static void copyChildren(std::span<RLayer* const> layers, const LayerCopyData& walk, LayerCopyData& shared);
-    // For a settled child at `at` under `shared`: whether its drawn bounds,
-    // cut to the clip, miss the bounding rectangle of the walk's region
-    // (found into `shared` when it is not known for the frame's number) or,
-    // where the walk's index describes the region, every piece of it.
-    static bool drawsNothing(const RLayer* child, const MSPoint& at, LayerCopyData& shared);
+    class DrawWalk;
+    // Draws every child of the walk over its record from `walk` and
+    // `shared`, passing by those that would draw nothing.
+    static void copyChildren(const DrawWalk& held, const LayerCopyData& walk, LayerCopyData& shared);
+    // Whether a settled child whose drawn bounds, cut to the clip, are `area`
+    // draws nothing under `shared`: the area misses the bounding rectangle
+    // of the walk's region (found into `shared` when it is not known for the
+    // frame's number) or, where the walk's index describes the region, every
+    // piece of it.
+    static bool drawsNothing(const MSRect& area, LayerCopyData& shared);
     // The kept drawn bounds of this group and the groups above no longer
     // hold.
     void forgetDrawnBounds();
@@ -129,6 +131,13 @@ private:
     void refreshChildArray() const;
     // Sets the child's bit, for its place in walkChildren, in `bits`.
     void markChild(std::vector<uint64_t>& bits, const RLayer* child) const;
+    // The child dropped its settled answer: its bit in unkeptBits is set and
+    // its kept area no longer holds.
+    void markUnkept(const RLayer* child);
+    // Whether childAreas may be used and filled by a copy over the kept
+    // array with records `walk` and `shared` at the epoch: the marks hold
+    // for it. Forgets the areas of another placement.
+    bool areasUsable(const LayerCopyData& walk, const LayerCopyData& shared, uint64_t epoch) const;
 
     // The group's own state a settledness check reads first, then the
     // children and their array: the walks over the children in progress
@@ -158,7 +167,16 @@ private:
     // One bit per child of walkChildren: set for each that may keep no idle
     // answer for time steps; set for every child when the array is filled.
     mutable std::vector<uint64_t> activeBits;
-    class DrawWalk;
+    // For copies: each settled child's drawn bounds cut to the clip, under a
+    // record at areasOrigin with areasZoom and the clip areasClip (when
+    // areasClipOn); bit i of areaBits is set while childAreas[i] holds: the
+    // child has kept its answer since it was found, at the epoch unkeptAt.
+    mutable std::vector<MSRect> childAreas;
+    mutable std::vector<uint64_t> areaBits;
+    mutable MSPoint areasOrigin;
+    mutable float areasZoom = 0.0f;
+    mutable bool areasClipOn = false;
+    mutable MSRect areasClip;
     DrawWalk* innermostWalk = nullptr;
     StRBasic<RDList<RLayer>> children;
     RRegion dirty;
