@@ -449,6 +449,22 @@ void changeButtons(ButtonScene& scene, int kind, int32_t a, int32_t b)
     }
 }
 
+// Up to `maxChanges` random changes of kinds 0 to `lastKind`, each made alike
+// to both scenes.
+template <class Scene, class Change>
+void changeBoth(std::mt19937& rng, int maxChanges, int lastKind, Scene& passed, Scene& walked, Change change)
+{
+    std::uniform_int_distribution<int> kinds(0, lastKind), count(0, maxChanges);
+    std::uniform_int_distribution<int32_t> numbers(0, 10000);
+    for (int n = count(rng); n > 0; --n) {
+        const int kind = kinds(rng);
+        const int32_t a = numbers(rng);
+        const int32_t b = numbers(rng);
+        change(passed, kind, a, b);
+        change(walked, kind, a, b);
+    }
+}
+
 // Each frame up to `maxChanges` random changes of kinds 0 to `lastKind`, a
 // time step and the drawing; a state animation's due wait for streamed data
 // ends in its precopy in both. The scenes share one set of looks or have
@@ -460,16 +476,8 @@ void compareButtonFrames(uint32_t seed, int maxChanges, int lastKind, bool ownLo
     ButtonScene walked =
         makeButtonScene<WalkedGroup, WalkedButton, WalkedStateAnim, WalkedSprite>(ownLooks ? buttonLooks() : looks);
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> kinds(0, lastKind), count(0, maxChanges);
-    std::uniform_int_distribution<int32_t> numbers(0, 10000);
     for (int f = 0; f < 300; ++f) {
-        for (int n = count(rng); n > 0; --n) {
-            const int kind = kinds(rng);
-            const int32_t a = numbers(rng);
-            const int32_t b = numbers(rng);
-            changeButtons(passed, kind, a, b);
-            changeButtons(walked, kind, a, b);
-        }
+        changeBoth(rng, maxChanges, lastKind, passed, walked, changeButtons);
         platform::advanceClock(40);
         const int32_t t = int32_t(GetTickCount());
         for (ButtonScene* scene : {&passed, &walked}) {
@@ -598,16 +606,8 @@ TEST(LayerPassBy, WideGroupsVisitTheirChildrenAsAWalkOverEveryChild)
             WideScene passed = makeWideScene<RMultiLayer, RImageSprite>(meddling);
             WideScene walked = makeWideScene<WalkedGroup, WalkedSprite>(meddling);
             std::mt19937 rng(seed);
-            std::uniform_int_distribution<int> kinds(0, 9), count(0, 2);
-            std::uniform_int_distribution<int32_t> numbers(0, 10000);
             for (int f = 0; f < 200; ++f) {
-                for (int n = count(rng); n > 0; --n) {
-                    const int kind = kinds(rng);
-                    const int32_t a = numbers(rng);
-                    const int32_t b = numbers(rng);
-                    changeWide(passed, kind, a, b);
-                    changeWide(walked, kind, a, b);
-                }
+                changeBoth(rng, 2, 9, passed, walked, changeWide);
                 const RRegion dirtyPassed = drawFrame(*passed.root, passed.frame, true);
                 const RRegion dirtyWalked = drawFrame(*walked.root, walked.frame, false);
                 ASSERT_EQ(pieceTexts(dirtyPassed), pieceTexts(dirtyWalked))
