@@ -234,6 +234,13 @@ void Animation::finishBuild()
         p->finishBuild();
 }
 
+void Animation::setWaitFlag(bool value)
+{
+    if (value != waitFlag)
+        drawnStateChanged();
+    waitFlag = value;
+}
+
 bool Animation::waitBaseState(int32_t timeout, int32_t step)
 {
     const int32_t stride = step > 0 ? step : 1;

@@ -121,7 +121,7 @@ void RBitmap::copy(const MSRect& targetRect, RBitmap* source, const MSRect& sour
             }
         }
     }
-    changed = true;
+    markChanged();
 }
 
 void RBitmap::shift(const MSPoint& by)
@@ -190,7 +190,7 @@ void RBitmap::fillArea(const MSRect& rect, uint32_t colour, int32_t alpha, float
         WMSG("(RBitmap::fillArea) NOT IMPLEMENTED fill routine for stdgfxmode %d", format.stdGfxFormat);
         break;
     }
-    changed = true;
+    markChanged();
 }
 
 void RBitmap::clearArea(const MSRect& rect, uint32_t colour, int32_t value, float z)
@@ -210,5 +210,5 @@ void RBitmap::clearArea(const MSRect& rect, uint32_t colour, int32_t value, floa
         if (id == 20)
             fillLines16(*this, kChannelZBuffer, r, static_cast<uint16_t>(std::clamp(value, 0, 0xFFFF)));
     }
-    changed = true;
+    markChanged();
 }

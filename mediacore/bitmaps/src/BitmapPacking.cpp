@@ -24,7 +24,7 @@ void RBitmap::packData(uint16_t globalPack)
         std::swap(mem, owned.mem);
         std::swap(memSize, owned.memSize);
         std::swap(externalTable, owned.externalTable);
-        changed = true;
+        markChanged();
     }
     const uint16_t current = format.getGlobalPack();
     const uint16_t keep[3] = {format.getColorPack(), format.getAlphaPack(), format.getZBufferPack()};

@@ -268,7 +268,7 @@ void RBitmap::blit(const MSRect& targetRect, RBitmap* source, const MSRect& sour
             return;
         request = ScaledRequest{area, s.getW(), s.getH()};
     }
-    changed = true;
+    markChanged();
     const uint16_t from = source->format.stdGfxFormat;
     const uint16_t to = format.stdGfxFormat;
     if (from == 1 || to == 1)

@@ -192,7 +192,7 @@ bool RBitmap::loadRIFF(RiffFile* file)
     } while (file->goNext());
     if (!headerSeen || !formatSeen)
         return false;
-    changed = true;
+    markChanged();
     return true;
 }
 
@@ -225,7 +225,7 @@ bool RBitmap::loadData(RiffFile* file, uint32_t length)
         releaseMem();
         return false;
     }
-    changed = true;
+    markChanged();
     return true;
 }
 

@@ -47,7 +47,7 @@ RBitmap& RBitmap::operator=(const RBitmap& other)
 {
     if (&other != this)
         copyFrom(other);
-    changed = true;
+    markChanged();
     return *this;
 }
 
@@ -98,7 +98,7 @@ void RBitmap::attach(uint8_t* block, uint32_t bytes, bool external)
     mem = block;
     memSize = bytes;
     externalTable = external;
-    changed = true;
+    markChanged();
 }
 
 RBitmap& RBitmap::createMem()
@@ -173,7 +173,7 @@ void RBitmap::releaseMem()
     mem = nullptr;
     memSize = 0;
     externalTable = false;
-    changed = true;
+    markChanged();
 }
 
 void RBitmap::setFormat(const GfxFormat& newFormat)
@@ -302,6 +302,15 @@ bool RBitmap::lineTableFits() const
 }
 
 void RBitmap::computeLayout()
+{
+    const uint32_t oldWidth = bitmapWidth;
+    const uint32_t oldHeight = bitmapHeight;
+    layOut();
+    if (bitmapWidth != oldWidth || bitmapHeight != oldHeight)
+        noteShownChange();
+}
+
+void RBitmap::layOut()
 {
     for (ChannelLayout& l : layouts)
         l = ChannelLayout{};

@@ -211,7 +211,7 @@ RBitmap& RBitmap::convertFormat(const GfxFormat& target)
         packData(target.getGlobalPack());
     format = target;
     computeLayout();
-    changed = true;
+    markChanged();
     return *this;
 }
 
@@ -222,5 +222,5 @@ void RBitmap::takeImage(RBitmap& other)
     std::swap(mem, other.mem);
     std::swap(memSize, other.memSize);
     std::swap(externalTable, other.externalTable);
-    changed = true;
+    markChanged();
 }

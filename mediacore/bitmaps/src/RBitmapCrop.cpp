@@ -96,7 +96,7 @@ void RBitmap::crop(const MSRect& rect)
     }
     part.convertFormat(kept);
     takeImage(part);
-    changed = true;
+    markChanged();
 }
 
 MSRect RBitmap::autoCrop()
@@ -170,5 +170,5 @@ void RBitmap::enlarge()
         whole.copy(MSRect(at.x, at.y, at.x + size.x, at.y + size.y), &content, MSRect(0, 0, size.x, size.y));
     takeImage(whole);
     offset = origOffset;
-    changed = true;
+    markChanged();
 }

@@ -97,5 +97,5 @@ void RBitmap::map(const MSRect& targetRect, RBitmap* texture, RBitmap* mapping, 
                            pixel::pixel565(source, before, pixel::level5(255, coverage)));
         }
     }
-    changed = true;
+    markChanged();
 }

@@ -115,7 +115,7 @@ RBitmap& RBitmap::setPixel(const MSPoint& p, uint32_t color, uint32_t alpha, flo
     const ChannelLayout& zl = layouts[kChannelZBuffer];
     if (zl.planes == 1 && (zl.bitsPerPixel == 16 || zl.bitsPerPixel == 32))
         storeUnit(getLineAdr(y, kChannelZBuffer, 0), x, zl.bitsPerPixel, zValue);
-    changed = true;
+    markChanged();
     return *this;
 }
 
@@ -152,7 +152,7 @@ void RBitmap::calculateShadowBitmap(RBitmap* source)
         return;
     for (uint32_t y = 0; y < bitmapHeight; ++y)
         std::memset(getLineAdr(y, kChannelColor, 0), 0, layouts[kChannelColor].lineBytes);
-    changed = true;
+    markChanged();
 }
 
 void RBitmap::scrollY(int32_t first, int32_t end, int32_t target)
@@ -183,5 +183,5 @@ void RBitmap::scrollY(int32_t first, int32_t end, int32_t target)
         for (int64_t i = hi - 1; i >= lo; --i)
             moveLine(i);
     }
-    changed = true;
+    markChanged();
 }

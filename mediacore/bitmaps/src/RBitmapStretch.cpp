@@ -104,5 +104,5 @@ void RBitmap::stretchBitmapFrom(RBitmap* source, MSPoint newSize, MSPoint first,
     origSize = source->origSize;
     origOffset = source->origOffset;
     takeImage(out);
-    changed = true;
+    markChanged();
 }

@@ -132,6 +132,8 @@ protected:
         button->getProducer().sendCallback(result, message, new MouseNotify(button, int32_t(message), 0, 0, 0));
     }
 
+    void randomChanges(int fillers);
+
     PRBasic<MemAnimation> looks = makeLooks();
     StRBasic<RMultiLayer> root;
 };
@@ -334,8 +336,10 @@ TEST_F(ButtonTimeStep, ALatchTakenWhileTheLookStaysRunsOut)
 // (hover, presses, enabling, game callbacks put in and taken out anywhere,
 // movements, buttons added, moved and taken out), then a step: every game
 // callback gets exactly the steps made while it is in, and every movement
-// bound for the step has moved its layer.
-TEST_F(ButtonTimeStep, RandomChangesCostNoCallbackAStep)
+// bound for the step has moved its layer. With `fillers`, the root also
+// holds that many idle sprites of priorities around the buttons', which game
+// callbacks may watch too.
+void ButtonTimeStep::randomChanges(int fillers)
 {
     std::mt19937 random(7);
     const auto pick = [&](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(random)); };
@@ -361,6 +365,21 @@ TEST_F(ButtonTimeStep, RandomChangesCostNoCallbackAStep)
         anyGroup()->addLayer(b);
         buttons.push_back(b);
     };
+    std::vector<PRBasic<RImageSprite>> idle;
+    for (int i = 0; i < fillers; ++i) {
+        idle.emplace_back(new RImageSprite);
+        idle.back()->setPriority(i - fillers / 2);
+        root.addLayer(idle.back());
+    }
+    // A button's sprite is placed anew when its animation builds a new look
+    // in the same step; with idle sprites, movements go to those, buttons
+    // and animations.
+    const auto movable = [&](ZnButton* b) -> RLayer* {
+        if (idle.empty())
+            return nodeOf(b);
+        RLayer* nodes[] = {b, b->getStateAnim(), idle[pick(idle.size())]};
+        return nodes[pick(3)];
+    };
     for (int i = 0; i < 6; ++i)
         addOne();
     for (int round = 0; round < 400; ++round) {
@@ -378,7 +397,9 @@ TEST_F(ButtonTimeStep, RandomChangesCostNoCallbackAStep)
                 b->setEnable(!b->isEnabled());
                 break;
             case 3:
-                if (pick(4) == 0) {
+                if (!idle.empty() && pick(3) == 0) {
+                    watched.push_back({std::make_unique<StepCounter>(*idle[pick(idle.size())]), nullptr});
+                } else if (pick(4) == 0) {
                     RMultiLayer* g = groups[pick(3)];
                     watched.push_back({std::make_unique<StepCounter>(*g), nullptr});
                 } else {
@@ -390,7 +411,7 @@ TEST_F(ButtonTimeStep, RandomChangesCostNoCallbackAStep)
                     watched.erase(watched.begin() + std::ptrdiff_t(pick(watched.size())));
                 break;
             case 5:
-                if (RLayer* layer = nodeOf(b); std::find(moving.begin(), moving.end(), layer) == moving.end()) {
+                if (RLayer* layer = movable(b); std::find(moving.begin(), moving.end(), layer) == moving.end()) {
                     layer->setOffset(MSPoint(0, 0));
                     layer->bindMovement(kValueOffsetX, new RMovement1DLinear(0, 100, 40), 0, 1, true);
                     moving.push_back(layer);
@@ -422,6 +443,18 @@ TEST_F(ButtonTimeStep, RandomChangesCostNoCallbackAStep)
             layer->bindMovement(kValueOffsetX, nullptr, 0, 0, false);
         }
     }
+}
+
+TEST_F(ButtonTimeStep, RandomChangesCostNoCallbackAStep)
+{
+    randomChanges(0);
+}
+
+// The root's children span three words of its marks of children that may
+// not be idle.
+TEST_F(ButtonTimeStep, RandomChangesInAWideGroupCostNoCallbackAStep)
+{
+    randomChanges(150);
 }
 
 // The group decides for each child when the step reaches it: a callback an

@@ -37,8 +37,11 @@ void RImageSprite::setBitmap(RBitmap* value)
 {
     if (value == bitmap)
         return;
+    if (value)
+        value->markShown();
     bitmap = value;
     changed = true;
+    drawnStateChanged();
 }
 
 void RImageSprite::releaseBitmap()
@@ -48,6 +51,7 @@ void RImageSprite::releaseBitmap()
     PRBasic<RBitmap>::release(bitmap);
     changed = true;
     coverage.clear();
+    drawnStateChanged();
 }
 
 void RImageSprite::loadBitmap(const MCString&)
@@ -107,12 +111,19 @@ int32_t RImageSprite::getValue(int32_t id)
     }
 }
 
+void RImageSprite::setHandle(const MSPoint& point)
+{
+    if (point != handle)
+        drawnStateChanged();
+    handle = point;
+}
+
 void RImageSprite::setValue(int32_t id, int32_t value)
 {
     if (id == kValueHandleX)
-        handle.x = value;
+        setHandle(MSPoint(value, handle.y));
     else if (id == kValueHandleY)
-        handle.y = value;
+        setHandle(MSPoint(handle.x, value));
     RLayer::setValue(id, value);
 }
 

@@ -17,9 +17,12 @@ std::atomic<uint64_t> lastFrameNumber{0};
 
 } // namespace
 
+FrameStamp::FrameStamp() : value(lastFrameNumber.fetch_add(1, std::memory_order_relaxed) + 1) {}
+
 void FrameStamp::renew()
 {
     value = lastFrameNumber.fetch_add(1, std::memory_order_relaxed) + 1;
+    renewals.fetch_add(1, std::memory_order_relaxed);
 }
 
 void setHitResult(int32_t& result, MouseNotify* hit, RBasic* layer)
@@ -48,12 +51,31 @@ RLayer::~RLayer()
 
 void RLayer::setOffset(const MSPoint& value)
 {
+    if (value != offset)
+        drawnStateChanged();
     offset = value;
 }
 
 void RLayer::setAlpha(int32_t value)
 {
-    alpha = static_cast<uint8_t>(std::clamp(value, 0, 255));
+    const auto clamped = static_cast<uint8_t>(std::clamp(value, 0, 255));
+    if (clamped != alpha)
+        drawnStateChanged();
+    alpha = clamped;
+}
+
+void RLayer::setZBufferOffset(float value)
+{
+    if (value != zBufferOffset)
+        drawnStateChanged();
+    zBufferOffset = value;
+}
+
+void RLayer::setZoom(float value)
+{
+    if (value != zoom)
+        drawnStateChanged();
+    zoom = value;
 }
 
 RRegion& RLayer::getCoverage()
@@ -136,12 +158,20 @@ SinceDrawn RLayer::sinceDrawn(const FrameStamp*) const
     return SinceDrawn::Unknown;
 }
 
-SinceDrawn RLayer::sinceDrawnAnew(const FrameStamp* frame) const
+SinceDrawn RLayer::sinceDrawnAnew(const FrameStamp& frame) const
 {
-    if (!frame)
-        return sinceDrawn(nullptr);
-    sinceDrawnAnswer = sinceDrawn(frame);
-    sinceDrawnAt = frame->number();
+    const uint64_t epoch = FrameStamp::keptEpoch();
+    if (settledSince == epoch) {
+        sinceDrawnAnswer = SinceDrawn::Settled;
+    } else {
+        keepRefused = false;
+        sinceDrawnAnswer = sinceDrawn(&frame);
+        // Kept only when nothing it rests on moved the epoch meanwhile.
+        const bool keep =
+            sinceDrawnAnswer == SinceDrawn::Settled && !keepRefused && FrameStamp::keptEpoch() == epoch;
+        settledSince = keep ? epoch : kNoneKept;
+    }
+    sinceDrawnAt = frame.number();
     return sinceDrawnAnswer;
 }
 
@@ -183,6 +213,7 @@ void RLayer::setPriority(int32_t value)
 {
     if (value == priority)
         return;
+    drawnStateChanged();
     priority = value;
     if (parent)
         parent->addLayer(this);
@@ -285,8 +316,20 @@ void RLayer::timeStep(DWORD now)
 
 void RLayer::timeStateChanged()
 {
-    for (RLayer* up = this; up && up->idleKept; up = up->parent)
+    for (RLayer* up = this; up && up->idleKept; up = up->parent) {
         up->idleKept = false;
+        if (up->parent)
+            up->parent->markChild(up->parent->activeBits, up);
+    }
+}
+
+void RLayer::drawnStateChanged()
+{
+    for (RLayer* up = this; up && up->settledSince != kNoneKept; up = up->parent) {
+        up->settledSince = kNoneKept;
+        if (up->parent)
+            up->parent->markUnkept(up);
+    }
 }
 
 bool RLayer::cbLayer(int32_t& result, uint32_t id, RBasic* param, void*)

@@ -6,6 +6,7 @@
 #include <corelib/Rounding.h>
 #include <platform/MessageBox.h>
 
+#include <bit>
 #include <span>
 #include <typeinfo>
 #include <vector>
@@ -137,6 +138,20 @@ public:
     }
 
     std::span<RLayer* const> layers() const { return *held; }
+    // The group, while it exists and the walk holds its kept array.
+    RMultiLayer* keptArrayOf() const { return borrowed ? group : nullptr; }
+
+    // Calls visit(child) for the children of a frame's walk that may not be
+    // settled, in list order: every one that keeps no settled answer; every
+    // one from the moment the epoch moves (the code walked may have changed
+    // anything), the group is destroyed, and in a nested walk.
+    template <class Visit>
+    void eachUnkept(FrameStamp* frame, Visit visit) const;
+    // Calls visit(child) from the top down for the children that may not be
+    // idle on a time step: every one that keeps no idle answer; every one
+    // from the moment the group is destroyed, and in a nested walk.
+    template <class Visit>
+    void eachActiveFromTop(Visit visit) const;
 
     // A child taken out of the group while walks run on it.
     static void keep(RMultiLayer& group, RLayer* child)
@@ -169,6 +184,73 @@ private:
     std::vector<PRBasic<RLayer>> kept;
 };
 
+template <class Visit>
+void RMultiLayer::DrawWalk::eachUnkept(FrameStamp* frame, Visit visit) const
+{
+    const std::span<RLayer* const> all = layers();
+    size_t next = 0;
+    if (frame && borrowed) {
+        const uint64_t epoch = FrameStamp::keptEpoch();
+        std::vector<uint64_t>& bits = group->unkeptBits;
+        if (group->unkeptAt != epoch) {
+            bits.assign((all.size() + 63) / 64, ~uint64_t{0});
+            group->areaBits.assign(bits.size(), 0);
+            group->unkeptAt = epoch;
+        }
+        for (;;) {
+            // The first marked child from `next` on; the bits are read anew
+            // after each visit, which may have marked later children.
+            size_t word = next / 64;
+            uint64_t marked = word < bits.size() ? bits[word] & (~uint64_t{0} << (next % 64)) : 0;
+            while (!marked && ++word < bits.size())
+                marked = bits[word];
+            const size_t at = word * 64 + size_t(std::countr_zero(marked));
+            if (!marked || at >= all.size())
+                return;
+            RLayer* child = all[at];
+            visit(child);
+            next = at + 1;
+            if (!group || FrameStamp::keptEpoch() != epoch)
+                break;
+            if (child->keepsSettled(epoch))
+                bits[word] &= ~(uint64_t{1} << (at % 64));
+        }
+    }
+    for (size_t i = next; i < all.size(); ++i)
+        visit(all[i]);
+}
+
+template <class Visit>
+void RMultiLayer::DrawWalk::eachActiveFromTop(Visit visit) const
+{
+    const std::span<RLayer* const> all = layers();
+    // The children from `end` on are passed.
+    size_t end = all.size();
+    if (borrowed) {
+        const std::vector<uint64_t>& bits = group->activeBits;
+        for (;;) {
+            // The last marked child before `end`; the bits are read anew
+            // after each visit, which may have marked earlier children.
+            size_t word = end / 64;
+            uint64_t marked = end % 64 == 0 ? 0 : bits[word] & ~(~uint64_t{0} << (end % 64));
+            while (!marked && word > 0)
+                marked = bits[--word];
+            if (!marked)
+                return;
+            const size_t at = word * 64 + 63 - size_t(std::countl_zero(marked));
+            RLayer* child = all[at];
+            visit(child);
+            end = at;
+            if (!group)
+                break;
+            if (child->idleKept)
+                group->activeBits[word] &= ~(uint64_t{1} << (at % 64));
+        }
+    }
+    while (end > 0)
+        visit(all[--end]);
+}
+
 void RMultiLayer::fillChildren(std::vector<RLayer*>& out) const
 {
     out.clear();
@@ -182,6 +264,43 @@ void RMultiLayer::refreshChildArray() const
         return;
     fillChildren(walkChildren);
     walkChildrenAt = listChanges;
+    for (size_t i = 0; i < walkChildren.size(); ++i)
+        walkChildren[i]->indexInGroup = uint32_t(i);
+    unkeptAt = UINT64_MAX;
+    areaBits.clear();
+    activeBits.assign((walkChildren.size() + 63) / 64, ~uint64_t{0});
+}
+
+void RMultiLayer::markChild(std::vector<uint64_t>& bits, const RLayer* child) const
+{
+    const size_t i = child->indexInGroup;
+    if (i < walkChildren.size() && walkChildren[i] == child && i / 64 < bits.size())
+        bits[i / 64] |= uint64_t{1} << (i % 64);
+}
+
+void RMultiLayer::markUnkept(const RLayer* child)
+{
+    markChild(unkeptBits, child);
+    const size_t i = child->indexInGroup;
+    if (i / 64 < areaBits.size())
+        areaBits[i / 64] &= ~(uint64_t{1} << (i % 64));
+}
+
+bool RMultiLayer::areasUsable(const LayerCopyData& walk, const LayerCopyData& shared, uint64_t epoch) const
+{
+    if (unkeptAt != epoch)
+        return false;
+    const size_t words = (walkChildren.size() + 63) / 64;
+    if (areaBits.size() != words || childAreas.size() != walkChildren.size() || walk.offset != areasOrigin
+        || shared.zoom != areasZoom || shared.clipOn != areasClipOn || (shared.clipOn && shared.clip != areasClip)) {
+        areaBits.assign(words, 0);
+        childAreas.resize(walkChildren.size());
+        areasOrigin = walk.offset;
+        areasZoom = shared.zoom;
+        areasClipOn = shared.clipOn;
+        areasClip = shared.clip;
+    }
+    return true;
 }
 
 template <class Test>
@@ -254,6 +373,10 @@ void RMultiLayer::addLayer(RLayer* layer)
     ++listChanges;
     forgetDrawnBounds();
     timeStateChanged();
+    // The new child is drawn as if it was invisible before, and the group
+    // has a new child.
+    layer->drawnStateChanged();
+    drawnStateChanged();
 }
 
 void RMultiLayer::removeLayer(RLayer* layer)
@@ -273,6 +396,7 @@ void RMultiLayer::removeLayer(RLayer* layer)
     layer->unlink();
     ++listChanges;
     forgetDrawnBounds();
+    drawnStateChanged();
     if (innermostWalk)
         DrawWalk::keep(*this, layer);
 }
@@ -285,12 +409,34 @@ void RMultiLayer::removeAllLayers()
 
 void RMultiLayer::setClipRect(const MSRect& rect)
 {
+    drawnStateChanged();
     clipRect = rect;
     clipOn = true;
 }
 
+void RMultiLayer::clearClipRect()
+{
+    drawnStateChanged();
+    clipOn = false;
+}
+
+void RMultiLayer::addOddDirty(const MSRect& rect)
+{
+    drawnStateChanged();
+    dirty.add(rect);
+}
+
+RRegion& RMultiLayer::getDirtyRegion()
+{
+    // Written through the reference at any time from now on.
+    dirtyHandedOut = true;
+    drawnStateChanged();
+    return dirty;
+}
+
 void RMultiLayer::setBufferAutosize(const GfxFormat& format)
 {
+    drawnStateChanged();
     buffered = true;
     bufferAutosize = true;
     bufferFormat = format;
@@ -299,6 +445,7 @@ void RMultiLayer::setBufferAutosize(const GfxFormat& format)
 
 void RMultiLayer::setBufferSized(const GfxFormat& format, const MSRect& rect)
 {
+    drawnStateChanged();
     buffered = true;
     bufferAutosize = false;
     bufferFormat = format;
@@ -355,14 +502,20 @@ void RMultiLayer::walkEach(std::span<RLayer* const> layers, const LayerCopyData&
     }
 }
 
-bool RMultiLayer::drawsNothing(const RLayer* child, const MSPoint& at, LayerCopyData& shared)
+bool RMultiLayer::drawsNothing(const MSRect& area, LayerCopyData& shared)
 {
     if (shared.boundsAt != shared.frame->number()) {
         shared.dirtyBounds = shared.dirty ? shared.dirty->getBoundingRect() : MSRect();
         shared.boundsAt = shared.frame->number();
     }
-    const MSRect area = clippedTo(child->drawnBounds(at, shared.zoom), shared.clipOn, shared.clip);
-    return !area.overlap(shared.dirtyBounds);
+    if (!area.overlap(shared.dirtyBounds))
+        return true;
+    // A copy draws only over the pieces its drawn bounds meet.
+    if (!shared.pieces || !shared.pieces->describes(shared.dirty))
+        return false;
+    bool meets = false;
+    shared.pieces->forEachMeeting(area, [&meets](LONG) { meets = true; });
+    return !meets;
 }
 
 bool RMultiLayer::placeChanged() const
@@ -389,15 +542,20 @@ void RMultiLayer::precopy(LayerCopyData* data)
     // Over a steady record each child's record is steady too: a settled
     // child has nothing to collect.
     const bool steadyHere = !changed && steady(walk);
-    for (RLayer* child : held.layers()) {
+    const auto visit = [&](RLayer* child) {
         const SinceDrawn since = walk.frame || steadyHere ? child->sinceDrawnIn(walk.frame) : SinceDrawn::Unknown;
         if (steadyHere && since == SinceDrawn::Settled)
-            continue;
+            return;
         LayerCopyData c = shared;
         placeChild(walk, child, c);
         child->precopy(&c);
         afterWalking(walk.frame, since);
-    }
+    };
+    if (steadyHere)
+        held.eachUnkept(walk.frame, visit);
+    else
+        for (RLayer* child : held.layers())
+            visit(child);
     if (data->mode == kCollectAll || !data->dirty)
         return;
     // The group's own dirty area holds what vanished from it (children taken
@@ -483,7 +641,7 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
     groupData(draw, shared);
     shared.alpha = 255;
     shared.lastAlpha = 255;
-    copyChildren(layers, draw, shared);
+    copyChildren(held, draw, shared);
     if (data->mode == kCollectAll || !data->dirty)
         return;
     const float zoom = getZoom() * data->zoom;
@@ -530,21 +688,42 @@ void RMultiLayer::copy(LayerCopyData* data)
     const DrawWalk held(*this);
     LayerCopyData shared;
     groupData(*data, shared);
-    copyChildren(held.layers(), *data, shared);
+    copyChildren(held, *data, shared);
 }
 
-void RMultiLayer::copyChildren(std::span<RLayer* const> layers, const LayerCopyData& walk, LayerCopyData& shared)
+void RMultiLayer::copyChildren(const DrawWalk& held, const LayerCopyData& walk, LayerCopyData& shared)
 {
-    for (RLayer* child : layers) {
-        // A settled child whose drawn bounds miss the region draws nothing.
-        const SinceDrawn since = answerIn(walk.frame, child);
-        if (since == SinceDrawn::Settled
-            && drawsNothing(child, placedAt(walk.offset, child->getOffset(), shared.zoom), shared))
+    const std::span<RLayer* const> layers = held.layers();
+    // A settled child whose drawn bounds miss the region draws nothing. The
+    // bounds of a child keeping its answer are kept by the group, until the
+    // epoch moves or the group is destroyed.
+    const uint64_t epoch = FrameStamp::keptEpoch();
+    RMultiLayer* group = held.keptArrayOf();
+    if (!walk.frame || (group && !group->areasUsable(walk, shared, epoch)))
+        group = nullptr;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const uint64_t bit = uint64_t{1} << (i % 64);
+        if (group && (group->areaBits[i / 64] & bit) && drawsNothing(group->childAreas[i], shared))
             continue;
+        RLayer* child = layers[i];
+        const SinceDrawn since = answerIn(walk.frame, child);
+        if (since == SinceDrawn::Settled) {
+            const MSRect area = clippedTo(child->drawnBounds(placedAt(walk.offset, child->getOffset(), shared.zoom),
+                                                             shared.zoom),
+                                          shared.clipOn, shared.clip);
+            if (group && child->keepsSettled(epoch)) {
+                group->childAreas[i] = area;
+                group->areaBits[i / 64] |= bit;
+            }
+            if (drawsNothing(area, shared))
+                continue;
+        }
         LayerCopyData c = shared;
         placeChild(walk, child, c);
         child->copy(&c);
         afterWalking(walk.frame, since);
+        if (!held.keptArrayOf() || FrameStamp::keptEpoch() != epoch)
+            group = nullptr;
     }
 }
 
@@ -553,16 +732,16 @@ void RMultiLayer::postcopy(LayerCopyData* data)
     const DrawWalk held(*this);
     LayerCopyData shared;
     groupData(*data, shared);
-    for (RLayer* child : held.layers()) {
+    held.eachUnkept(data->frame, [&](RLayer* child) {
         // A settled child has nothing new to record.
         const SinceDrawn since = child->sinceDrawnIn(data->frame);
         if (since == SinceDrawn::Settled)
-            continue;
+            return;
         LayerCopyData c = shared;
         placeChild(*data, child, c);
         child->postcopy(&c);
         afterWalking(data->frame, since);
-    }
+    });
     forgetDrawnBounds();
     dirty.clear();
     lastClipOn = clipOn;
@@ -593,9 +772,19 @@ SinceDrawn RMultiLayer::groupSinceDrawn(const FrameStamp* frame) const
     if (buffered || !placeSettled() || clipOn != lastClipOn || clipRect != lastClipRect || bufferRect != lastBufferRect
         || !dirty.isEmpty())
         return SinceDrawn::Changed;
-    return everyChild([frame](const RLayer* c) { return c->sinceDrawnIn(frame) == SinceDrawn::Settled; })
-        ? SinceDrawn::Settled
-        : SinceDrawn::Changed;
+    // A child may answer Settled for this frame without keeping it (it
+    // changed after it was asked): the group then keeps no answer either.
+    const uint64_t epoch = FrameStamp::keptEpoch();
+    bool everyKept = !dirtyHandedOut;
+    const bool settled = everyChild([frame, epoch, &everyKept](const RLayer* c) {
+        if (c->sinceDrawnIn(frame) != SinceDrawn::Settled)
+            return false;
+        everyKept = everyKept && c->keepsSettled(epoch);
+        return true;
+    });
+    if (!everyKept)
+        refuseKeeping();
+    return settled ? SinceDrawn::Settled : SinceDrawn::Changed;
 }
 
 MSRect RMultiLayer::drawnBounds(const MSPoint& at, float zoomAbove) const
@@ -637,13 +826,17 @@ bool RMultiLayer::cbThisPre(int32_t& result, uint32_t id, RBasic* param, void*)
     case kMsgKeyStateDown:
     case kMsgKeyStateUp: {
         const DrawWalk held(*this);
-        const std::span<RLayer* const> layers = held.layers();
-        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if (id == kMsgTime) {
             // A child in which the time step would change nothing is passed by.
-            if (id == kMsgTime && (*it)->idleOnTimeKept())
-                continue;
-            (*it)->getProducer().sendCallbackHeld(result, id, param);
+            held.eachActiveFromTop([&](RLayer* child) {
+                if (!child->idleOnTimeKept())
+                    child->getProducer().sendCallbackHeld(result, id, param);
+            });
+            return false;
         }
+        const std::span<RLayer* const> layers = held.layers();
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+            (*it)->getProducer().sendCallbackHeld(result, id, param);
         return false;
     }
     case kMsgMouseWheel:

@@ -1,11 +1,13 @@
 // Groups pass by children that are settled since the last frame, and a
-// group's copy passes by settled children that draw nothing into the region.
-// Two equal trees take the same random changes frame by frame: one of the
-// engine's plain groups and image sprites, which may be passed by, and one of
-// subclasses, which are always walked. Both hold a game's sprite that makes
-// a change to its tree in the middle of a walk. Every frame both must
-// collect the same dirty rectangles in the same order and draw the same
-// pixels.
+// group's copy passes by settled children that draw nothing into the region;
+// the settled answers are kept from frame to frame until something they rest
+// on changes. Two equal trees take the same random changes frame by frame:
+// one of the engine's plain groups and image sprites, which may be passed by,
+// and one of subclasses, which are always walked (drawn without a frame
+// stamp, so that walking them leaves the other tree's kept answers alone).
+// Both may hold a game's sprite that makes a change to its tree in the middle
+// of a walk. Every frame both must collect the same dirty rectangles in the
+// same order and draw the same pixels.
 #include "FrameTestSupport.h"
 #include "LayerTestSupport.h"
 #include "anim/tests/AnimTestSupport.h"
@@ -71,8 +73,9 @@ private:
 
 // One tree: the root, three nested groups (the middle one buffered) and two
 // more (one in the other) beside them, sprites in each, a meddling sprite in
-// the outer group, and a pool of bitmaps of its own (changing one's pixels
-// marks it for this tree only).
+// the outer group (unless left out), and a pool of bitmaps of its own,
+// shared by the sprites (changing one's pixels marks it for this tree only).
+// A game may hold a group's dirty region and write it in any later frame.
 struct Tree {
     PRBasic<RMultiLayer> root;
     std::vector<PRBasic<RMultiLayer>> groups;
@@ -80,6 +83,7 @@ struct Tree {
     PRBasic<MeddlingSprite> meddler;
     std::vector<PRBasic<RBitmap>> bitmaps;
     PRBasic<RBitmap> frame;
+    RRegion* heldDirty = nullptr;
 };
 
 constexpr int kGroups = 5;
@@ -87,7 +91,7 @@ constexpr int kSprites = 12;
 constexpr int kBitmaps = 5;
 
 template <class Group, class Sprite>
-Tree makeTree(uint32_t seed)
+Tree makeTree(uint32_t seed, bool meddling)
 {
     std::mt19937 rng(seed);
     Tree t;
@@ -124,26 +128,33 @@ Tree makeTree(uint32_t seed)
         (s % 4 == 3 ? t.root.operator RMultiLayer*() : t.groups[size_t(s % kGroups)].operator RMultiLayer*())
             ->addLayer(t.sprites.back());
     }
-    t.meddler = new MeddlingSprite;
-    t.meddler->setBitmap(t.bitmaps[0]);
-    t.meddler->setOffset(MSPoint(70, 40));
-    t.meddler->setPriority(4);
-    t.groups[0]->addLayer(t.meddler);
+    if (meddling) {
+        t.meddler = new MeddlingSprite;
+        t.meddler->setBitmap(t.bitmaps[0]);
+        t.meddler->setOffset(MSPoint(70, 40));
+        t.meddler->setPriority(4);
+        t.groups[0]->addLayer(t.meddler);
+    }
     return t;
 }
 
-// One change, chosen by `kind`, with the same numbers for both trees.
+// One change, chosen by `kind`, with the same numbers for both trees. Kinds
+// 0 to 13 and 20 to 30 change something (a bitmap in place at 3, 22 to 24
+// and 30), the others nothing.
 void change(Tree& t, int kind, int32_t a, int32_t b, std::mt19937& pixels)
 {
     RImageSprite& sprite = *t.sprites[size_t(a % kSprites)];
     RMultiLayer& group = *t.groups[size_t(a % kGroups)];
+    RBitmap& shared = *t.bitmaps[size_t(b % kBitmaps)];
+    const MSRect area(b % 6, b % 4, b % 6 + 4, b % 4 + 3);
     switch (kind) {
     case 0: sprite.setOffset(MSPoint(b % 140 - 8, (b / 7) % 100 - 6)); break;
     case 1: sprite.setAlpha(b % 3 == 0 ? 0 : 255 - b % 200); break;
     case 2: sprite.setBitmap(t.bitmaps[size_t(b % kBitmaps)]); break;
     case 3: {
         RBitmap& bitmap = *t.bitmaps[size_t(b % kBitmaps)];
-        randomize(bitmap, pixels);
+        if (bitmap.isCreated())
+            randomize(bitmap, pixels);
         bitmap.setChanged(true);
         break;
     }
@@ -167,11 +178,43 @@ void change(Tree& t, int kind, int32_t a, int32_t b, std::mt19937& pixels)
     case 11: group.setZoom(b % 3 == 0 ? 2.0f : 1.0f); break;
     case 12: sprite.setZBufferOffset(float(b % 4)); break;
     case 13: group.setPriority(b % 5); break;
+    case 20: sprite.releaseBitmap(); break;
+    case 21: sprite.setValue(b % 2 == 0 ? kValueHandleX : kValueHandleY, b % 5); break;
+    case 22: shared.fillArea(area, uint32_t(b) * 0x010203u, 255, 0.0f); break;
+    case 23:
+        shared.setBaseSize(MSPoint(8 + b % 9, 6 + b % 7));
+        shared.createMem();
+        randomize(shared, pixels);
+        break;
+    case 24:
+        shared.releaseMem();
+        if (b % 2 == 0)
+            shared.createMem();
+        break;
+    case 25: group.getDirtyRegion().add(area); break;
+    case 26:
+        if (t.groups[1]->isBuffered())
+            t.groups[1]->setUnbuffered();
+        else
+            t.groups[1]->setBufferAutosize(stdFormat(6));
+        break;
+    case 27: group.addLayer(&sprite); break;
+    case 28: sprite.setValue(b % 2 == 0 ? kValueOffsetX : kValueAlpha, b % 2 == 0 ? b % 140 - 8 : b % 256); break;
+    case 29:
+        if (t.heldDirty)
+            t.heldDirty->add(area);
+        break;
+    case 30:
+        // A new size without memory, and without marking the bitmap changed.
+        if (!shared.isCreated())
+            shared.convertBaseSize(MSPoint(8 + b % 9, 6 + b % 7));
+        break;
     default: break;
     }
 }
 
-RRegion drawFrame(RMultiLayer& root, RBitmap* frame)
+// The walked tree is drawn without a stamp: its walks keep no answers.
+RRegion drawFrame(RMultiLayer& root, RBitmap* frame, bool stamped)
 {
     RRegion dirty;
     dirty.setClippingRect(MSRect(0, 0, kW, kH));
@@ -180,7 +223,7 @@ RRegion drawFrame(RMultiLayer& root, RBitmap* frame)
     data.target = frame;
     data.dirty = &dirty;
     data.mode = kCollectChanges;
-    data.frame = &stamp;
+    data.frame = stamped ? &stamp : nullptr;
     root.precopy(&data);
     root.copy(&data);
     root.postcopy(&data);
@@ -201,28 +244,43 @@ struct Change {
     }
 };
 
-// Frames of up to `maxChanges` random changes (some kinds change nothing,
-// so some frames are steady); in some frames the meddling sprite makes one
-// more in its precopy, copy or postcopy, or adds a rectangle to the region
-// in its copy.
-void compareFrames(uint32_t seed, int maxChanges, int frames, float zoom = 1.0f)
+// Frames of up to `maxChanges` random changes of kinds 0 to `lastKind` (some
+// kinds change nothing, so some frames are steady); with a meddling sprite,
+// in some frames it makes one more in its precopy, copy or postcopy, or adds
+// a rectangle to the region in its copy. The two groups beside the others
+// start zoomed by `zoom`; a game may hold the dirty region of group
+// `heldGroup`.
+struct FrameRun {
+    int maxChanges;
+    int frames;
+    float zoom = 1.0f;
+    bool meddling = true;
+    int lastKind = 16;
+    int heldGroup = -1;
+};
+
+void compareFrames(uint32_t seed, const FrameRun& run)
 {
-    Tree passed = makeTree<RMultiLayer, RImageSprite>(seed);
-    Tree walked = makeTree<WalkedGroup, WalkedSprite>(seed);
-    for (Tree* t : {&passed, &walked})
+    Tree passed = makeTree<RMultiLayer, RImageSprite>(seed, run.meddling);
+    Tree walked = makeTree<WalkedGroup, WalkedSprite>(seed, run.meddling);
+    for (Tree* t : {&passed, &walked}) {
         for (RMultiLayer* g : {t->groups[3].operator RMultiLayer*(), t->groups[4].operator RMultiLayer*()})
-            g->setZoom(zoom);
+            g->setZoom(run.zoom);
+        if (run.heldGroup >= 0)
+            t->heldDirty = &t->groups[size_t(run.heldGroup)]->getDirtyRegion();
+    }
     std::mt19937 rng(seed * 977);
-    std::uniform_int_distribution<int> kinds(0, 16), count(0, maxChanges);
+    std::uniform_int_distribution<int> kinds(0, run.lastKind), count(0, run.maxChanges);
     std::uniform_int_distribution<int32_t> numbers(0, 10000);
     const auto randomChange = [&] { return Change{kinds(rng), numbers(rng), numbers(rng), uint32_t(rng())}; };
-    for (int f = 0; f < frames; ++f) {
+    for (int f = 0; f < run.frames; ++f) {
         for (int n = count(rng); n > 0; --n) {
             const Change c = randomChange();
             c.apply(passed);
             c.apply(walked);
         }
-        if (const int walk = int(rng() % 8); walk < 3) {
+        const int walk = run.meddling ? int(rng() % 8) : 8;
+        if (walk < 3) {
             const Change c = randomChange();
             for (Tree* t : {&passed, &walked}) {
                 MeddlingSprite::Hook& hook = walk == 0 ? t->meddler->onPrecopy
@@ -235,8 +293,8 @@ void compareFrames(uint32_t seed, int maxChanges, int frames, float zoom = 1.0f)
             for (Tree* t : {&passed, &walked})
                 t->meddler->onCopy = [added](LayerCopyData* data) { data->dirty->add(MSRect(added).normalize()); };
         }
-        const RRegion dirtyPassed = drawFrame(*passed.root, passed.frame);
-        const RRegion dirtyWalked = drawFrame(*walked.root, walked.frame);
+        const RRegion dirtyPassed = drawFrame(*passed.root, passed.frame, true);
+        const RRegion dirtyWalked = drawFrame(*walked.root, walked.frame, false);
         ASSERT_EQ(pieceTexts(dirtyPassed), pieceTexts(dirtyWalked)) << "seed " << seed << " frame " << f;
         ASSERT_EQ(mismatches(*passed.frame, *walked.frame), 0) << "seed " << seed << " frame " << f;
     }
@@ -245,7 +303,7 @@ void compareFrames(uint32_t seed, int maxChanges, int frames, float zoom = 1.0f)
 TEST(LayerPassBy, SettledChildrenPassedByCollectAndDrawAsAWalkOverEveryChild)
 {
     for (uint32_t seed : {1u, 2u, 3u, 4u}) {
-        compareFrames(seed, 3, 120);
+        compareFrames(seed, {3, 120});
     }
 }
 
@@ -254,7 +312,7 @@ TEST(LayerPassBy, SettledChildrenPassedByCollectAndDrawAsAWalkOverEveryChild)
 TEST(LayerPassBy, FramesOfSingleChangesCollectAndDrawAsAWalkOverEveryChild)
 {
     for (uint32_t seed : {5u, 6u, 7u, 8u, 9u, 10u}) {
-        compareFrames(seed, 1, 300);
+        compareFrames(seed, {1, 300});
     }
 }
 
@@ -263,7 +321,21 @@ TEST(LayerPassBy, FramesOfSingleChangesCollectAndDrawAsAWalkOverEveryChild)
 TEST(LayerPassBy, FramesOfSingleChangesInZoomedGroupsCollectAndDrawAsAWalkOverEveryChild)
 {
     for (uint32_t seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
-        compareFrames(seed, 1, 300, 1.5f);
+        compareFrames(seed, {1, 300, 1.5f});
+    }
+}
+
+// Without a game's class in the tree the settled answers are kept from frame
+// to frame: every setter, bitmaps shared by sprites and changed in place
+// (pixels, size, memory), dirty regions written through the group's
+// reference (one held by the game and written in later frames), buffering
+// switched and children moved between groups must reach the next frame.
+TEST(LayerPassBy, AnswersKeptAcrossFramesFollowEveryChangeAsAWalkOverEveryChild)
+{
+    for (uint32_t seed : {41u, 42u, 43u, 44u, 45u, 46u, 47u, 48u}) {
+        FrameRun run{1, 300, seed % 2 == 0 ? 1.5f : 1.0f, false, 34};
+        run.heldGroup = seed % 4 == 1 ? 4 : -1;
+        compareFrames(seed, run);
     }
 }
 
@@ -274,6 +346,7 @@ class WalkedButton : public ZnButton {};
 class WalkedStateAnim : public StateAnim {};
 
 struct ButtonScene {
+    PRBasic<MemAnimation> looks;
     PRBasic<RMultiLayer> root;
     std::vector<PRBasic<ZnButton>> buttons;
     std::vector<PRBasic<StateAnim>> anims;
@@ -307,6 +380,7 @@ template <class Group, class Button, class Anim, class Sprite>
 ButtonScene makeButtonScene(MemAnimation* looks)
 {
     ButtonScene scene;
+    scene.looks = looks;
     scene.root = new Group;
     scene.frame = PRBasic<RBitmap>(makeBitmap(6, kW, kH).release());
     PRBasic<RImageSprite> background = new Sprite;
@@ -336,10 +410,14 @@ ButtonScene makeButtonScene(MemAnimation* looks)
     return scene;
 }
 
+// Kinds 20 and 21 change or show the scene's look bitmaps, which its
+// buttons and state animations share.
 void changeButtons(ButtonScene& scene, int kind, int32_t a, int32_t b)
 {
     ZnButton& button = *scene.buttons[size_t(a % kButtons)];
     StateAnim& anim = *scene.anims[size_t(a % kAnims)];
+    RImageSprite& mover = *scene.sprites[size_t(a % kMovers)];
+    RBitmap* look = scene.looks->getImage(1 + b % 2)->getBitmap();
     int32_t ignored = 0;
     switch (kind) {
     case 0: button.getProducer().sendCallback(ignored, b % 2 == 0 ? kEnter : kLeave, nullptr); break;
@@ -356,6 +434,13 @@ void changeButtons(ButtonScene& scene, int kind, int32_t a, int32_t b)
         else
             scene.root->addLayer(&button);
         break;
+    case 20: look->fillArea(MSRect(b % 8, b % 5, b % 8 + 5, b % 5 + 4), uint32_t(b) * 0x030201u, 255, 0.0f); break;
+    case 21: mover.setBitmap(look); break;
+    case 22: button.setPressed(b % 2 == 0, false); break;
+    case 23: button.setEnable(b % 3 != 0); break;
+    case 24: button.getStateAnim()->setWaitFlag(true); break;
+    case 25: anim.enable(b % 2 == 0); break;
+    case 26: anim.queueAnim(kLooks[b % 2], kLooks[(b / 2) % 2], kLooks[(b / 4) % 2], b % 3 == 0); break;
     default: {
         RImageSprite& sprite = *scene.sprites[size_t(a % kMovers)];
         sprite.setOffset(MSPoint(b % 160 - 4, (b / 5) % 112 - 4));
@@ -364,42 +449,174 @@ void changeButtons(ButtonScene& scene, int kind, int32_t a, int32_t b)
     }
 }
 
-// Each frame a few random changes, a time step and the drawing; a state
-// animation's due wait for streamed data ends in its precopy in both.
+// Up to `maxChanges` random changes of kinds 0 to `lastKind`, each made alike
+// to both scenes.
+template <class Scene, class Change>
+void changeBoth(std::mt19937& rng, int maxChanges, int lastKind, Scene& passed, Scene& walked, Change change)
+{
+    std::uniform_int_distribution<int> kinds(0, lastKind), count(0, maxChanges);
+    std::uniform_int_distribution<int32_t> numbers(0, 10000);
+    for (int n = count(rng); n > 0; --n) {
+        const int kind = kinds(rng);
+        const int32_t a = numbers(rng);
+        const int32_t b = numbers(rng);
+        change(passed, kind, a, b);
+        change(walked, kind, a, b);
+    }
+}
+
+// Each frame up to `maxChanges` random changes of kinds 0 to `lastKind`, a
+// time step and the drawing; a state animation's due wait for streamed data
+// ends in its precopy in both. The scenes share one set of looks or have
+// their own.
+void compareButtonFrames(uint32_t seed, int maxChanges, int lastKind, bool ownLooks)
+{
+    const PRBasic<MemAnimation> looks = buttonLooks();
+    ButtonScene passed = makeButtonScene<RMultiLayer, ZnButton, StateAnim, RImageSprite>(looks);
+    ButtonScene walked =
+        makeButtonScene<WalkedGroup, WalkedButton, WalkedStateAnim, WalkedSprite>(ownLooks ? buttonLooks() : looks);
+    std::mt19937 rng(seed);
+    for (int f = 0; f < 300; ++f) {
+        changeBoth(rng, maxChanges, lastKind, passed, walked, changeButtons);
+        platform::advanceClock(40);
+        const int32_t t = int32_t(GetTickCount());
+        for (ButtonScene* scene : {&passed, &walked}) {
+            int32_t ignored = 0;
+            scene->root->getProducer().sendCallback(ignored, kMsgTime, new TimeNotify(nullptr, t, t));
+        }
+        const RRegion dirtyPassed = drawFrame(*passed.root, passed.frame, true);
+        const RRegion dirtyWalked = drawFrame(*walked.root, walked.frame, false);
+        ASSERT_EQ(pieceTexts(dirtyPassed), pieceTexts(dirtyWalked)) << "seed " << seed << " frame " << f;
+        ASSERT_EQ(mismatches(*passed.frame, *walked.frame), 0) << "seed " << seed << " frame " << f;
+        for (int i = 0; i < kAnims; ++i)
+            ASSERT_EQ(passed.anims[size_t(i)]->getWaitFlag(), walked.anims[size_t(i)]->getWaitFlag())
+                << "seed " << seed << " frame " << f;
+    }
+}
+
 TEST(LayerPassBy, ButtonsAndStateAnimationsPassedByCollectAndDrawAsAWalkOverEveryChild)
 {
     platform::enableManualClock(1000);
-    const PRBasic<MemAnimation> looks = buttonLooks();
-    for (uint32_t seed : {21u, 22u, 23u}) {
-        ButtonScene passed = makeButtonScene<RMultiLayer, ZnButton, StateAnim, RImageSprite>(looks);
-        ButtonScene walked = makeButtonScene<WalkedGroup, WalkedButton, WalkedStateAnim, WalkedSprite>(looks);
-        std::mt19937 rng(seed);
-        std::uniform_int_distribution<int> kinds(0, 11), count(0, 2);
-        std::uniform_int_distribution<int32_t> numbers(0, 10000);
-        for (int f = 0; f < 300; ++f) {
-            for (int n = count(rng); n > 0; --n) {
-                const int kind = kinds(rng);
-                const int32_t a = numbers(rng);
-                const int32_t b = numbers(rng);
-                changeButtons(passed, kind, a, b);
-                changeButtons(walked, kind, a, b);
+    for (uint32_t seed : {21u, 22u, 23u})
+        compareButtonFrames(seed, 2, 11, false);
+    platform::disableManualClock();
+}
+
+// Mostly steady frames, so buttons and state animations keep their settled
+// answers across frames: presses, enabling, waits, queued clips and look
+// bitmaps changed in place under the buttons that show them.
+TEST(LayerPassBy, ButtonAnswersKeptAcrossFramesFollowEveryChangeAsAWalkOverEveryChild)
+{
+    platform::enableManualClock(1000);
+    for (uint32_t seed : {51u, 52u, 53u, 54u})
+        compareButtonFrames(seed, 1, 26, true);
+    platform::disableManualClock();
+}
+
+// A group wider than one word of its marks of children that keep no
+// settled answer: 150 sprites on a grid, a quarter of them in a group of
+// their own among them, sharing a few bitmaps; optionally a game's sprite
+// among the children that moves another sprite or changes a shared bitmap in
+// the middle of its walks.
+struct WideScene {
+    PRBasic<RMultiLayer> root;
+    PRBasic<RMultiLayer> inner;
+    std::vector<PRBasic<RImageSprite>> sprites;
+    std::vector<PRBasic<RBitmap>> bitmaps;
+    PRBasic<MeddlingSprite> meddler;
+    PRBasic<RBitmap> frame;
+};
+
+constexpr int kWide = 150;
+
+template <class Group, class Sprite>
+WideScene makeWideScene(bool meddling)
+{
+    WideScene scene;
+    std::mt19937 rng(77);
+    scene.root = new Group;
+    scene.inner = new Group;
+    scene.inner->setOffset(MSPoint(3, 2));
+    scene.inner->setPriority(75);
+    scene.frame = PRBasic<RBitmap>(makeBitmap(6, kW, kH).release());
+    for (int i = 0; i < kBitmaps; ++i) {
+        scene.bitmaps.emplace_back(makeBitmap(6, 6 + i, 5 + i).release());
+        randomize(*scene.bitmaps.back(), rng);
+    }
+    for (int i = 0; i < kWide; ++i) {
+        scene.sprites.emplace_back(new Sprite);
+        scene.sprites.back()->setBitmap(scene.bitmaps[size_t(i % kBitmaps)]);
+        scene.sprites.back()->setOffset(MSPoint(i % 15 * 10 + 2, i / 15 * 11 + 1));
+        scene.sprites.back()->setPriority(i);
+        (i % 4 == 1 ? scene.inner : scene.root)->addLayer(scene.sprites.back());
+    }
+    scene.root->addLayer(scene.inner);
+    if (meddling) {
+        scene.meddler = new MeddlingSprite;
+        scene.meddler->setBitmap(scene.bitmaps[0]);
+        scene.meddler->setOffset(MSPoint(70, 50));
+        scene.meddler->setPriority(64);
+        scene.root->addLayer(scene.meddler);
+    }
+    return scene;
+}
+
+// Half the changes go to sprites at the ends of the words of marks.
+void changeWide(WideScene& scene, int kind, int32_t a, int32_t b)
+{
+    constexpr int kEnds[] = {0, 62, 63, 64, 65, 126, 127, 128, 129, 149};
+    const int which = a % 2 == 0 ? kEnds[size_t(a / 2 % 10)] : a % kWide;
+    RImageSprite& sprite = *scene.sprites[size_t(which)];
+    switch (kind) {
+    case 0: sprite.setOffset(MSPoint(b % 150, (b / 3) % 105)); break;
+    case 1: sprite.setBitmap(scene.bitmaps[size_t(b % kBitmaps)]); break;
+    case 2:
+        scene.bitmaps[size_t(b % kBitmaps)]->fillArea(MSRect(0, 0, 3, 3), uint32_t(b) * 0x010305u, 255, 0.0f);
+        break;
+    case 3: sprite.setPriority(b % kWide); break;
+    case 4:
+        if (sprite.getParent())
+            sprite.getParent()->removeLayer(&sprite);
+        else
+            (b % 2 == 0 ? scene.root : scene.inner)->addLayer(&sprite);
+        break;
+    case 5: sprite.setAlpha(b % 2 == 0 ? 255 : 100); break;
+    case 6:
+        if (scene.meddler) {
+            RImageSprite* moved = scene.sprites[size_t(b % kWide)];
+            RBitmap* shared = scene.bitmaps[size_t(b % kBitmaps)];
+            const MSPoint to(b % 150, (b / 7) % 105);
+            MeddlingSprite::Hook& hook = b % 3 == 0   ? scene.meddler->onPrecopy
+                                         : b % 3 == 1 ? scene.meddler->onCopy
+                                                      : scene.meddler->onPostcopy;
+            if (b % 2 == 0)
+                hook = [moved, to](LayerCopyData*) { moved->setOffset(to); };
+            else
+                hook = [shared](LayerCopyData*) { shared->fillArea(MSRect(1, 1, 4, 4), 0x00FF00FFu, 255, 0.0f); };
+        }
+        break;
+    default: break;
+    }
+}
+
+TEST(LayerPassBy, WideGroupsVisitTheirChildrenAsAWalkOverEveryChild)
+{
+    for (const bool meddling : {false, true}) {
+        for (uint32_t seed : {61u, 62u, 63u}) {
+            WideScene passed = makeWideScene<RMultiLayer, RImageSprite>(meddling);
+            WideScene walked = makeWideScene<WalkedGroup, WalkedSprite>(meddling);
+            std::mt19937 rng(seed);
+            for (int f = 0; f < 200; ++f) {
+                changeBoth(rng, 2, 9, passed, walked, changeWide);
+                const RRegion dirtyPassed = drawFrame(*passed.root, passed.frame, true);
+                const RRegion dirtyWalked = drawFrame(*walked.root, walked.frame, false);
+                ASSERT_EQ(pieceTexts(dirtyPassed), pieceTexts(dirtyWalked))
+                    << "meddling " << meddling << " seed " << seed << " frame " << f;
+                ASSERT_EQ(mismatches(*passed.frame, *walked.frame), 0)
+                    << "meddling " << meddling << " seed " << seed << " frame " << f;
             }
-            platform::advanceClock(40);
-            const int32_t t = int32_t(GetTickCount());
-            for (ButtonScene* scene : {&passed, &walked}) {
-                int32_t ignored = 0;
-                scene->root->getProducer().sendCallback(ignored, kMsgTime, new TimeNotify(nullptr, t, t));
-            }
-            const RRegion dirtyPassed = drawFrame(*passed.root, passed.frame);
-            const RRegion dirtyWalked = drawFrame(*walked.root, walked.frame);
-            ASSERT_EQ(pieceTexts(dirtyPassed), pieceTexts(dirtyWalked)) << "seed " << seed << " frame " << f;
-            ASSERT_EQ(mismatches(*passed.frame, *walked.frame), 0) << "seed " << seed << " frame " << f;
-            for (int i = 0; i < kAnims; ++i)
-                ASSERT_EQ(passed.anims[size_t(i)]->getWaitFlag(), walked.anims[size_t(i)]->getWaitFlag())
-                    << "seed " << seed << " frame " << f;
         }
     }
-    platform::disableManualClock();
 }
 
 // A game's callback on the root display layer's post-process notice, which

@@ -64,7 +64,8 @@ public:
     AnimListList* getRootList() const { return rootList; }
     const MString& getText() const { return text; }
     void setText(const MCString& value) { text = value; }
-    void setWaitFlag(bool value) { waitFlag = value; }
+    // A wait for streamed data, due in the next precopy.
+    void setWaitFlag(bool value);
     bool getWaitFlag() const { return waitFlag; }
 
     void setBaseState(const MCString& name);

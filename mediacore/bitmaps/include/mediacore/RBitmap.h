@@ -23,6 +23,7 @@
 #include <corelib/MString.h>
 #include <corelib/RDList.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -126,7 +127,21 @@ public:
     }
 
     bool isChanged() const { return changed; }
-    void setChanged(bool value) { changed = value; }
+    void setChanged(bool value)
+    {
+        if (value)
+            markChanged();
+        else
+            changed = false;
+    }
+    // A sprite shows this bitmap: from now on its changes move shownChanges.
+    // Sticky, as sprites keep answers that rest on the bitmap without being
+    // told when they let it go.
+    void markShown() { shown.store(true, std::memory_order_relaxed); }
+    // A count that moves whenever a bitmap some sprite shows is marked
+    // changed (from unchanged) or changes its size, on any thread: answers
+    // resting on such bitmaps hold while it stands still.
+    static uint64_t shownChanges() { return shownChangeCount.load(std::memory_order_relaxed); }
 
     const MString& getName() const { return name; }
     void setName(const MCString& value) { name = value; }
@@ -323,7 +338,22 @@ public:
     bool saveImageAsJPeg(IFile* file, int32_t quality);
 
 private:
+    // Recomputes the layout; a new size of a shown bitmap moves shownChanges.
     void computeLayout();
+    void layOut();
+    // Sets the changed flag; the first change of a shown bitmap since the
+    // flag was cleared moves shownChanges.
+    void markChanged()
+    {
+        if (!changed)
+            noteShownChange();
+        changed = true;
+    }
+    void noteShownChange()
+    {
+        if (shown.load(std::memory_order_relaxed))
+            shownChangeCount.fetch_add(1, std::memory_order_relaxed);
+    }
     void copyFrom(const RBitmap& other);
     // Copies every line of a bitmap of the same layout into this one's block.
     void copyLinesFrom(const RBitmap& other);
@@ -360,4 +390,7 @@ private:
     uint32_t memSize = 0;
     bool externalTable = false;
     bool changed = false;
+    // Of this object, not of its image: copies and assignments keep it.
+    std::atomic<bool> shown{false};
+    static inline std::atomic<uint64_t> shownChangeCount{0};
 };

@@ -24,7 +24,8 @@ public:
     // The sprite's own handler answers the hit test only.
     bool idleOnTime() const override;
     // Settled with the same place, bitmap, size and handle as drawn, the
-    // bitmap not marked changed.
+    // bitmap not marked changed. The bitmap is marked shown, so its changes
+    // move FrameStamp::keptEpoch.
     SinceDrawn sinceDrawn(const FrameStamp* frame) const override;
 
     void setBitmap(RBitmap* bitmap);
@@ -34,7 +35,7 @@ public:
     [[noreturn]] void loadBitmap(const MCString& name);
     [[noreturn]] void loadBitmapFormat(const MCString& name, GfxFormat* format);
 
-    void setHandle(const MSPoint& point) { handle = point; }
+    void setHandle(const MSPoint& point);
     const MSPoint& getHandle() const { return handle; }
     // Half the bitmap size; (0,0) without bitmap.
     MSPoint getCenter() const;

@@ -18,6 +18,7 @@
 #include <corelib/RMovement.h>
 #include <corelib/RRegion.h>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -55,17 +56,28 @@ constexpr int32_t kWalkFrontToBack = 1;
 // renewal gets a number no other had. The frame's owner makes one per frame;
 // a walk renews it after code that may have changed any layer (a walk of a
 // class the engine does not know).
+//
+// Layers also keep a settled answer from one frame to the next (see
+// RLayer::sinceDrawnIn) while keptEpoch stands still: it moves when a bitmap
+// a sprite shows changes, and on every renewal, as the code walked may have
+// changed layers in ways the answers cannot follow.
 class FrameStamp {
 public:
-    FrameStamp() { renew(); }
+    FrameStamp();
     FrameStamp(const FrameStamp&) = delete;
     FrameStamp& operator=(const FrameStamp&) = delete;
 
     uint64_t number() const { return value; }
     void renew();
 
+    static uint64_t keptEpoch()
+    {
+        return RBitmap::shownChanges() + renewals.load(std::memory_order_relaxed);
+    }
+
 private:
     uint64_t value = 0;
+    static inline std::atomic<uint64_t> renewals{0};
 };
 
 // How a layer and everything below stand to the last frame drawn.
@@ -159,13 +171,18 @@ public:
     }
     // How the layer and everything below stand to the last frame, so that a
     // group may pass them by; children are asked through sinceDrawnIn(frame).
-    // Unknown unless the class's walks are the engine's own.
+    // Unknown unless the class's walks are the engine's own. A Settled answer
+    // may rest only on state whose every change calls drawnStateChanged (or,
+    // for bitmaps, moves FrameStamp::keptEpoch).
     virtual SinceDrawn sinceDrawn(const FrameStamp* frame) const;
     // sinceDrawn asked once per frame: the answer is kept for the frame's
-    // number (without a frame, asked anew).
+    // number (without a frame, asked anew). A Settled answer is also kept
+    // across frames, until drawnStateChanged drops it or keptEpoch moves.
     SinceDrawn sinceDrawnIn(const FrameStamp* frame) const
     {
-        return frame && sinceDrawnAt == frame->number() ? sinceDrawnAnswer : sinceDrawnAnew(frame);
+        if (!frame)
+            return sinceDrawn(nullptr);
+        return sinceDrawnAt == frame->number() ? sinceDrawnAnswer : sinceDrawnAnew(*frame);
     }
 
     RMultiLayer* getParent() const { return parent; }
@@ -179,8 +196,8 @@ public:
 
     // A new priority re-files the layer in its group.
     void setPriority(int32_t value);
-    void setZBufferOffset(float value) { zBufferOffset = value; }
-    void setZoom(float value) { zoom = value; }
+    void setZBufferOffset(float value);
+    void setZoom(float value);
     void setHints(int32_t value) { hints = value; }
     // Clamped to 0..256: 0 is always hit, 256 never.
     void setClickThreshold(int32_t value);
@@ -216,6 +233,16 @@ protected:
     // one only while each child keeps one, so the walk up ends at the first
     // layer that keeps none.
     void timeStateChanged();
+    // Something a settled answer rests on changed here: the answers kept
+    // across frames by this layer and the groups above it are dropped. A
+    // group keeps one only while each child keeps one, so the walk up ends
+    // at the first layer that keeps none.
+    void drawnStateChanged();
+    // Called by sinceDrawn: its answer, even Settled, is not to be kept
+    // across frames.
+    void refuseKeeping() const { keepRefused = true; }
+    // Whether the layer keeps its Settled answer at the epoch.
+    bool keepsSettled(uint64_t epoch) const { return settledSince == epoch; }
     // No movement is bound and every callback on the producer belongs to the
     // layer itself: one its own classes registered, as a game's callback
     // belongs to the game's object.
@@ -243,19 +270,26 @@ private:
     };
 
     // sinceDrawnIn's answer when none is kept for the frame: asked and kept.
-    SinceDrawn sinceDrawnAnew(const FrameStamp* frame) const;
+    SinceDrawn sinceDrawnAnew(const FrameStamp& frame) const;
     void timeStep(DWORD now);
     static void callbacksChanged(void* layer) { static_cast<RLayer*>(layer)->timeStateChanged(); }
 
     // First the fields a frame's settledness check and a group's time step
     // read of every child, beside the list links the walks read anyway:
     // idleOnTimeKept's answer, sinceDrawnIn's answer and the frame number it
-    // is for (0: none), then the place and the place drawn last.
+    // is for (0: none), the keptEpoch the Settled answer is kept at (none:
+    // the epoch never gets that far) and whether sinceDrawn refused keeping
+    // it, then the place and the place drawn last.
     mutable bool idleKept = false;
     mutable SinceDrawn sinceDrawnAnswer = SinceDrawn::Unknown;
+    mutable bool keepRefused = false;
     uint8_t alpha = 255;
     uint8_t lastAlpha = 255;
     mutable uint64_t sinceDrawnAt = 0;
+    mutable uint64_t settledSince = kNoneKept;
+    static constexpr uint64_t kNoneKept = UINT64_MAX;
+    // The place in the parent's kept child array, as of its last filling.
+    mutable uint32_t indexInGroup = 0;
     int32_t priority = 0;
     int32_t lastPriority = 0;
     MSPoint offset;

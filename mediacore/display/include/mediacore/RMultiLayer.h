@@ -54,10 +54,12 @@ public:
     // A hit on any child answers with the group.
     void setClaimHits(bool claim) { claimHits = claim; }
     void setClipRect(const MSRect& rect);
-    void clearClipRect() { clipOn = false; }
+    void clearClipRect();
     // Group coordinates.
-    void addOddDirty(const MSRect& rect) { dirty.add(rect); }
-    RRegion& getDirtyRegion() override { return dirty; }
+    void addOddDirty(const MSRect& rect);
+    // Writable: from the first call on, the group keeps no settled answer
+    // across frames.
+    RRegion& getDirtyRegion() override;
 
     void setBufferAutosize(const GfxFormat& format);
     void setBufferSized(const GfxFormat& format, const MSRect& rect);
@@ -97,13 +99,16 @@ private:
     // Walks every child by `step` over its record from `walk` and `shared`.
     static void walkEach(std::span<RLayer* const> layers, const LayerCopyData& walk, const LayerCopyData& shared,
                          void (RLayer::*step)(LayerCopyData*));
-    // Draws every child over its record from `walk` and `shared`, passing by
-    // those that would draw nothing.
-    static void copyChildren(std::span<RLayer* const> layers, const LayerCopyData& walk, LayerCopyData& shared);
-    // For a settled child at `at` under `shared`: whether its drawn bounds,
-    // cut to the clip, miss the bounding rectangle of the walk's region
-    // (found into `shared` when it is not known for the frame's number).
-    static bool drawsNothing(const RLayer* child, const MSPoint& at, LayerCopyData& shared);
+    class DrawWalk;
+    // Draws every child of the walk over its record from `walk` and
+    // `shared`, passing by those that would draw nothing.
+    static void copyChildren(const DrawWalk& held, const LayerCopyData& walk, LayerCopyData& shared);
+    // Whether a settled child whose drawn bounds, cut to the clip, are `area`
+    // draws nothing under `shared`: the area misses the bounding rectangle
+    // of the walk's region (found into `shared` when it is not known for the
+    // frame's number) or, where the walk's index describes the region, every
+    // piece of it.
+    static bool drawsNothing(const MSRect& area, LayerCopyData& shared);
     // The kept drawn bounds of this group and the groups above no longer
     // hold.
     void forgetDrawnBounds();
@@ -124,6 +129,15 @@ private:
     // Fills walkChildren anew if the list changed since it was filled; only
     // while it is not lent.
     void refreshChildArray() const;
+    // Sets the child's bit, for its place in walkChildren, in `bits`.
+    void markChild(std::vector<uint64_t>& bits, const RLayer* child) const;
+    // The child dropped its settled answer: its bit in unkeptBits is set and
+    // its kept area no longer holds.
+    void markUnkept(const RLayer* child);
+    // Whether childAreas may be used and filled by a copy over the kept
+    // array with records `walk` and `shared` at the epoch: the marks hold
+    // for it. Forgets the areas of another placement.
+    bool areasUsable(const LayerCopyData& walk, const LayerCopyData& shared, uint64_t epoch) const;
 
     // The group's own state a settledness check reads first, then the
     // children and their array: the walks over the children in progress
@@ -135,6 +149,7 @@ private:
     bool clipOn = false;
     bool lastClipOn = false;
     bool claimHits = false;
+    bool dirtyHandedOut = false;
     mutable bool walkChildrenLent = false;
     MSRect clipRect;
     MSRect lastClipRect;
@@ -143,7 +158,25 @@ private:
     uint64_t listChanges = 0;
     mutable uint64_t walkChildrenAt = UINT64_MAX;
     mutable std::vector<RLayer*> walkChildren;
-    class DrawWalk;
+    // One bit per child of walkChildren: set for each that may keep no
+    // settled answer. A clear bit means the child keeps one at the epoch
+    // unkeptAt (FrameStamp::keptEpoch); the bits hold while the epoch
+    // stands there (none yet: the epoch never gets that far).
+    mutable std::vector<uint64_t> unkeptBits;
+    mutable uint64_t unkeptAt = UINT64_MAX;
+    // One bit per child of walkChildren: set for each that may keep no idle
+    // answer for time steps; set for every child when the array is filled.
+    mutable std::vector<uint64_t> activeBits;
+    // For copies: each settled child's drawn bounds cut to the clip, under a
+    // record at areasOrigin with areasZoom and the clip areasClip (when
+    // areasClipOn); bit i of areaBits is set while childAreas[i] holds: the
+    // child has kept its answer since it was found, at the epoch unkeptAt.
+    mutable std::vector<MSRect> childAreas;
+    mutable std::vector<uint64_t> areaBits;
+    mutable MSPoint areasOrigin;
+    mutable float areasZoom = 0.0f;
+    mutable bool areasClipOn = false;
+    mutable MSRect areasClip;
     DrawWalk* innermostWalk = nullptr;
     StRBasic<RDList<RLayer>> children;
     RRegion dirty;
