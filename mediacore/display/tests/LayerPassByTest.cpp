@@ -8,6 +8,7 @@
 // Both may hold a game's sprite that makes a change to its tree in the middle
 // of a walk. Every frame both must collect the same dirty rectangles in the
 // same order and draw the same pixels.
+#include "src/DirtyPieces.h"
 #include "FrameTestSupport.h"
 #include "LayerTestSupport.h"
 #include "anim/tests/AnimTestSupport.h"
@@ -191,7 +192,12 @@ void change(Tree& t, int kind, int32_t a, int32_t b, std::mt19937& pixels)
         if (b % 2 == 0)
             shared.createMem();
         break;
-    case 25: group.getDirtyRegion().add(area); break;
+    case 25:
+        // A group that handed out its dirty region keeps no answer again,
+        // nor any group above it: only the innermost group does it here, so
+        // the others still keep theirs.
+        t.groups[kGroups - 1]->getDirtyRegion().add(area);
+        break;
     case 26:
         if (t.groups[1]->isBuffered())
             t.groups[1]->setUnbuffered();
@@ -213,19 +219,27 @@ void change(Tree& t, int kind, int32_t a, int32_t b, std::mt19937& pixels)
     }
 }
 
-// The walked tree is drawn without a stamp: its walks keep no answers.
+// A frame drawn as the root display layer draws it: the precopy's walk
+// promised to the index of pieces, which is made before the copy. The
+// walked tree is drawn without a stamp: its walks keep no answers.
 RRegion drawFrame(RMultiLayer& root, RBitmap* frame, bool stamped)
 {
     RRegion dirty;
-    dirty.setClippingRect(MSRect(0, 0, kW, kH));
+    const MSRect screen(0, 0, kW, kH);
+    dirty.setClippingRect(screen);
+    DirtyPieces pieces;
+    pieces.beginWalk(dirty, screen);
     FrameStamp stamp;
     LayerCopyData data;
     data.target = frame;
     data.dirty = &dirty;
     data.mode = kCollectChanges;
     data.frame = stamped ? &stamp : nullptr;
+    data.pieces = &pieces;
     root.precopy(&data);
+    pieces.make(dirty);
     root.copy(&data);
+    data.pieces = nullptr;
     root.postcopy(&data);
     return dirty;
 }
@@ -257,6 +271,7 @@ struct FrameRun {
     bool meddling = true;
     int lastKind = 16;
     int heldGroup = -1;
+    bool buffered = true;
 };
 
 void compareFrames(uint32_t seed, const FrameRun& run)
@@ -268,6 +283,8 @@ void compareFrames(uint32_t seed, const FrameRun& run)
             g->setZoom(run.zoom);
         if (run.heldGroup >= 0)
             t->heldDirty = &t->groups[size_t(run.heldGroup)]->getDirtyRegion();
+        if (!run.buffered)
+            t->groups[1]->setUnbuffered();
     }
     std::mt19937 rng(seed * 977);
     std::uniform_int_distribution<int> kinds(0, run.lastKind), count(0, run.maxChanges);
@@ -335,6 +352,8 @@ TEST(LayerPassBy, AnswersKeptAcrossFramesFollowEveryChangeAsAWalkOverEveryChild)
     for (uint32_t seed : {41u, 42u, 43u, 44u, 45u, 46u, 47u, 48u}) {
         FrameRun run{1, 300, seed % 2 == 0 ? 1.5f : 1.0f, false, 34};
         run.heldGroup = seed % 4 == 1 ? 4 : -1;
+        // A buffered group keeps no answer, nor any above it.
+        run.buffered = seed % 4 < 2;
         compareFrames(seed, run);
     }
 }

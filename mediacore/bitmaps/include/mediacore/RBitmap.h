@@ -139,8 +139,9 @@ public:
     // told when they let it go.
     void markShown() { shown.store(true, std::memory_order_relaxed); }
     // A count that moves whenever a bitmap some sprite shows is marked
-    // changed (from unchanged) or changes its size, on any thread: answers
-    // resting on such bitmaps hold while it stands still.
+    // changed (from unchanged) or changes its size: answers resting on such
+    // bitmaps hold while it stands still. A bitmap belongs to the thread that
+    // draws it; the count is atomic so a frame may read it anywhere.
     static uint64_t shownChanges() { return shownChangeCount.load(std::memory_order_relaxed); }
 
     const MString& getName() const { return name; }
