@@ -325,10 +325,8 @@ BOOL GetWindowRect(HWND hWnd, RECT* rect)
         *rect = RECT{0, 0, screen.cx, screen.cy};
         return TRUE;
     }
-    const auto window = WindowTable::instance().find(hWnd);
-    if (!window)
+    if (!WindowTable::instance().rect(hWnd, *rect))
         return unknownWindow();
-    *rect = window->rect;
     return TRUE;
 }
 

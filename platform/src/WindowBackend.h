@@ -13,6 +13,7 @@
 #include <platform/WinTypes.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ public:
     //
     // These rectangles of the window's screen image changed, by a blit or a
     // flip.
-    virtual void framePresented(HWND, const std::vector<RECT>&, bool) {}
+    virtual void framePresented(HWND, std::span<const RECT>, bool) {}
     // Shows the window full screen in this mode, or answers why not.
     virtual HRESULT setDisplayMode(HWND, DWORD, DWORD, DWORD, DWORD) { return DDERR_UNSUPPORTEDMODE; }
     virtual void restoreDisplayMode(HWND) {}

@@ -118,6 +118,18 @@ std::optional<WindowRecord> WindowTable::find(HWND hWnd) const
     return std::nullopt;
 }
 
+bool WindowTable::rect(HWND hWnd, RECT& rect) const
+{
+    const std::lock_guard lock(m_mutex);
+    for (const WindowRecord& w : m_windows) {
+        if (w.handle == hWnd) {
+            rect = w.rect;
+            return true;
+        }
+    }
+    return false;
+}
+
 HWND WindowTable::windowToPaint(DWORD thread, HWND filter) const
 {
     const std::lock_guard lock(m_mutex);

@@ -62,6 +62,9 @@ public:
     // Runs `change` on the record under the lock; false for an unknown handle.
     bool update(HWND hWnd, const std::function<void(WindowRecord&)>& change);
     std::optional<WindowRecord> find(HWND hWnd) const;
+    // The window's rectangle without a copy of its record; false for an
+    // unknown handle.
+    bool rect(HWND hWnd, RECT& rect) const;
     // The first visible window of `thread` that needs painting and matches
     // `filter` (nullptr: any), or nullptr.
     HWND windowToPaint(DWORD thread, HWND filter) const;

@@ -203,6 +203,46 @@ TEST_F(DirectDraw, LostSurfacesRefuseWorkUntilRestored)
     EXPECT_EQ(make(DDSCAPS_OFFSCREENPLAIN, 8, 8)->IsLost(), DD_OK);
 }
 
+// A surface of another implementation: Blt takes only its own surfaces.
+class ForeignSurface final : public IDirectDrawSurface7 {
+public:
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT Blt(RECT*, IDirectDrawSurface7*, RECT*, DWORD, DDBLTFX*) override { return DDERR_UNSUPPORTED; }
+    HRESULT Flip(IDirectDrawSurface7*, DWORD) override { return DDERR_UNSUPPORTED; }
+    HRESULT GetAttachedSurface(DDSCAPS2*, IDirectDrawSurface7**) override { return DDERR_UNSUPPORTED; }
+    HRESULT GetSurfaceDesc(DDSURFACEDESC2*) override { return DDERR_UNSUPPORTED; }
+    HRESULT IsLost() override { return DD_OK; }
+    HRESULT Lock(RECT*, DDSURFACEDESC2*, DWORD, HANDLE) override { return DDERR_UNSUPPORTED; }
+    HRESULT Restore() override { return DD_OK; }
+    HRESULT SetClipper(IDirectDrawClipper*) override { return DDERR_UNSUPPORTED; }
+    HRESULT SetPalette(IDirectDrawPalette*) override { return DDERR_UNSUPPORTED; }
+    HRESULT Unlock(RECT*) override { return DDERR_UNSUPPORTED; }
+};
+
+TEST_F(DirectDraw, BltRefusesSourcesThatAreNotAnotherOfOurSurfaces)
+{
+    ASSERT_EQ(directDraw->SetCooperativeLevel(hWnd, DDSCL_NORMAL), DD_OK);
+    PCom<IDirectDrawSurface7> primary = make(DDSCAPS_PRIMARYSURFACE);
+    PCom<IDirectDrawSurface7> working = make(DDSCAPS_OFFSCREENPLAIN, 16, 16);
+    ASSERT_TRUE(primary && working);
+    ForeignSurface foreign;
+    const struct {
+        IDirectDrawSurface7* target;
+        IDirectDrawSurface7* source;
+    } cases[] = {
+        {primary, nullptr}, {primary, &foreign}, {primary, primary}, {working, nullptr}, {working, &foreign},
+        {working, working},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.target->Blt(nullptr, c.source, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDPARAMS)
+            << (c.target == primary ? "primary" : "working") << " from " << c.source;
+    }
+    EXPECT_TRUE(platform::recordedPresentations().empty());
+    ASSERT_EQ(primary->Blt(nullptr, working, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(platform::recordedPresentations().size(), 1u);
+}
+
 TEST_F(DirectDraw, RefusedRequests)
 {
     IDirectDrawSurface7* made = nullptr;

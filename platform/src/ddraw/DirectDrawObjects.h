@@ -11,8 +11,8 @@
 
 #include <array>
 #include <atomic>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::detail {
@@ -77,8 +77,10 @@ private:
     void describe(DDSURFACEDESC2& desc) const;
     // Runs `use` with a view of the pixels: the screen image (under its
     // lock, in `format` unless None) for a primary, the RAM otherwise.
-    void withView(ScreenFormat format, const std::function<void(PixelView&)>& use);
-    HRESULT present(std::vector<RECT> rects, bool flip);
+    template <class Use>
+    void withView(ScreenFormat format, Use&& use);
+    // Tells the back-end of the changed rectangle, if any, of a primary.
+    HRESULT present(const std::optional<RECT>& changed, bool flip);
 
     PCom<IDirectDraw7> m_owner;
     HWND m_window = nullptr;

@@ -102,11 +102,10 @@ void copyPixels(const PixelView& target, POINT to, const PixelView& source, cons
 {
     const int32_t bpp = bytesPerPixel(source.format);
     const size_t rowBytes = static_cast<size_t>(from.right - from.left) * bpp;
-    for (LONG y = from.top; y < from.bottom; ++y) {
-        const uint8_t* in = source.pixels + static_cast<ptrdiff_t>(y) * source.pitch + from.left * bpp;
-        uint8_t* out = target.pixels + static_cast<ptrdiff_t>(to.y + y - from.top) * target.pitch + to.x * bpp;
-        std::memmove(out, in, rowBytes);
-    }
+    const uint8_t* in = source.pixels + static_cast<ptrdiff_t>(from.top) * source.pitch + from.left * bpp;
+    uint8_t* out = target.pixels + static_cast<ptrdiff_t>(to.y) * target.pitch + to.x * bpp;
+    for (ptrdiff_t row = 0; row < from.bottom - from.top; ++row)
+        std::memmove(out + row * target.pitch, in + row * source.pitch, rowBytes);
 }
 
 void stretchPixels(const PixelView& target, const RECT& to, const RECT& clipped, const PixelView& source,

@@ -2,8 +2,6 @@
 
 #include "PixelLayout.h"
 
-#include <platform/Window.h>
-
 namespace platform::detail {
 
 ScreenImages& ScreenImages::instance()
@@ -12,12 +10,8 @@ ScreenImages& ScreenImages::instance()
     return images;
 }
 
-bool ScreenImages::withImage(HWND hWnd, ScreenFormat format, const std::function<void(ScreenImage&)>& use)
+ScreenImage& ScreenImages::sized(HWND hWnd, const RECT& client, ScreenFormat format)
 {
-    RECT client{};
-    if (!GetClientRect(hWnd, &client))
-        return false;
-    const std::lock_guard lock(m_mutex);
     ScreenImage& image = m_images[hWnd];
     const ScreenFormat wanted = format == ScreenFormat::None ? image.format : format;
     if (image.width != client.right || image.height != client.bottom || image.format != wanted) {
@@ -27,8 +21,7 @@ bool ScreenImages::withImage(HWND hWnd, ScreenFormat format, const std::function
         image.pitch = pitchFor(image.width, wanted);
         image.pixels.assign(static_cast<size_t>(image.pitch) * static_cast<size_t>(image.height), 0);
     }
-    use(image);
-    return true;
+    return image;
 }
 
 bool ScreenImages::read(HWND hWnd, const std::function<void(const ScreenImage&)>& use) const

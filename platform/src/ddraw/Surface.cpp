@@ -6,6 +6,7 @@
 #include <platform/Window.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace platform::detail {
 
@@ -54,7 +55,8 @@ PixelView Surface::ramView()
     return PixelView{m_pixels.data(), m_pitch, m_width, m_height, m_format};
 }
 
-void Surface::withView(ScreenFormat format, const std::function<void(PixelView&)>& use)
+template <class Use>
+void Surface::withView(ScreenFormat format, Use&& use)
 {
     if (!isPrimary()) {
         PixelView view = ramView();
@@ -69,10 +71,10 @@ void Surface::withView(ScreenFormat format, const std::function<void(PixelView&)
     });
 }
 
-HRESULT Surface::present(std::vector<RECT> rects, bool flip)
+HRESULT Surface::present(const std::optional<RECT>& changed, bool flip)
 {
-    if (isPrimary() && !rects.empty())
-        windowBackend().framePresented(m_window, rects, flip);
+    if (isPrimary() && changed)
+        windowBackend().framePresented(m_window, {&*changed, 1}, flip);
     return DD_OK;
 }
 
@@ -85,17 +87,18 @@ HRESULT Surface::Blt(RECT* target, IDirectDrawSurface7* source, RECT* sourceRect
     if ((flags & DDBLT_COLORFILL) != 0) {
         if (fx == nullptr)
             return DDERR_INVALIDPARAMS;
-        std::vector<RECT> changed;
+        std::optional<RECT> changed;
         withView(ScreenFormat::None, [&](PixelView& view) {
             RECT rect = target != nullptr ? *target : RECT{0, 0, view.width, view.height};
             if (view.format != ScreenFormat::None && clipToView(view, rect)) {
                 fillPixels(view, rect, fx->dwFillColor);
-                changed.push_back(rect);
+                changed = rect;
             }
         });
         return present(changed, false);
     }
-    auto* from = dynamic_cast<Surface*>(source);
+    // Surface is final: a source of exactly that type is one of ours.
+    Surface* from = source != nullptr && typeid(*source) == typeid(Surface) ? static_cast<Surface*>(source) : nullptr;
     if (from == nullptr || from == this || (from->isPrimary() && isPrimary()))
         return DDERR_INVALIDPARAMS;
     if (from->lost())
@@ -103,7 +106,7 @@ HRESULT Surface::Blt(RECT* target, IDirectDrawSurface7* source, RECT* sourceRect
     if (from->m_locked)
         return DDERR_SURFACEBUSY;
     HRESULT result = DD_OK;
-    std::vector<RECT> changed;
+    std::optional<RECT> changed;
     // A primary target takes the format of what is drawn into it.
     const ScreenFormat format = isPrimary() ? from->m_format : m_format;
     from->withView(ScreenFormat::None, [&](PixelView& in) {
@@ -129,7 +132,7 @@ HRESULT Surface::Blt(RECT* target, IDirectDrawSurface7* source, RECT* sourceRect
                 if (!clipToView(out, dst))
                     return;
                 stretchPixels(out, *target, dst, in, src);
-                changed.push_back(dst);
+                changed = dst;
                 return;
             }
             // Clip the source to both views, the target through the offset.
@@ -143,7 +146,7 @@ HRESULT Surface::Blt(RECT* target, IDirectDrawSurface7* source, RECT* sourceRect
                 return;
             dst = RECT{src.left + dx, src.top + dy, src.right + dx, src.bottom + dy};
             copyPixels(out, POINT{dst.left, dst.top}, in, src);
-            changed.push_back(dst);
+            changed = dst;
         });
     });
     if (FAILED(result))
@@ -159,19 +162,16 @@ HRESULT Surface::Flip(IDirectDrawSurface7*, DWORD)
         return DDERR_SURFACELOST;
     if (m_backBuffer->m_locked)
         return DDERR_SURFACEBUSY;
-    std::vector<RECT> changed;
+    std::optional<RECT> changed;
     PixelView back = m_backBuffer->ramView();
     withView(back.format, [&](PixelView& front) {
         RECT rect{0, 0, std::min(front.width, back.width), std::min(front.height, back.height)};
         if (rect.right > 0 && rect.bottom > 0) {
             swapPixels(front, back, rect);
-            changed.push_back(rect);
+            changed = rect;
         }
     });
-    if (changed.empty())
-        return DD_OK;
-    windowBackend().framePresented(m_window, changed, true);
-    return DD_OK;
+    return present(changed, true);
 }
 
 HRESULT Surface::GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurface7** surface)

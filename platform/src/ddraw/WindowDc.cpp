@@ -108,7 +108,7 @@ public:
         });
         m_original = m_copy.pixels;
         if (changed.left < changed.right)
-            windowBackend().framePresented(m_window, {changed}, false);
+            windowBackend().framePresented(m_window, {&changed, 1}, false);
     }
 
 private:

@@ -26,7 +26,7 @@ public:
 
     // Frames are recorded, display modes granted by the settable rules of
     // platform/VirtualScreen.h.
-    void framePresented(HWND hWnd, const std::vector<RECT>& rects, bool flip) override
+    void framePresented(HWND hWnd, std::span<const RECT> rects, bool flip) override
     {
         recordPresentation(hWnd, rects, flip);
     }

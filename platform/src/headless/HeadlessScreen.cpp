@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace platform::detail {
 
@@ -27,11 +28,12 @@ bool listed(const std::vector<DWORD>& values, DWORD value)
 
 } // namespace
 
-void recordPresentation(HWND hWnd, const std::vector<RECT>& rects, bool flip)
+void recordPresentation(HWND hWnd, std::span<const RECT> rects, bool flip)
 {
+    Presentation presentation{hWnd, flip ? PresentKind::Flip : PresentKind::Blit, {rects.begin(), rects.end()}};
     HeadlessScreen& s = screen();
     const std::lock_guard lock(s.mutex);
-    s.presentations.push_back(Presentation{hWnd, flip ? PresentKind::Flip : PresentKind::Blit, rects});
+    s.presentations.push_back(std::move(presentation));
 }
 
 HRESULT grantDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD refreshRate)

@@ -5,9 +5,11 @@
 
 #include <platform/VirtualScreen.h>
 
+#include <span>
+
 namespace platform::detail {
 
-void recordPresentation(HWND hWnd, const std::vector<RECT>& rects, bool flip);
+void recordPresentation(HWND hWnd, std::span<const RECT> rects, bool flip);
 HRESULT grantDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD refreshRate);
 SIZE headlessDesktopSize();
 int32_t headlessDesktopBits();

@@ -279,7 +279,7 @@ public:
     }
 
     // Frames of the DirectDraw-shaped display, shown by SdlFrames.
-    void framePresented(HWND hWnd, const std::vector<RECT>& rects, bool) override
+    void framePresented(HWND hWnd, std::span<const RECT> rects, bool) override
     {
         // A presentation that finds the previous one still waiting only adds
         // its rectangles, so a slow screen never queues frames.
