@@ -7,6 +7,7 @@
 #include <platform/MessageBox.h>
 
 #include <bit>
+#include <cstdint>
 #include <span>
 #include <typeinfo>
 #include <vector>
@@ -184,6 +185,35 @@ private:
     std::vector<PRBasic<RLayer>> kept;
 };
 
+namespace {
+
+constexpr size_t kNoBit = SIZE_MAX;
+
+// The index of the first set bit at or after `from`; past the last bit when
+// none is.
+size_t firstSetFrom(const std::vector<uint64_t>& bits, size_t from)
+{
+    size_t word = from / 64;
+    if (word >= bits.size())
+        return bits.size() * 64;
+    uint64_t marked = bits[word] & (~uint64_t{0} << (from % 64));
+    while (!marked && ++word < bits.size())
+        marked = bits[word];
+    return marked ? word * 64 + size_t(std::countr_zero(marked)) : bits.size() * 64;
+}
+
+// The index of the last set bit before `end`, kNoBit when none is.
+size_t lastSetBefore(const std::vector<uint64_t>& bits, size_t end)
+{
+    size_t word = end / 64;
+    uint64_t marked = end % 64 == 0 ? 0 : bits[word] & ~(~uint64_t{0} << (end % 64));
+    while (!marked && word > 0)
+        marked = bits[--word];
+    return marked ? word * 64 + 63 - size_t(std::countl_zero(marked)) : kNoBit;
+}
+
+} // namespace
+
 template <class Visit>
 void RMultiLayer::DrawWalk::eachUnkept(FrameStamp* frame, Visit visit) const
 {
@@ -200,12 +230,8 @@ void RMultiLayer::DrawWalk::eachUnkept(FrameStamp* frame, Visit visit) const
         for (;;) {
             // The first marked child from `next` on; the bits are read anew
             // after each visit, which may have marked later children.
-            size_t word = next / 64;
-            uint64_t marked = word < bits.size() ? bits[word] & (~uint64_t{0} << (next % 64)) : 0;
-            while (!marked && ++word < bits.size())
-                marked = bits[word];
-            const size_t at = word * 64 + size_t(std::countr_zero(marked));
-            if (!marked || at >= all.size())
+            const size_t at = firstSetFrom(bits, next);
+            if (at >= all.size())
                 return;
             RLayer* child = all[at];
             visit(child);
@@ -213,7 +239,7 @@ void RMultiLayer::DrawWalk::eachUnkept(FrameStamp* frame, Visit visit) const
             if (!group || FrameStamp::keptEpoch() != epoch)
                 break;
             if (child->keepsSettled(epoch))
-                bits[word] &= ~(uint64_t{1} << (at % 64));
+                bits[at / 64] &= ~(uint64_t{1} << (at % 64));
         }
     }
     for (size_t i = next; i < all.size(); ++i)
@@ -231,20 +257,16 @@ void RMultiLayer::DrawWalk::eachActiveFromTop(Visit visit) const
         for (;;) {
             // The last marked child before `end`; the bits are read anew
             // after each visit, which may have marked earlier children.
-            size_t word = end / 64;
-            uint64_t marked = end % 64 == 0 ? 0 : bits[word] & ~(~uint64_t{0} << (end % 64));
-            while (!marked && word > 0)
-                marked = bits[--word];
-            if (!marked)
+            const size_t at = lastSetBefore(bits, end);
+            if (at == kNoBit)
                 return;
-            const size_t at = word * 64 + 63 - size_t(std::countl_zero(marked));
             RLayer* child = all[at];
             visit(child);
             end = at;
             if (!group)
                 break;
             if (child->idleKept)
-                group->activeBits[word] &= ~(uint64_t{1} << (at % 64));
+                group->activeBits[at / 64] &= ~(uint64_t{1} << (at % 64));
         }
     }
     while (end > 0)
