@@ -90,44 +90,42 @@ void WindowTable::remove(HWND hWnd)
     std::erase_if(m_windows, [&](const WindowRecord& w) { return w.handle == hWnd; });
 }
 
+const WindowRecord* WindowTable::recordOf(HWND hWnd) const
+{
+    const auto at = std::find_if(m_windows.begin(), m_windows.end(),
+                                 [&](const WindowRecord& w) { return w.handle == hWnd; });
+    return at != m_windows.end() ? &*at : nullptr;
+}
+
 bool WindowTable::exists(HWND hWnd) const
 {
     const std::lock_guard lock(m_mutex);
-    return std::any_of(m_windows.begin(), m_windows.end(), [&](const WindowRecord& w) { return w.handle == hWnd; });
+    return recordOf(hWnd) != nullptr;
 }
 
 bool WindowTable::update(HWND hWnd, const std::function<void(WindowRecord&)>& change)
 {
     const std::lock_guard lock(m_mutex);
-    for (WindowRecord& w : m_windows) {
-        if (w.handle == hWnd) {
-            change(w);
-            return true;
-        }
-    }
-    return false;
+    WindowRecord* w = recordOf(hWnd);
+    if (w)
+        change(*w);
+    return w != nullptr;
 }
 
 std::optional<WindowRecord> WindowTable::find(HWND hWnd) const
 {
     const std::lock_guard lock(m_mutex);
-    for (const WindowRecord& w : m_windows) {
-        if (w.handle == hWnd)
-            return w;
-    }
-    return std::nullopt;
+    const WindowRecord* w = recordOf(hWnd);
+    return w ? std::optional<WindowRecord>(*w) : std::nullopt;
 }
 
 bool WindowTable::rect(HWND hWnd, RECT& rect) const
 {
     const std::lock_guard lock(m_mutex);
-    for (const WindowRecord& w : m_windows) {
-        if (w.handle == hWnd) {
-            rect = w.rect;
-            return true;
-        }
-    }
-    return false;
+    const WindowRecord* w = recordOf(hWnd);
+    if (w)
+        rect = w->rect;
+    return w != nullptr;
 }
 
 HWND WindowTable::windowToPaint(DWORD thread, HWND filter) const

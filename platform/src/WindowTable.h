@@ -77,6 +77,12 @@ public:
 
 private:
     WindowTable() = default;
+    // The window's record, null for an unknown window (lock held).
+    const WindowRecord* recordOf(HWND hWnd) const;
+    WindowRecord* recordOf(HWND hWnd)
+    {
+        return const_cast<WindowRecord*>(static_cast<const WindowTable*>(this)->recordOf(hWnd));
+    }
 
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<const WindowClass>> m_classes;
