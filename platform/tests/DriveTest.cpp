@@ -93,8 +93,26 @@ void setUserValue(const char* name, const std::string& value)
     RegCloseKey(key);
 }
 
+// The drives of the registry are taken back afterwards, so the tests run
+// after this one in the same process see the default table again.
+struct RegistryDrivesUndone {
+    ~RegistryDrivesUndone()
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\kulisse\\Drives", 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+            for (const char* name : {"C", "E", "F", "G", "H", "I", "J"})
+                RegDeleteValue(key, name);
+            RegCloseKey(key);
+        }
+        unsetenv("KULISSE_HKLM");
+        platform::registryReload();
+        platform::reloadDrives();
+    }
+};
+
 TEST_F(DriveTable, MachineDrivesComeFirstAndTheUsersOverrideThem)
 {
+    const RegistryDrivesUndone undo;
     const std::string hklm = std::string(std::getenv("HOME")) + "/hklm";
     std::ofstream(hklm) << "; kulisse registry hive, UTF-8\n"
                            "[Software\\kulisse\\Drives]\n"
