@@ -13,10 +13,13 @@
 #include <platform/Window.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 constexpr uintptr_t kTopTimer = 999999;
+// Rectangles handed to the platform at once when presenting.
+constexpr size_t kPresentBatch = 32;
 
 constexpr uint32_t kForwardedInput[] = {0x01000000, 0x00000000, 0x00000001, 0x00000006, 0x00000002,
                                         0x00000003, 0x00000007, 0x01000003, 0x03000000, 0x03000001,
@@ -116,9 +119,20 @@ void RDisplayDDraw::present(const MSRect& rect, RRegion* region)
         return;
     }
     IDirectDrawSurface7* source = flipping ? backBuffer.get() : working.get();
-    for (LONG i = 0; i < count; ++i) {
-        RECT r = rectAt(i);
-        const HRESULT hr = primary->Blt(&r, source, &r, DDBLT_WAIT, nullptr);
+    // The rectangles go in batches, each through one lock of the screen
+    // image; a failed blit is answered as alone and the next batch starts
+    // after it.
+    std::array<RECT, kPresentBatch> batch;
+    for (LONG i = 0; i < count;) {
+        const auto size = static_cast<size_t>(std::min<LONG>(count - i, LONG(kPresentBatch)));
+        for (size_t k = 0; k < size; ++k)
+            batch[k] = rectAt(i + LONG(k));
+        HRESULT hr = DD_OK;
+        const size_t done = platform::bltInPlace(primary.get(), source, {batch.data(), size}, hr);
+        i += LONG(done);
+        if (done == size)
+            continue;
+        ++i;
         if (hr == DDERR_SURFACELOST) {
             primary->Restore();
             restored = true;
