@@ -57,8 +57,11 @@ RBitmap* RDisplayDDraw::getBitmap()
     locked = true;
     lockedSurface = surface;
     // The surface always has the frame's format, so the frame format
-    // describes its pixels.
-    workBitmap = new RBitmap();
+    // describes its pixels. The bitmap of the last frame serves again, with
+    // its line table, while nobody else holds it and it is as a new one
+    // would be; otherwise a new one.
+    if (!workBitmap || workBitmap->refCount() != 1 || workBitmap->isLinked() || !workBitmap->hasNewAttributes())
+        workBitmap = new RBitmap();
     workBitmap->setFormat(format);
     workBitmap->setBaseSize(MSPoint(static_cast<LONG>(desc.dwWidth), static_cast<LONG>(desc.dwHeight)));
     workBitmap->setExternalMemory(static_cast<uint8_t*>(desc.lpSurface), static_cast<uint32_t>(desc.lPitch), nullptr,
@@ -71,7 +74,6 @@ void RDisplayDDraw::releaseBitmap(const MSRect& rect, RRegion* region)
     if (!locked)
         return;
     locked = false;
-    workBitmap = nullptr;
     const HRESULT hr = lockedSurface->Unlock(nullptr);
     if (FAILED(hr))
         EMSG("error unlocking surface: %s", getDXErr(hr).getStr());
