@@ -109,6 +109,7 @@ TEST(BltInPlace, AnswersTheFirstFailureAsBltDoesAndPresentsNothing)
     const std::vector<RECT> rects{{0, 0, 8, 8}, {10, 10, 20, 20}, {30, 0, 40, 8}};
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
+    ForeignSurface foreign;
     const std::function<void()> restoreAll = [&] {
         for (IDirectDrawSurface7* s : {display.primary.get(), display.working.get(), other.get()})
             s->Restore();
@@ -124,6 +125,8 @@ TEST(BltInPlace, AnswersTheFirstFailureAsBltDoesAndPresentsNothing)
     const Case cases[] = {
         {"no source", display.primary, nullptr, [] {}, [] {}, DDERR_INVALIDPARAMS},
         {"the primary from itself", display.primary, display.primary, [] {}, [] {}, DDERR_INVALIDPARAMS},
+        {"a foreign source", display.primary, &foreign, [] {}, [] {}, DDERR_INVALIDPARAMS},
+        {"a foreign target", &foreign, display.working, [] {}, [] {}, DDERR_UNSUPPORTED},
         {"a locked source", display.primary, display.working,
          [&] { ASSERT_EQ(display.working->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK); },
          [&] { display.working->Unlock(nullptr); }, DDERR_SURFACEBUSY},

@@ -70,9 +70,8 @@ public:
     HRESULT SetPalette(IDirectDrawPalette* palette) override;
     HRESULT Unlock(RECT* rect) override;
 
-    // platform::bltInPlace on this target: `done` counts the blits that
-    // succeeded before the answer, which is that of the next one.
-    HRESULT bltInPlace(IDirectDrawSurface7* source, std::span<const RECT> rects, size_t& done);
+    // platform::bltInPlace on this target.
+    size_t bltInPlace(IDirectDrawSurface7* source, std::span<const RECT> rects, HRESULT& failure);
 
 private:
     // The most rectangles a primary copies under one lock of its image.

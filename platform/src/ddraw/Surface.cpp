@@ -30,6 +30,20 @@ bool copyClipped(const PixelView& out, POINT at, const PixelView& in, RECT src, 
     return true;
 }
 
+// platform::bltInPlace as one Blt per rectangle.
+size_t bltEach(IDirectDrawSurface7* target, IDirectDrawSurface7* source, std::span<const RECT> rects,
+               HRESULT& failure)
+{
+    failure = DD_OK;
+    for (size_t done = 0; done < rects.size(); ++done) {
+        RECT r = rects[done];
+        failure = target->Blt(&r, source, &r, DDBLT_WAIT, nullptr);
+        if (FAILED(failure))
+            return done;
+    }
+    return rects.size();
+}
+
 } // namespace
 
 std::atomic<uint32_t>& surfaceLosses()
@@ -180,28 +194,24 @@ HRESULT Surface::Blt(RECT* target, IDirectDrawSurface7* source, RECT* sourceRect
     return present(changed, false);
 }
 
-HRESULT Surface::bltInPlace(IDirectDrawSurface7* source, std::span<const RECT> rects, size_t& done)
+size_t Surface::bltInPlace(IDirectDrawSurface7* source, std::span<const RECT> rects, HRESULT& failure)
 {
-    done = 0;
-    if (!isPrimary()) {
-        // No lock to share: one Blt each.
-        for (; done < rects.size(); ++done) {
-            RECT r = rects[done];
-            const HRESULT hr = Blt(&r, source, &r, DDBLT_WAIT, nullptr);
-            if (FAILED(hr))
-                return hr;
-        }
-        return DD_OK;
-    }
+    // No lock to share on a RAM target.
+    if (!isPrimary())
+        return bltEach(this, source, rects, failure);
     // A batch answers as its first Blt would: the checks and the format
     // hold for all of them alike.
+    size_t done = 0;
+    failure = DD_OK;
     while (done < rects.size()) {
         HRESULT hr = usableState();
         Surface* from = nullptr;
         if (SUCCEEDED(hr))
             hr = usableSource(source, from);
-        if (FAILED(hr))
-            return hr;
+        if (FAILED(hr)) {
+            failure = hr;
+            return done;
+        }
         const std::span<const RECT> batch = rects.subspan(done, std::min(rects.size() - done, kBatch));
         std::array<RECT, kBatch> changed;
         size_t count = 0;
@@ -216,12 +226,14 @@ HRESULT Surface::bltInPlace(IDirectDrawSurface7* source, std::span<const RECT> r
                     ++count;
             }
         });
-        if (FAILED(hr))
-            return hr;
+        if (FAILED(hr)) {
+            failure = hr;
+            return done;
+        }
         windowBackend().framesPresented(m_window, {changed.data(), count}, false);
         done += batch.size();
     }
-    return DD_OK;
+    return done;
 }
 
 HRESULT Surface::Flip(IDirectDrawSurface7*, DWORD)
@@ -363,19 +375,9 @@ size_t platform::bltInPlace(IDirectDrawSurface7* target, IDirectDrawSurface7* so
                             HRESULT& failure)
 {
     using detail::Surface;
-    size_t done = 0;
-    failure = DD_OK;
-    if (target != nullptr && typeid(*target) == typeid(Surface)) {
-        failure = static_cast<Surface*>(target)->bltInPlace(source, rects, done);
-        return done;
-    }
-    for (; done < rects.size(); ++done) {
-        RECT r = rects[done];
-        failure = target->Blt(&r, source, &r, DDBLT_WAIT, nullptr);
-        if (FAILED(failure))
-            return done;
-    }
-    return done;
+    if (typeid(*target) == typeid(Surface))
+        return static_cast<Surface*>(target)->bltInPlace(source, rects, failure);
+    return detail::bltEach(target, source, rects, failure);
 }
 
 void platform::loseSurfaces()
