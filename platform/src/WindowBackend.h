@@ -55,6 +55,13 @@ public:
     // These rectangles of the window's screen image changed, by a blit or a
     // flip.
     virtual void framePresented(HWND, std::span<const RECT>, bool) {}
+    // Each rectangle was presented on its own, in order, as by one
+    // framePresented per rectangle.
+    virtual void framesPresented(HWND hWnd, std::span<const RECT> rects, bool flip)
+    {
+        for (const RECT& r : rects)
+            framePresented(hWnd, {&r, 1}, flip);
+    }
     // Shows the window full screen in this mode, or answers why not.
     virtual HRESULT setDisplayMode(HWND, DWORD, DWORD, DWORD, DWORD) { return DDERR_UNSUPPORTEDMODE; }
     virtual void restoreDisplayMode(HWND) {}

@@ -203,23 +203,6 @@ TEST_F(DirectDraw, LostSurfacesRefuseWorkUntilRestored)
     EXPECT_EQ(make(DDSCAPS_OFFSCREENPLAIN, 8, 8)->IsLost(), DD_OK);
 }
 
-// A surface of another implementation: Blt takes only its own surfaces.
-class ForeignSurface final : public IDirectDrawSurface7 {
-public:
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
-    HRESULT Blt(RECT*, IDirectDrawSurface7*, RECT*, DWORD, DDBLTFX*) override { return DDERR_UNSUPPORTED; }
-    HRESULT Flip(IDirectDrawSurface7*, DWORD) override { return DDERR_UNSUPPORTED; }
-    HRESULT GetAttachedSurface(DDSCAPS2*, IDirectDrawSurface7**) override { return DDERR_UNSUPPORTED; }
-    HRESULT GetSurfaceDesc(DDSURFACEDESC2*) override { return DDERR_UNSUPPORTED; }
-    HRESULT IsLost() override { return DD_OK; }
-    HRESULT Lock(RECT*, DDSURFACEDESC2*, DWORD, HANDLE) override { return DDERR_UNSUPPORTED; }
-    HRESULT Restore() override { return DD_OK; }
-    HRESULT SetClipper(IDirectDrawClipper*) override { return DDERR_UNSUPPORTED; }
-    HRESULT SetPalette(IDirectDrawPalette*) override { return DDERR_UNSUPPORTED; }
-    HRESULT Unlock(RECT*) override { return DDERR_UNSUPPORTED; }
-};
-
 TEST_F(DirectDraw, BltRefusesSourcesThatAreNotAnotherOfOurSurfaces)
 {
     ASSERT_EQ(directDraw->SetCooperativeLevel(hWnd, DDSCL_NORMAL), DD_OK);

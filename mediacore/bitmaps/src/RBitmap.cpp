@@ -29,6 +29,18 @@ void channelPlanes(uint16_t bits, uint16_t interleave, Layout64& out)
     }
 }
 
+// What a pointer table over foreign buffers was written from; it follows
+// the table in its block, so it moves with the block wherever that goes.
+// It has no padding, so two compare byte for byte.
+struct TableSource {
+    uint8_t* buffers[3];
+    uint32_t steps[3];
+    uint32_t starts[3];
+    uint32_t lineStrides[3];
+    uint32_t height;
+};
+static_assert(sizeof(TableSource) == 3 * sizeof(uint8_t*) + 10 * sizeof(uint32_t));
+
 } // namespace
 
 RBitmap::RBitmap()
@@ -138,32 +150,43 @@ bool RBitmap::createSizedMem(uint32_t bytes)
 bool RBitmap::setExternalMemory(uint8_t* color, uint32_t colorLineBytes, uint8_t* alpha, uint32_t alphaLineBytes,
                                 uint8_t* zBuffer, uint32_t zLineBytes)
 {
-    releaseMem();
     const GfxFormat& f = format;
-    if (!(f.getStruct() & kStructLineTable) || layoutTooLarge || f.getGlobalPack() != 0 || f.getColorPack() != 0
-        || f.getAlphaPack() != 0 || f.getZBufferPack() != 0)
-        return false;
-    for (const ChannelLayout& l : layouts) {
-        if (l.planes > 1)
-            return false;
-    }
+    bool wrappable = (f.getStruct() & kStructLineTable) && !layoutTooLarge && f.getGlobalPack() == 0
+        && f.getColorPack() == 0 && f.getAlphaPack() == 0 && f.getZBufferPack() == 0;
+    for (const ChannelLayout& l : layouts)
+        wrappable = wrappable && l.planes <= 1;
     const uint64_t entries = uint64_t(layouts[0].planes + layouts[1].planes + layouts[2].planes) * bitmapHeight;
     const uint64_t bytes = entries * sizeof(uint8_t*);
-    if (bytes > kMax32)
+    if (!wrappable || bytes > kMax32) {
+        releaseMem();
         return false;
-    auto* block = static_cast<uint8_t*>(std::malloc(std::max<uint64_t>(bytes, 1)));
-    if (!block)
-        return false;
-    attach(block, static_cast<uint32_t>(bytes), true);
-    auto** table = reinterpret_cast<uint8_t**>(block);
-    uint8_t* buffers[3] = {color, alpha, zBuffer};
-    const uint32_t steps[3] = {colorLineBytes, alphaLineBytes, zLineBytes};
+    }
+    TableSource source{{color, alpha, zBuffer}, {colorLineBytes, alphaLineBytes, zLineBytes}, {}, {}, bitmapHeight};
+    for (uint16_t channel = 0; channel < 3; ++channel) {
+        source.starts[channel] = layouts[channel].start;
+        source.lineStrides[channel] = layouts[channel].lineStride;
+    }
+    if (mem && externalTable && memSize == bytes) {
+        // The block fits: the entries are written again only when they would
+        // differ, and the bitmap counts as changed as with a new block.
+        markChanged();
+        if (std::memcmp(mem + bytes, &source, sizeof source) == 0)
+            return true;
+    } else {
+        releaseMem();
+        auto* block = static_cast<uint8_t*>(std::malloc(bytes + sizeof source));
+        if (!block)
+            return false;
+        attach(block, static_cast<uint32_t>(bytes), true);
+    }
+    auto** table = reinterpret_cast<uint8_t**>(mem);
     for (uint16_t channel = 0; channel < 3; ++channel) {
         if (layouts[channel].planes == 0)
             continue;
         for (uint32_t y = 0; y < bitmapHeight; ++y)
-            table[tableIndex(y, channel, 0)] = buffers[channel] + uint64_t(y) * steps[channel];
+            table[tableIndex(y, channel, 0)] = source.buffers[channel] + uint64_t(y) * source.steps[channel];
     }
+    std::memcpy(mem + bytes, &source, sizeof source);
     return true;
 }
 

@@ -187,6 +187,67 @@ TEST(RBitmap, ExternalMemoryIsMaterialisedByACopy)
     EXPECT_FALSE(packed.isCreated());
 }
 
+// Wrapping foreign buffers again, as a display does for every frame it
+// lends, must never leave lines pointing at the old buffers or steps.
+TEST(RBitmap, ExternalMemoryWrappedAgainReadsOnlyTheNewLines)
+{
+    std::vector<uint8_t> first(40 * 8);
+    std::vector<uint8_t> second(40 * 8);
+    std::vector<uint8_t> alpha(16 * 8);
+    struct Step {
+        const char* what;
+        MSPoint size;
+        uint8_t* color;
+        uint32_t pitch;
+        uint8_t* alpha;
+    };
+    const Step steps[] = {
+        {"first wrap", MSPoint(4, 3), first.data(), 20, alpha.data()},
+        {"the same again", MSPoint(4, 3), first.data(), 20, alpha.data()},
+        {"another colour buffer", MSPoint(4, 3), second.data(), 20, alpha.data()},
+        {"another pitch", MSPoint(4, 3), second.data(), 24, alpha.data()},
+        {"another alpha buffer", MSPoint(4, 3), second.data(), 24, alpha.data() + 16},
+        {"a taller size", MSPoint(4, 6), first.data(), 24, alpha.data()},
+        {"a smaller size", MSPoint(2, 2), first.data(), 24, alpha.data()},
+        {"back to the first", MSPoint(4, 3), first.data(), 20, alpha.data()},
+    };
+    RBitmap frame;
+    frame.setFormat(stdFormat(19));
+    for (const Step& step : steps) {
+        frame.setBaseSize(step.size);
+        frame.setChanged(false);
+        ASSERT_TRUE(frame.setExternalMemory(step.color, step.pitch, step.alpha, 12, nullptr, 0)) << step.what;
+        EXPECT_TRUE(frame.isChanged()) << step.what;
+        const auto height = static_cast<uint32_t>(step.size.y);
+        EXPECT_EQ(frame.getMemSize(), 2 * height * sizeof(uint8_t*)) << step.what;
+        for (uint32_t y = 0; y < height; ++y) {
+            EXPECT_EQ(frame.getLineAdr(y, kChannelColor, 0), step.color + y * step.pitch) << step.what << " line " << y;
+            EXPECT_EQ(frame.getLineAdr(y, kChannelAlpha, 0), step.alpha + y * 12) << step.what << " line " << y;
+        }
+    }
+    // A copy owns its pixels; wrapping the copy again gives it a table.
+    RBitmap copy(frame);
+    ASSERT_TRUE(copy.setExternalMemory(second.data(), 20, alpha.data(), 12, nullptr, 0));
+    EXPECT_EQ(copy.getLineAdr(2, kChannelColor, 0), second.data() + 40);
+    EXPECT_EQ(frame.getLineAdr(2, kChannelColor, 0), first.data() + 40) << "the original keeps its own table";
+}
+
+TEST(RBitmap, ShownBitmapWrappedAgainMovesTheShownCountOnce)
+{
+    std::vector<uint8_t> pixels(20 * 3);
+    std::vector<uint8_t> alpha(12 * 3);
+    RBitmap frame;
+    frame.setFormat(stdFormat(19));
+    frame.setBaseSize(MSPoint(4, 3));
+    frame.markShown();
+    for (int round = 0; round < 3; ++round) {
+        frame.setChanged(false);
+        const uint64_t before = RBitmap::shownChanges();
+        ASSERT_TRUE(frame.setExternalMemory(pixels.data(), 20, alpha.data(), 12, nullptr, 0));
+        EXPECT_EQ(RBitmap::shownChanges(), before + 1) << "round " << round;
+    }
+}
+
 TEST(RBitmapDeathTest, ResizingMemoryIsACallerError)
 {
     auto b = makeBitmap(6, 4, 4);

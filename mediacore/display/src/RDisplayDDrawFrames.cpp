@@ -13,10 +13,13 @@
 #include <platform/Window.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 constexpr uintptr_t kTopTimer = 999999;
+// Rectangles handed to the platform at once when presenting.
+constexpr size_t kPresentBatch = 32;
 
 constexpr uint32_t kForwardedInput[] = {0x01000000, 0x00000000, 0x00000001, 0x00000006, 0x00000002,
                                         0x00000003, 0x00000007, 0x01000003, 0x03000000, 0x03000001,
@@ -54,8 +57,11 @@ RBitmap* RDisplayDDraw::getBitmap()
     locked = true;
     lockedSurface = surface;
     // The surface always has the frame's format, so the frame format
-    // describes its pixels.
-    workBitmap = new RBitmap();
+    // describes its pixels. The bitmap of the last frame serves again, with
+    // its line table, while nobody else holds it and it is as a new one
+    // would be; otherwise a new one.
+    if (!workBitmap || workBitmap->refCount() != 1 || workBitmap->isLinked() || !workBitmap->hasNewAttributes())
+        workBitmap = new RBitmap();
     workBitmap->setFormat(format);
     workBitmap->setBaseSize(MSPoint(static_cast<LONG>(desc.dwWidth), static_cast<LONG>(desc.dwHeight)));
     workBitmap->setExternalMemory(static_cast<uint8_t*>(desc.lpSurface), static_cast<uint32_t>(desc.lPitch), nullptr,
@@ -68,7 +74,6 @@ void RDisplayDDraw::releaseBitmap(const MSRect& rect, RRegion* region)
     if (!locked)
         return;
     locked = false;
-    workBitmap = nullptr;
     const HRESULT hr = lockedSurface->Unlock(nullptr);
     if (FAILED(hr))
         EMSG("error unlocking surface: %s", getDXErr(hr).getStr());
@@ -116,9 +121,20 @@ void RDisplayDDraw::present(const MSRect& rect, RRegion* region)
         return;
     }
     IDirectDrawSurface7* source = flipping ? backBuffer.get() : working.get();
-    for (LONG i = 0; i < count; ++i) {
-        RECT r = rectAt(i);
-        const HRESULT hr = primary->Blt(&r, source, &r, DDBLT_WAIT, nullptr);
+    // The rectangles go in batches, each through one lock of the screen
+    // image; a failed blit is answered as alone and the next batch starts
+    // after it.
+    std::array<RECT, kPresentBatch> batch;
+    for (LONG i = 0; i < count;) {
+        const auto size = static_cast<size_t>(std::min<LONG>(count - i, LONG(kPresentBatch)));
+        for (size_t k = 0; k < size; ++k)
+            batch[k] = rectAt(i + LONG(k));
+        HRESULT hr = DD_OK;
+        const size_t done = platform::bltInPlace(primary.get(), source, {batch.data(), size}, hr);
+        i += LONG(done);
+        if (done == size)
+            continue;
+        ++i;
         if (hr == DDERR_SURFACELOST) {
             primary->Restore();
             restored = true;

@@ -145,6 +145,84 @@ TEST_F(DisplayTest, RegionIsPresentedRectangleByRectangle)
     EXPECT_EQ(pixel565(image, 30, 30), 0);
 }
 
+TEST_F(DisplayTest, FrameBitmapFollowsTheSurfaceFromFrameToFrame)
+{
+    join();
+    RBitmap* first = display->getBitmap();
+    ASSERT_NE(first, nullptr);
+    first->setOffset(MSPoint(3, 4));
+    display->releaseBitmap();
+    {
+        // Changed attributes are not handed on; a bitmap held elsewhere
+        // keeps the lines it had.
+        DisplayFrame frame(*display);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame.bitmap()->getOffset(), MSPoint());
+        PRBasic<RBitmap> held(frame.bitmap());
+        uint8_t* heldLine = held->getLineAdr(59, 0, 0);
+        frame.present();
+        DisplayFrame next(*display);
+        ASSERT_TRUE(next);
+        EXPECT_NE(next.bitmap(), static_cast<RBitmap*>(held));
+        EXPECT_EQ(held->getLineAdr(59, 0, 0), heldLine);
+    }
+    // A new size between two frames gives a new surface with another pitch:
+    // every line of the next frame bitmap lies in it.
+    display->setBaseSize(MSPoint(160, 90));
+    dispatchQueuedMessages();
+    for (int round = 0; round < 2; ++round) {
+        DisplayFrame frame(*display);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame.bitmap()->getBaseSize(), MSPoint(160, 90));
+        EXPECT_EQ(frame.bitmap()->getLineAdr(1, 0, 0) - frame.bitmap()->getLineAdr(0, 0, 0), 320);
+        fill16(frame.bitmap(), static_cast<uint16_t>(0x1234 + round));
+        frame.present(MSRect(0, 0, 160, 90));
+        const platform::ScreenImage image = screen();
+        EXPECT_EQ(pixel565(image, 0, 0), 0x1234 + round);
+        EXPECT_EQ(pixel565(image, 159, 89), 0x1234 + round);
+    }
+}
+
+TEST_F(DisplayTest, ManyRectanglesArePresentedInTheRegionsOrder)
+{
+    join();
+    // 70 rectangles of 4 x 4, more than the platform takes at once.
+    RRegion region;
+    for (LONG i = 0; i < 70; ++i)
+        region.add(MSRect((i % 10) * 10, (i / 10) * 8, (i % 10) * 10 + 4, (i / 10) * 8 + 4));
+    ASSERT_EQ(region.getSize(), 70);
+    for (const bool lost : {false, true}) {
+        platform::clearRecordedPresentations();
+        {
+            DisplayFrame frame(*display);
+            ASSERT_TRUE(frame);
+            fill16(frame.bitmap(), lost ? 0x0001 : 0xFFFF);
+            if (lost)
+                platform::loseSurfaces();
+            frame.present(region.getBoundingRect(), &region);
+        }
+        const auto presented = platform::recordedPresentations();
+        const platform::ScreenImage image = screen();
+        if (lost) {
+            // Every blit failed: the primary was restored, the working
+            // surface stays lost until the next frame restores it.
+            EXPECT_TRUE(presented.empty());
+            EXPECT_TRUE(display->wasRestored());
+            EXPECT_EQ(display->getPendingRedraw(), 3);
+            continue;
+        }
+        ASSERT_EQ(presented.size(), 70u);
+        for (LONG i = 0; i < 70; ++i) {
+            const MSRect expected = static_cast<const RRegion&>(region)[i];
+            ASSERT_EQ(presented[size_t(i)].rects.size(), 1u);
+            const RECT& r = presented[size_t(i)].rects[0];
+            EXPECT_EQ(MSRect(r.left, r.top, r.right, r.bottom), expected) << "rectangle " << i;
+            EXPECT_EQ(pixel565(image, expected.x2 - 1, expected.y2 - 1), 0xFFFF) << "rectangle " << i;
+        }
+        EXPECT_EQ(pixel565(image, 5, 5), 0) << "between the rectangles";
+    }
+}
+
 TEST_F(DisplayTest, AutosizeFitsTheWindowToTheFrame)
 {
     display->setAutosize(true);

@@ -10,6 +10,9 @@
 
 #include <platform/Com.h>
 
+#include <cstddef>
+#include <span>
+
 constexpr HRESULT DD_OK = S_OK;
 constexpr HRESULT DDERR_GENERIC = E_FAIL;
 constexpr HRESULT DDERR_INVALIDPARAMS = E_INVALIDARG;
@@ -177,3 +180,15 @@ public:
 
 // The device GUID must be null (the default device); `outer` must be null.
 HRESULT DirectDrawCreate(GUID* device, IDirectDraw** object, IUnknown* outer);
+
+namespace platform {
+
+// Blt(&r, source, &r, DDBLT_WAIT, nullptr) on `target` (not null) for each
+// rectangle r in order, stopping at the first that fails: the same pixels,
+// presentations and results, but a primary target's screen image is locked
+// once for many of them. Answers how many succeeded; `failure` holds the
+// answer of the next one (DD_OK when all did).
+size_t bltInPlace(IDirectDrawSurface7* target, IDirectDrawSurface7* source, std::span<const RECT> rects,
+                  HRESULT& failure);
+
+} // namespace platform

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace platform::detail {
@@ -69,10 +70,21 @@ public:
     HRESULT SetPalette(IDirectDrawPalette* palette) override;
     HRESULT Unlock(RECT* rect) override;
 
+    // platform::bltInPlace on this target.
+    size_t bltInPlace(IDirectDrawSurface7* source, std::span<const RECT> rects, HRESULT& failure);
+
 private:
+    // The most rectangles a primary copies under one lock of its image.
+    static constexpr size_t kBatch = 32;
+
+
     bool isPrimary() const { return m_window != nullptr; }
     bool lost() const { return m_restoredAt != surfaceLosses().load(); }
     PixelView ramView();
+    // Lost or locked: what Blt answers for this surface as target or source.
+    HRESULT usableState() const;
+    // A surface of ours that this one may copy from (null with a failure).
+    HRESULT usableSource(IDirectDrawSurface7* source, Surface*& from) const;
     // The surface's size and format as GetSurfaceDesc reports them.
     void describe(DDSURFACEDESC2& desc) const;
     // Runs `use` with a view of the pixels: the screen image (under its

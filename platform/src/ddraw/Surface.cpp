@@ -10,6 +10,42 @@
 
 namespace platform::detail {
 
+namespace {
+
+// Copies `src` of `in` to `at` in `out` (the same size), clipped to both
+// views; false when nothing of it is left.
+bool copyClipped(const PixelView& out, POINT at, const PixelView& in, RECT src, RECT& changed)
+{
+    // Clip the source to both views, the target through the offset.
+    const LONG dx = at.x - src.left;
+    const LONG dy = at.y - src.top;
+    RECT dst{src.left + dx, src.top + dy, src.right + dx, src.bottom + dy};
+    if (!clipToView(out, dst))
+        return false;
+    src = RECT{dst.left - dx, dst.top - dy, dst.right - dx, dst.bottom - dy};
+    if (!clipToView(in, src))
+        return false;
+    changed = RECT{src.left + dx, src.top + dy, src.right + dx, src.bottom + dy};
+    copyPixels(out, POINT{changed.left, changed.top}, in, src);
+    return true;
+}
+
+// platform::bltInPlace as one Blt per rectangle.
+size_t bltEach(IDirectDrawSurface7* target, IDirectDrawSurface7* source, std::span<const RECT> rects,
+               HRESULT& failure)
+{
+    failure = DD_OK;
+    for (size_t done = 0; done < rects.size(); ++done) {
+        RECT r = rects[done];
+        failure = target->Blt(&r, source, &r, DDBLT_WAIT, nullptr);
+        if (FAILED(failure))
+            return done;
+    }
+    return rects.size();
+}
+
+} // namespace
+
 std::atomic<uint32_t>& surfaceLosses()
 {
     static std::atomic<uint32_t> losses{0};
@@ -78,12 +114,29 @@ HRESULT Surface::present(const std::optional<RECT>& changed, bool flip)
     return DD_OK;
 }
 
-HRESULT Surface::Blt(RECT* target, IDirectDrawSurface7* source, RECT* sourceRect, DWORD flags, DDBLTFX* fx)
+HRESULT Surface::usableState() const
 {
     if (lost())
         return DDERR_SURFACELOST;
     if (m_locked)
         return DDERR_SURFACEBUSY;
+    return DD_OK;
+}
+
+HRESULT Surface::usableSource(IDirectDrawSurface7* source, Surface*& from) const
+{
+    // Surface is final: a source of exactly that type is one of ours.
+    from = source != nullptr && typeid(*source) == typeid(Surface) ? static_cast<Surface*>(source) : nullptr;
+    if (from == nullptr || from == this || (from->isPrimary() && isPrimary()))
+        return DDERR_INVALIDPARAMS;
+    return from->usableState();
+}
+
+HRESULT Surface::Blt(RECT* target, IDirectDrawSurface7* source, RECT* sourceRect, DWORD flags, DDBLTFX* fx)
+{
+    const HRESULT state = usableState();
+    if (FAILED(state))
+        return state;
     if ((flags & DDBLT_COLORFILL) != 0) {
         if (fx == nullptr)
             return DDERR_INVALIDPARAMS;
@@ -97,14 +150,10 @@ HRESULT Surface::Blt(RECT* target, IDirectDrawSurface7* source, RECT* sourceRect
         });
         return present(changed, false);
     }
-    // Surface is final: a source of exactly that type is one of ours.
-    Surface* from = source != nullptr && typeid(*source) == typeid(Surface) ? static_cast<Surface*>(source) : nullptr;
-    if (from == nullptr || from == this || (from->isPrimary() && isPrimary()))
-        return DDERR_INVALIDPARAMS;
-    if (from->lost())
-        return DDERR_SURFACELOST;
-    if (from->m_locked)
-        return DDERR_SURFACEBUSY;
+    Surface* from = nullptr;
+    const HRESULT usable = usableSource(source, from);
+    if (FAILED(usable))
+        return usable;
     HRESULT result = DD_OK;
     std::optional<RECT> changed;
     // A primary target takes the format of what is drawn into it.
@@ -135,23 +184,56 @@ HRESULT Surface::Blt(RECT* target, IDirectDrawSurface7* source, RECT* sourceRect
                 changed = dst;
                 return;
             }
-            // Clip the source to both views, the target through the offset.
-            const LONG dx = at.x - src.left;
-            const LONG dy = at.y - src.top;
-            RECT dst{src.left + dx, src.top + dy, src.right + dx, src.bottom + dy};
-            if (!clipToView(out, dst))
-                return;
-            src = RECT{dst.left - dx, dst.top - dy, dst.right - dx, dst.bottom - dy};
-            if (!clipToView(in, src))
-                return;
-            dst = RECT{src.left + dx, src.top + dy, src.right + dx, src.bottom + dy};
-            copyPixels(out, POINT{dst.left, dst.top}, in, src);
-            changed = dst;
+            RECT dst{};
+            if (copyClipped(out, at, in, src, dst))
+                changed = dst;
         });
     });
     if (FAILED(result))
         return result;
     return present(changed, false);
+}
+
+size_t Surface::bltInPlace(IDirectDrawSurface7* source, std::span<const RECT> rects, HRESULT& failure)
+{
+    // No lock to share on a RAM target.
+    if (!isPrimary())
+        return bltEach(this, source, rects, failure);
+    // A batch answers as its first Blt would: the checks and the format
+    // hold for all of them alike.
+    size_t done = 0;
+    failure = DD_OK;
+    while (done < rects.size()) {
+        HRESULT hr = usableState();
+        Surface* from = nullptr;
+        if (SUCCEEDED(hr))
+            hr = usableSource(source, from);
+        if (FAILED(hr)) {
+            failure = hr;
+            return done;
+        }
+        const std::span<const RECT> batch = rects.subspan(done, std::min(rects.size() - done, kBatch));
+        std::array<RECT, kBatch> changed;
+        size_t count = 0;
+        PixelView in = from->ramView();
+        withView(in.format, [&](PixelView& out) {
+            if (in.format != out.format) {
+                hr = DDERR_INVALIDPIXELFORMAT;
+                return;
+            }
+            for (const RECT& r : batch) {
+                if (copyClipped(out, POINT{r.left, r.top}, in, r, changed[count]))
+                    ++count;
+            }
+        });
+        if (FAILED(hr)) {
+            failure = hr;
+            return done;
+        }
+        windowBackend().framesPresented(m_window, {changed.data(), count}, false);
+        done += batch.size();
+    }
+    return done;
 }
 
 HRESULT Surface::Flip(IDirectDrawSurface7*, DWORD)
@@ -288,6 +370,15 @@ HRESULT Surface::Unlock(RECT*)
 }
 
 } // namespace platform::detail
+
+size_t platform::bltInPlace(IDirectDrawSurface7* target, IDirectDrawSurface7* source, std::span<const RECT> rects,
+                            HRESULT& failure)
+{
+    using detail::Surface;
+    if (typeid(*target) == typeid(Surface))
+        return static_cast<Surface*>(target)->bltInPlace(source, rects, failure);
+    return detail::bltEach(target, source, rects, failure);
+}
 
 void platform::loseSurfaces()
 {

@@ -30,6 +30,10 @@ public:
     {
         recordPresentation(hWnd, rects, flip);
     }
+    void framesPresented(HWND hWnd, std::span<const RECT> rects, bool flip) override
+    {
+        recordPresentations(hWnd, rects, flip);
+    }
     HRESULT setDisplayMode(HWND, DWORD width, DWORD height, DWORD bits, DWORD refreshRate) override
     {
         return grantDisplayMode(width, height, bits, refreshRate);

@@ -1,17 +1,28 @@
 #include "HeadlessScreen.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <mutex>
-#include <utility>
 
 namespace platform::detail {
 
 namespace {
 
+// One recorded presentation: its rectangles are `count` entries of the
+// shared rectangle list from `first`. Both lists keep their capacity when
+// cleared, so recording a frame allocates nothing once they have grown.
+struct Recorded {
+    HWND window;
+    PresentKind kind;
+    size_t first;
+    size_t count;
+};
+
 struct HeadlessScreen {
     std::mutex mutex;
     HeadlessModes modes;
-    std::vector<Presentation> presentations;
+    std::vector<Recorded> presentations;
+    std::vector<RECT> rects;
     std::vector<std::array<DWORD, 4>> granted;
 };
 
@@ -26,14 +37,28 @@ bool listed(const std::vector<DWORD>& values, DWORD value)
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
+// Appends one presentation (lock held).
+void append(HeadlessScreen& s, HWND hWnd, std::span<const RECT> rects, bool flip)
+{
+    s.presentations.push_back({hWnd, flip ? PresentKind::Flip : PresentKind::Blit, s.rects.size(), rects.size()});
+    s.rects.insert(s.rects.end(), rects.begin(), rects.end());
+}
+
 } // namespace
 
 void recordPresentation(HWND hWnd, std::span<const RECT> rects, bool flip)
 {
-    Presentation presentation{hWnd, flip ? PresentKind::Flip : PresentKind::Blit, {rects.begin(), rects.end()}};
     HeadlessScreen& s = screen();
     const std::lock_guard lock(s.mutex);
-    s.presentations.push_back(std::move(presentation));
+    append(s, hWnd, rects, flip);
+}
+
+void recordPresentations(HWND hWnd, std::span<const RECT> rects, bool flip)
+{
+    HeadlessScreen& s = screen();
+    const std::lock_guard lock(s.mutex);
+    for (const RECT& r : rects)
+        append(s, hWnd, {&r, 1}, flip);
 }
 
 HRESULT grantDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD refreshRate)
@@ -71,7 +96,13 @@ std::vector<Presentation> recordedPresentations()
 {
     detail::HeadlessScreen& s = detail::screen();
     const std::lock_guard lock(s.mutex);
-    return s.presentations;
+    std::vector<Presentation> presentations;
+    presentations.reserve(s.presentations.size());
+    for (const detail::Recorded& r : s.presentations) {
+        const auto first = s.rects.begin() + static_cast<std::ptrdiff_t>(r.first);
+        presentations.push_back({r.window, r.kind, {first, first + static_cast<std::ptrdiff_t>(r.count)}});
+    }
+    return presentations;
 }
 
 void clearRecordedPresentations()
@@ -79,6 +110,7 @@ void clearRecordedPresentations()
     detail::HeadlessScreen& s = detail::screen();
     const std::lock_guard lock(s.mutex);
     s.presentations.clear();
+    s.rects.clear();
     s.granted.clear();
 }
 

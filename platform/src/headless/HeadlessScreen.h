@@ -10,6 +10,8 @@
 namespace platform::detail {
 
 void recordPresentation(HWND hWnd, std::span<const RECT> rects, bool flip);
+// One presentation of each rectangle, in order.
+void recordPresentations(HWND hWnd, std::span<const RECT> rects, bool flip);
 HRESULT grantDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD refreshRate);
 SIZE headlessDesktopSize();
 int32_t headlessDesktopBits();

@@ -12,7 +12,8 @@
 //    the block start (so the block can be copied, compressed and stored as it
 //    is; entries = (colour + alpha + z planes) x stored height, data after);
 //  - a block over foreign memory (setExternalMemory) holds one uint8_t* per
-//    entry and nothing else; it never leaves memory.
+//    entry (memSize covers just these) and, past them, what the table was
+//    written from; it never leaves memory.
 // getLineAdr resolves both. Lines of a run-length packed channel have their
 // packed length; readers of such lines stay inside the block.
 #pragma once
@@ -90,6 +91,9 @@ public:
     bool createSizedMem(uint32_t bytes);
     // Wraps foreign buffers: a pointer table stepping through each by its line
     // length. Needs the line table, one plane per channel and no packing.
+    // A bitmap that already wraps buffers by a table of the same size keeps
+    // its block, and the table itself when buffers, steps and layout are the
+    // same.
     bool setExternalMemory(uint8_t* color, uint32_t colorLineBytes, uint8_t* alpha, uint32_t alphaLineBytes,
                            uint8_t* zBuffer, uint32_t zLineBytes);
     void releaseMem();
@@ -158,6 +162,13 @@ public:
     void setOrigSize(const MSPoint& value) { origSize = value; }
     MSPoint getOrigOffset() const { return origOffset; }
     void setOrigOffset(const MSPoint& value) { origOffset = value; }
+    // True while names, content, draw modes, offsets and original size are
+    // those of a new bitmap and no sprite has shown it.
+    bool hasNewAttributes() const
+    {
+        return name.strLen() == 0 && name2.strLen() == 0 && content == 0 && drawModes == 0 && offset == MSPoint()
+            && origSize == MSPoint() && origOffset == MSPoint() && !shown.load(std::memory_order_relaxed);
+    }
 
     // Global packing of the whole block (0 none, 3 bit stream, 5 bit stream of
     // 16-bit differences): undoes the current one, then applies the new one.
