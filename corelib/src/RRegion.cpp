@@ -219,7 +219,9 @@ RRegion& RRegion::add(const RRegion& other, const MSPoint& offset)
 // list is dropped; a piece overlapping one is cut with it into at most three
 // bands, which replace that rectangle and go round again (they may overlap
 // others); a piece that meets nothing is appended. Every piece looks for the
-// first rectangle of the list it meets.
+// first rectangle of the list it meets. No piece is empty: the rectangle
+// added is not, and a cut of two rectangles of which one is not empty
+// gives only bands with area.
 //
 // In a disjoint list the rectangles before the one a piece came from were
 // already found apart from it and from that rectangle, and the pieces lie
@@ -260,10 +262,9 @@ void RRegion::merge(const MSRect& rect)
     PendingPiece piece{rect, 0, 0};
     for (;;) {
         const MSRect p = piece.rect;
-        const LONG i = p.isEmpty() ? rects.count : firstOverlap(piece, p);
+        const LONG i = firstOverlap(piece, p);
         if (i == rects.count) {
-            if (!p.isEmpty())
-                appendRect(p);
+            appendRect(p);
         } else if (!rects.data[i].containQuick(p)) {
             if (cut(piece, i))
                 continue;
@@ -275,16 +276,21 @@ void RRegion::merge(const MSRect& rect)
 }
 
 // The pieces must all find room, or the pixels of r would be lost with it:
-// without room the piece is dropped instead. The bands past the first go
-// to the stack in their order; the stack's next two slots are written
-// whether or not they are used.
+// without room the piece is dropped instead. r leaves the list and the index
+// before the bands are worked out: the next look-up reads the buckets its
+// entries left, and the earlier those writes come, the less it waits for
+// them. The bands past the first go to the stack in their order; the
+// stack's next two slots are written whether or not they are used.
 bool RRegion::cut(PendingPiece& piece, LONG i)
 {
     if (pending.count > INT32_MAX - 2 || !pending.reserve(pending.count + 2, false))
         return false;
     const MSRect r = rects.data[i];
+    removeRect(i);
     MSRect o[3];
-    const LONG n = combineInto(r, piece.rect, o);
+    // In a disjoint list r is normalized and not empty, as every piece is,
+    // and the look-up found the two overlapping: the split needs no checks.
+    const LONG n = disjoint ? splitOverlapping(r, piece.rect, o) : combineInto(r, piece.rect, o);
     if (n == 0) {
         EMSG("err: case 0 detected (RRegion::add[2])\n");
     } else {
@@ -294,7 +300,6 @@ bool RRegion::cut(PendingPiece& piece, LONG i)
         pending.count += n - 1;
         piece = cutPiece(o[0], i, r);
     }
-    removeRect(i);
     return true;
 }
 

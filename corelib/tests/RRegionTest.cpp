@@ -335,6 +335,9 @@ TEST(RRegion, MergeOnListsNotKnownDisjointGivesTheRectanglesOfThePlainScan)
         // rectangle, which the second (written) one overlaps.
         addBoth(MSRect(0, 5, 8, 20));
         addBoth(MSRect(2, 2, 40, 4));
+        // Crosses the rectangle without height, which the cut drops for the
+        // piece whole, and the written one.
+        addBoth(MSRect(12, 3, 16, 9));
         ASSERT_EQ(rectsOf(region), reference) << c.name;
         // Emptied, the list is disjoint again and the merge takes its short cut.
         region.clear();
