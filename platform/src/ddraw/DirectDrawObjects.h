@@ -77,7 +77,6 @@ private:
     // The most rectangles a primary copies under one lock of its image.
     static constexpr size_t kBatch = 32;
 
-
     bool isPrimary() const { return m_window != nullptr; }
     bool lost() const { return m_restoredAt != surfaceLosses().load(); }
     PixelView ramView();
