@@ -94,7 +94,7 @@ private:
 
     // What the group gives all its children from the record at this group
     // (groupData), then a child's own place (placeChild).
-    void groupData(const LayerCopyData& caller, LayerCopyData& out) const;
+    LayerCopyData groupData(const LayerCopyData& caller) const;
     static void placeChild(const LayerCopyData& caller, RLayer* child, LayerCopyData& out);
     // Walks every child by `step` over its record from `walk` and `shared`.
     static void walkEach(std::span<RLayer* const> layers, const LayerCopyData& walk, const LayerCopyData& shared,
