@@ -532,14 +532,17 @@ void RMultiLayer::walkEach(std::span<RLayer* const> layers, const LayerCopyData&
     }
 }
 
-bool RMultiLayer::drawsNothing(const MSRect& area, LayerCopyData& shared)
+inline bool RMultiLayer::drawsNothing(const MSRect& area, LayerCopyData& shared)
 {
     if (shared.boundsAt != shared.frame->number()) {
         shared.dirtyBounds = shared.dirty ? shared.dirty->getBoundingRect() : MSRect();
         shared.boundsAt = shared.frame->number();
     }
-    if (!area.overlap(shared.dirtyBounds))
-        return true;
+    return !area.overlap(shared.dirtyBounds) || missesPieces(area, shared);
+}
+
+bool RMultiLayer::missesPieces(const MSRect& area, const LayerCopyData& shared)
+{
     // A copy draws only over the pieces its drawn bounds meet.
     if (!shared.pieces || !shared.pieces->describes(shared.dirty))
         return false;

@@ -109,6 +109,9 @@ private:
     // frame's number) or, where the walk's index describes the region, every
     // piece of it.
     static bool drawsNothing(const MSRect& area, LayerCopyData& shared);
+    // Where the walk's index describes its region: whether `area` misses
+    // every piece.
+    static bool missesPieces(const MSRect& area, const LayerCopyData& shared);
     // The kept drawn bounds of this group and the groups above no longer
     // hold.
     void forgetDrawnBounds();
