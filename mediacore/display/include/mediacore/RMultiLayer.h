@@ -122,9 +122,9 @@ private:
     // The children's walk at the buffer's origin.
     LayerCopyData bufferData(RRegion* region, int32_t mode, RBitmap* target, FrameStamp* frame) const;
 
-    // Whether `test` holds for every child, in list order, read from the
-    // kept array where it is up to date; the array is not refilled while a
-    // test runs.
+    // Whether `test` holds for every child, in list order: a single child
+    // straight from the list, more read from the kept array where it is up
+    // to date; the array is not refilled while a test runs.
     template <class Test>
     bool everyChild(Test test) const;
     // The children in list order into `out`.
