@@ -520,14 +520,25 @@ void RMultiLayer::placeChild(const LayerCopyData& caller, RLayer* child, LayerCo
     out.lastOffset = placedAt(caller.lastOffset, child->getLastOffset(), out.lastZoom);
 }
 
-void RMultiLayer::walkEach(std::span<RLayer* const> layers, const LayerCopyData& walk, const LayerCopyData& shared,
+inline void RMultiLayer::stepChild(RLayer* child, const LayerCopyData& walk, LayerCopyData& shared, bool only,
+                                   void (RLayer::*step)(LayerCopyData*))
+{
+    if (only) {
+        placeChild(walk, child, shared);
+        (child->*step)(&shared);
+        return;
+    }
+    LayerCopyData c = shared;
+    placeChild(walk, child, c);
+    (child->*step)(&c);
+}
+
+void RMultiLayer::walkEach(std::span<RLayer* const> layers, const LayerCopyData& walk, LayerCopyData& shared,
                            void (RLayer::*step)(LayerCopyData*))
 {
     for (RLayer* child : layers) {
         const SinceDrawn since = answerIn(walk.frame, child);
-        LayerCopyData c = shared;
-        placeChild(walk, child, c);
-        (child->*step)(&c);
+        stepChild(child, walk, shared, layers.size() == 1, step);
         afterWalking(walk.frame, since);
     }
 }
@@ -566,6 +577,7 @@ void RMultiLayer::precopy(LayerCopyData* data)
     }
     const LayerCopyData& walk = *data;
     const DrawWalk held(*this);
+    const bool onlyChild = held.layers().size() == 1;
     LayerCopyData shared = groupData(walk);
     // A group that itself changed has every child report its area at the
     // old and at the new place.
@@ -578,9 +590,7 @@ void RMultiLayer::precopy(LayerCopyData* data)
         const SinceDrawn since = walk.frame || steadyHere ? child->sinceDrawnIn(walk.frame) : SinceDrawn::Unknown;
         if (steadyHere && since == SinceDrawn::Settled)
             return;
-        LayerCopyData c = shared;
-        placeChild(walk, child, c);
-        child->precopy(&c);
+        stepChild(child, walk, shared, onlyChild, &RLayer::precopy);
         afterWalking(walk.frame, since);
     };
     if (steadyHere)
@@ -746,9 +756,7 @@ void RMultiLayer::copyChildren(const DrawWalk& held, const LayerCopyData& walk, 
             if (drawsNothing(area, shared))
                 continue;
         }
-        LayerCopyData c = shared;
-        placeChild(walk, child, c);
-        child->copy(&c);
+        stepChild(child, walk, shared, layers.size() == 1, &RLayer::copy);
         afterWalking(walk.frame, since);
         if (!held.keptArrayOf() || FrameStamp::keptEpoch() != epoch)
             group = nullptr;
@@ -758,15 +766,14 @@ void RMultiLayer::copyChildren(const DrawWalk& held, const LayerCopyData& walk, 
 void RMultiLayer::postcopy(LayerCopyData* data)
 {
     const DrawWalk held(*this);
+    const bool onlyChild = held.layers().size() == 1;
     LayerCopyData shared = groupData(*data);
     held.eachUnkept(data->frame, [&](RLayer* child) {
         // A settled child has nothing new to record.
         const SinceDrawn since = child->sinceDrawnIn(data->frame);
         if (since == SinceDrawn::Settled)
             return;
-        LayerCopyData c = shared;
-        placeChild(*data, child, c);
-        child->postcopy(&c);
+        stepChild(child, *data, shared, onlyChild, &RLayer::postcopy);
         afterWalking(data->frame, since);
     });
     forgetDrawnBounds();

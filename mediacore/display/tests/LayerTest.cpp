@@ -609,6 +609,58 @@ TEST(LayerGroup, TimeStepsReachChildrenThatMayActSinceAllWereIdle)
     }
 }
 
+// A layer whose walks write over the record they get, and one that notes
+// the opacity and zoom of the records it gets.
+class RecordScribbler : public RLayer {
+public:
+    void precopy(LayerCopyData* data) override { scribble(*data); }
+    void copy(LayerCopyData* data) override { scribble(*data); }
+    void postcopy(LayerCopyData* data) override { scribble(*data); }
+
+private:
+    static void scribble(LayerCopyData& data)
+    {
+        data.alpha = 0;
+        data.zoom = 5.0f;
+        data.clipOn = true;
+    }
+};
+
+class RecordNotes : public RLayer {
+public:
+    void precopy(LayerCopyData* data) override { note(*data); }
+    void copy(LayerCopyData* data) override { note(*data); }
+    void postcopy(LayerCopyData* data) override { note(*data); }
+    std::vector<std::string> seen;
+
+private:
+    void note(const LayerCopyData& data)
+    {
+        seen.push_back(std::to_string(data.alpha) + " " + std::to_string(data.zoom) + (data.clipOn ? " clip" : ""));
+    }
+};
+
+// Each child of a walk gets the group's record placed for it, whatever a
+// child walked before did to its own.
+TEST(LayerGroup, EachChildGetsTheGroupsRecordWhateverTheOneBeforeDidToIts)
+{
+    const std::pair<const char*, void (RLayer::*)(LayerCopyData*)> steps[] = {
+        {"precopy", &RLayer::precopy}, {"copy", &RLayer::copy}, {"postcopy", &RLayer::postcopy}};
+    for (const auto& [name, step] : steps) {
+        PRBasic<RMultiLayer> group(new RMultiLayer);
+        PRBasic<RecordScribbler> below(new RecordScribbler);
+        PRBasic<RecordNotes> above(new RecordNotes);
+        above->setPriority(1);
+        group->addLayer(below);
+        group->addLayer(above);
+        group->setAlpha(128);
+        LayerCopyData data;
+        RLayer& walked = *group;
+        (walked.*step)(&data);
+        EXPECT_EQ(above->seen, std::vector<std::string>{"128 1.000000"}) << name;
+    }
+}
+
 // A group of one child answers whether it is settled and idle for the
 // children it has at the moment: a sibling above or below, or a child in
 // place of the only one, counts.

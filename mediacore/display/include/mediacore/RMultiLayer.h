@@ -96,8 +96,13 @@ private:
     // (groupData), then a child's own place (placeChild).
     LayerCopyData groupData(const LayerCopyData& caller) const;
     static void placeChild(const LayerCopyData& caller, RLayer* child, LayerCopyData& out);
+    // Walks the child by `step` over its record: `shared` placed for it by
+    // placeChild, in a copy, or in place when it is the only child of the
+    // walk (nothing reads `shared` after the walk's last child).
+    static void stepChild(RLayer* child, const LayerCopyData& walk, LayerCopyData& shared, bool only,
+                          void (RLayer::*step)(LayerCopyData*));
     // Walks every child by `step` over its record from `walk` and `shared`.
-    static void walkEach(std::span<RLayer* const> layers, const LayerCopyData& walk, const LayerCopyData& shared,
+    static void walkEach(std::span<RLayer* const> layers, const LayerCopyData& walk, LayerCopyData& shared,
                          void (RLayer::*step)(LayerCopyData*));
     class DrawWalk;
     // Draws every child of the walk over its record from `walk` and
