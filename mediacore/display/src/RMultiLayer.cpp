@@ -189,6 +189,16 @@ namespace {
 
 constexpr size_t kNoBit = SIZE_MAX;
 
+// `words` words of `bits`, each set to `value`; the one word of a group of
+// up to 64 children is written in place.
+void setWords(std::vector<uint64_t>& bits, size_t words, uint64_t value)
+{
+    if (words == 1 && bits.size() == 1)
+        bits[0] = value;
+    else
+        bits.assign(words, value);
+}
+
 // The index of the first set bit at or after `from`; past the last bit when
 // none is.
 size_t firstSetFrom(const std::vector<uint64_t>& bits, size_t from)
@@ -223,8 +233,8 @@ void RMultiLayer::DrawWalk::eachUnkept(FrameStamp* frame, Visit visit) const
         const uint64_t epoch = FrameStamp::keptEpoch();
         std::vector<uint64_t>& bits = group->unkeptBits;
         if (group->unkeptAt != epoch) {
-            bits.assign((all.size() + 63) / 64, ~uint64_t{0});
-            group->areaBits.assign(bits.size(), 0);
+            setWords(bits, (all.size() + 63) / 64, ~uint64_t{0});
+            setWords(group->areaBits, bits.size(), 0);
             group->unkeptAt = epoch;
         }
         for (;;) {
@@ -290,7 +300,7 @@ void RMultiLayer::refreshChildArray() const
         walkChildren[i]->indexInGroup = uint32_t(i);
     unkeptAt = UINT64_MAX;
     areaBits.clear();
-    activeBits.assign((walkChildren.size() + 63) / 64, ~uint64_t{0});
+    setWords(activeBits, (walkChildren.size() + 63) / 64, ~uint64_t{0});
 }
 
 void RMultiLayer::markChild(std::vector<uint64_t>& bits, const RLayer* child) const
@@ -315,7 +325,7 @@ bool RMultiLayer::areasUsable(const LayerCopyData& walk, const LayerCopyData& sh
     const size_t words = (walkChildren.size() + 63) / 64;
     if (areaBits.size() != words || childAreas.size() != walkChildren.size() || walk.offset != areasOrigin
         || shared.zoom != areasZoom || shared.clipOn != areasClipOn || (shared.clipOn && shared.clip != areasClip)) {
-        areaBits.assign(words, 0);
+        setWords(areaBits, words, 0);
         childAreas.resize(walkChildren.size());
         areasOrigin = walk.offset;
         areasZoom = shared.zoom;
@@ -330,6 +340,10 @@ bool RMultiLayer::everyChild(Test test) const
 {
     if (!walkChildrenLent)
         refreshChildArray();
+    // A single child is tested straight from the list.
+    RLayer* const first = getFirstLayer();
+    if (first && first == getLastLayer())
+        return test(first);
     if (walkChildrenAt != listChanges) {
         for (RLayer* c = getFirstLayer(); c; c = nextOf(c))
             if (!test(c))
@@ -483,18 +497,11 @@ void RMultiLayer::setUnbuffered()
     buffer->setBaseSize(MSPoint(0, 0));
 }
 
-void RMultiLayer::groupData(const LayerCopyData& caller, LayerCopyData& out) const
+LayerCopyData RMultiLayer::groupData(const LayerCopyData& caller) const
 {
-    out.target = caller.target;
-    out.targetShift = caller.targetShift;
-    out.surface = caller.surface;
-    out.dirty = caller.dirty;
-    out.pieces = caller.pieces;
-    out.mode = caller.mode;
-    out.flags = caller.flags;
-    out.frame = caller.frame;
-    out.dirtyBounds = caller.dirtyBounds;
-    out.boundsAt = caller.boundsAt;
+    // The caller's place and z offset stay in the record: placeChild sets
+    // them for each child.
+    LayerCopyData out = caller;
     out.alpha = product(getAlpha(), caller.alpha);
     out.lastAlpha = product(getLastAlpha(), caller.lastAlpha);
     out.zoom = getZoom() * caller.zoom;
@@ -502,6 +509,7 @@ void RMultiLayer::groupData(const LayerCopyData& caller, LayerCopyData& out) con
     combineClip(clipOn, clipRect, caller.offset, caller.clipOn, caller.clip, out.clipOn, out.clip);
     combineClip(lastClipOn, lastClipRect, caller.lastOffset, caller.lastClipOn, caller.lastClip, out.lastClipOn,
                 out.lastClip);
+    return out;
 }
 
 void RMultiLayer::placeChild(const LayerCopyData& caller, RLayer* child, LayerCopyData& out)
@@ -512,26 +520,40 @@ void RMultiLayer::placeChild(const LayerCopyData& caller, RLayer* child, LayerCo
     out.lastOffset = placedAt(caller.lastOffset, child->getLastOffset(), out.lastZoom);
 }
 
-void RMultiLayer::walkEach(std::span<RLayer* const> layers, const LayerCopyData& walk, const LayerCopyData& shared,
+inline void RMultiLayer::stepChild(RLayer* child, const LayerCopyData& walk, LayerCopyData& shared, bool only,
+                                   void (RLayer::*step)(LayerCopyData*))
+{
+    if (only) {
+        placeChild(walk, child, shared);
+        (child->*step)(&shared);
+        return;
+    }
+    LayerCopyData c = shared;
+    placeChild(walk, child, c);
+    (child->*step)(&c);
+}
+
+void RMultiLayer::walkEach(std::span<RLayer* const> layers, const LayerCopyData& walk, LayerCopyData& shared,
                            void (RLayer::*step)(LayerCopyData*))
 {
     for (RLayer* child : layers) {
         const SinceDrawn since = answerIn(walk.frame, child);
-        LayerCopyData c = shared;
-        placeChild(walk, child, c);
-        (child->*step)(&c);
+        stepChild(child, walk, shared, layers.size() == 1, step);
         afterWalking(walk.frame, since);
     }
 }
 
-bool RMultiLayer::drawsNothing(const MSRect& area, LayerCopyData& shared)
+inline bool RMultiLayer::drawsNothing(const MSRect& area, LayerCopyData& shared)
 {
     if (shared.boundsAt != shared.frame->number()) {
         shared.dirtyBounds = shared.dirty ? shared.dirty->getBoundingRect() : MSRect();
         shared.boundsAt = shared.frame->number();
     }
-    if (!area.overlap(shared.dirtyBounds))
-        return true;
+    return !area.overlap(shared.dirtyBounds) || missesPieces(area, shared);
+}
+
+bool RMultiLayer::missesPieces(const MSRect& area, const LayerCopyData& shared)
+{
     // A copy draws only over the pieces its drawn bounds meet.
     if (!shared.pieces || !shared.pieces->describes(shared.dirty))
         return false;
@@ -553,14 +575,14 @@ void RMultiLayer::precopy(LayerCopyData* data)
         precopyBuffer(data, changed);
         return;
     }
+    const LayerCopyData& walk = *data;
+    const DrawWalk held(*this);
+    const bool onlyChild = held.layers().size() == 1;
+    LayerCopyData shared = groupData(walk);
     // A group that itself changed has every child report its area at the
     // old and at the new place.
-    LayerCopyData walk = *data;
-    if (changed && walk.mode == kCollectChanges)
-        walk.mode = kCollectAlways;
-    const DrawWalk held(*this);
-    LayerCopyData shared;
-    groupData(walk, shared);
+    if (changed && shared.mode == kCollectChanges)
+        shared.mode = kCollectAlways;
     // Over a steady record each child's record is steady too: a settled
     // child has nothing to collect.
     const bool steadyHere = !changed && steady(walk);
@@ -568,9 +590,7 @@ void RMultiLayer::precopy(LayerCopyData* data)
         const SinceDrawn since = walk.frame || steadyHere ? child->sinceDrawnIn(walk.frame) : SinceDrawn::Unknown;
         if (steadyHere && since == SinceDrawn::Settled)
             return;
-        LayerCopyData c = shared;
-        placeChild(walk, child, c);
-        child->precopy(&c);
+        stepChild(child, walk, shared, onlyChild, &RLayer::precopy);
         afterWalking(walk.frame, since);
     };
     if (steadyHere)
@@ -578,7 +598,7 @@ void RMultiLayer::precopy(LayerCopyData* data)
     else
         for (RLayer* child : held.layers())
             visit(child);
-    if (data->mode == kCollectAll || !data->dirty)
+    if (data->mode == kCollectAll || !data->dirty || dirty.isEmpty())
         return;
     // The group's own dirty area holds what vanished from it (children taken
     // out), last seen under the group's last place, zoom and clip: where
@@ -601,7 +621,7 @@ void RMultiLayer::precopy(LayerCopyData* data)
     const bool movedSinceDrawn = data->offset != data->lastOffset || zoom != lastZoomHere
         || clipOn != lastClipOn || (clipOn && clipRect != lastClipRect) || data->clipOn != data->lastClipOn
         || (data->clipOn && data->clip != data->lastClip);
-    if (movedSinceDrawn && !dirty.isEmpty())
+    if (movedSinceDrawn)
         addOwnDirty(data->lastOffset, lastZoomHere, lastClipOn, lastClipRect, data->lastClipOn, data->lastClip);
 }
 
@@ -628,8 +648,7 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
         walk.frame = data->frame;
         walk.dirty = &shown;
         walk.mode = kCollectAlways;
-        LayerCopyData shared;
-        groupData(walk, shared);
+        LayerCopyData shared = groupData(walk);
         shared.alpha = 255;
         walkEach(layers, walk, shared, &RLayer::precopy);
         bufferRect = shown.getBoundingRect();
@@ -649,8 +668,7 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
         inner.set(MSRect(0, 0, size.x, size.y));
     } else {
         LayerCopyData walk = bufferData(&inner, kCollectChanges, nullptr, data->frame);
-        LayerCopyData shared;
-        groupData(walk, shared);
+        LayerCopyData shared = groupData(walk);
         walkEach(layers, walk, shared, &RLayer::precopy);
         inner.add(dirty, MSPoint(-bufferRect.x1, -bufferRect.y1));
     }
@@ -659,8 +677,7 @@ void RMultiLayer::precopyBuffer(LayerCopyData* data, bool changed)
     const DirtyPieces innerPieces(inner);
     LayerCopyData draw = bufferData(&inner, kCollectAll, buffer, data->frame);
     draw.pieces = &innerPieces;
-    LayerCopyData shared;
-    groupData(draw, shared);
+    LayerCopyData shared = groupData(draw);
     shared.alpha = 255;
     shared.lastAlpha = 255;
     copyChildren(held, draw, shared);
@@ -708,8 +725,7 @@ void RMultiLayer::copy(LayerCopyData* data)
     if (data->flags & kWalkFrontToBack)
         platform::fatalExit("Not implemented yet:\ncopy fronttoback");
     const DrawWalk held(*this);
-    LayerCopyData shared;
-    groupData(*data, shared);
+    LayerCopyData shared = groupData(*data);
     copyChildren(held, *data, shared);
 }
 
@@ -740,9 +756,7 @@ void RMultiLayer::copyChildren(const DrawWalk& held, const LayerCopyData& walk, 
             if (drawsNothing(area, shared))
                 continue;
         }
-        LayerCopyData c = shared;
-        placeChild(walk, child, c);
-        child->copy(&c);
+        stepChild(child, walk, shared, layers.size() == 1, &RLayer::copy);
         afterWalking(walk.frame, since);
         if (!held.keptArrayOf() || FrameStamp::keptEpoch() != epoch)
             group = nullptr;
@@ -752,16 +766,14 @@ void RMultiLayer::copyChildren(const DrawWalk& held, const LayerCopyData& walk, 
 void RMultiLayer::postcopy(LayerCopyData* data)
 {
     const DrawWalk held(*this);
-    LayerCopyData shared;
-    groupData(*data, shared);
+    const bool onlyChild = held.layers().size() == 1;
+    LayerCopyData shared = groupData(*data);
     held.eachUnkept(data->frame, [&](RLayer* child) {
         // A settled child has nothing new to record.
         const SinceDrawn since = child->sinceDrawnIn(data->frame);
         if (since == SinceDrawn::Settled)
             return;
-        LayerCopyData c = shared;
-        placeChild(*data, child, c);
-        child->postcopy(&c);
+        stepChild(child, *data, shared, onlyChild, &RLayer::postcopy);
         afterWalking(data->frame, since);
     });
     forgetDrawnBounds();
@@ -847,6 +859,10 @@ bool RMultiLayer::cbThisPre(int32_t& result, uint32_t id, RBasic* param, void*)
     case kMsgFullscreenSwitched:
     case kMsgKeyStateDown:
     case kMsgKeyStateUp: {
+        // Every child keeps an idle answer: the walk would visit none.
+        if (id == kMsgTime && !walkChildrenLent && walkChildrenAt == listChanges
+            && lastSetBefore(activeBits, walkChildren.size()) == kNoBit)
+            return false;
         const DrawWalk held(*this);
         if (id == kMsgTime) {
             // A child in which the time step would change nothing is passed by.

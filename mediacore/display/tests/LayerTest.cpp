@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -538,6 +539,167 @@ TEST(LayerGroup, RemovalDirtiesWhatTheChildCovered)
     finishFrame(*root);
     group->setPriority(4);
     EXPECT_EQ(rects(collect(*root)), std::vector<std::string>{"20,30-30,35"});
+}
+
+// A game's callback counting the time steps a layer gets.
+class TimeCounter : public Linkable {
+public:
+    explicit TimeCounter(RLayer& layer)
+    {
+        layer.getProducer().addCallback(RMemberCallback<TimeCounter>::create(this, &TimeCounter::cb));
+    }
+    ~TimeCounter() override { removeAllLinks(); }
+
+    int steps = 0;
+
+private:
+    bool cb(int32_t&, uint32_t id, RBasic*, void*)
+    {
+        steps += id == kMsgTime ? 1 : 0;
+        return false;
+    }
+};
+
+// A group whose children all kept idle answers through a time step passes
+// the next one on to each child that may act since: one given a callback,
+// one added, one put in place of the only child.
+TEST(LayerGroup, TimeStepsReachChildrenThatMayActSinceAllWereIdle)
+{
+    struct Change {
+        const char* name;
+        int children;
+        std::function<void(RMultiLayer& group, std::vector<PRBasic<RImageSprite>>& idle, RLayer& acting)> apply;
+    };
+    const Change changes[] = {
+        {"the only child given a callback", 1, nullptr},
+        {"the upper of two given a callback", 2, nullptr},
+        {"a child added to one", 1, [](RMultiLayer& g, auto&, RLayer& a) { g.addLayer(&a); }},
+        {"a child added below two", 2,
+         [](RMultiLayer& g, auto&, RLayer& a) {
+             a.setPriority(-1);
+             g.addLayer(&a);
+         }},
+        {"the only child replaced", 1,
+         [](RMultiLayer& g, auto& idle, RLayer& a) {
+             g.removeLayer(idle[0]);
+             g.addLayer(&a);
+         }},
+    };
+    for (const Change& change : changes) {
+        PRBasic<RMultiLayer> group(new RMultiLayer);
+        std::vector<PRBasic<RImageSprite>> idle;
+        for (int i = 0; i < change.children; ++i) {
+            idle.emplace_back(new RImageSprite);
+            idle.back()->setBitmap(solidBitmap(4, 4, 0x1234));
+            idle.back()->setPriority(i);
+            group->addLayer(idle.back());
+        }
+        PRBasic<RImageSprite> acting(new RImageSprite);
+        int32_t result = 0;
+        group->getProducer().sendCallback(result, kMsgTime, new TimeNotify(nullptr, 1, 1));
+        std::optional<TimeCounter> counter;
+        if (change.apply) {
+            counter.emplace(*acting);
+            change.apply(*group, idle, *acting);
+        } else {
+            counter.emplace(*idle.back());
+        }
+        group->getProducer().sendCallback(result, kMsgTime, new TimeNotify(nullptr, 2, 1));
+        EXPECT_EQ(counter->steps, 1) << change.name;
+    }
+}
+
+// A layer whose walks write over the record they get, and one that notes
+// the opacity and zoom of the records it gets.
+class RecordScribbler : public RLayer {
+public:
+    void precopy(LayerCopyData* data) override { scribble(*data); }
+    void copy(LayerCopyData* data) override { scribble(*data); }
+    void postcopy(LayerCopyData* data) override { scribble(*data); }
+
+private:
+    static void scribble(LayerCopyData& data)
+    {
+        data.alpha = 0;
+        data.zoom = 5.0f;
+        data.clipOn = true;
+    }
+};
+
+class RecordNotes : public RLayer {
+public:
+    void precopy(LayerCopyData* data) override { note(*data); }
+    void copy(LayerCopyData* data) override { note(*data); }
+    void postcopy(LayerCopyData* data) override { note(*data); }
+    std::vector<std::string> seen;
+
+private:
+    void note(const LayerCopyData& data)
+    {
+        seen.push_back(std::to_string(data.alpha) + " " + std::to_string(data.zoom) + (data.clipOn ? " clip" : ""));
+    }
+};
+
+// Each child of a walk gets the group's record placed for it, whatever a
+// child walked before did to its own.
+TEST(LayerGroup, EachChildGetsTheGroupsRecordWhateverTheOneBeforeDidToIts)
+{
+    const std::pair<const char*, void (RLayer::*)(LayerCopyData*)> steps[] = {
+        {"precopy", &RLayer::precopy}, {"copy", &RLayer::copy}, {"postcopy", &RLayer::postcopy}};
+    for (const auto& [name, step] : steps) {
+        PRBasic<RMultiLayer> group(new RMultiLayer);
+        PRBasic<RecordScribbler> below(new RecordScribbler);
+        PRBasic<RecordNotes> above(new RecordNotes);
+        above->setPriority(1);
+        group->addLayer(below);
+        group->addLayer(above);
+        group->setAlpha(128);
+        LayerCopyData data;
+        RLayer& walked = *group;
+        (walked.*step)(&data);
+        EXPECT_EQ(above->seen, std::vector<std::string>{"128 1.000000"}) << name;
+    }
+}
+
+// A group of one child answers whether it is settled and idle for the
+// children it has at the moment: a sibling above or below, or a child in
+// place of the only one, counts.
+TEST(LayerGroup, AOneChildGroupAnswersForTheChildrenItHasNow)
+{
+    const std::pair<const char*, std::function<void(RMultiLayer&, RLayer& only, RLayer& other)>> changes[] = {
+        {"sibling above",
+         [](RMultiLayer& g, RLayer&, RLayer& o) {
+             o.setPriority(1);
+             g.addLayer(&o);
+         }},
+        {"sibling below",
+         [](RMultiLayer& g, RLayer&, RLayer& o) {
+             o.setPriority(-1);
+             g.addLayer(&o);
+         }},
+        {"replaced",
+         [](RMultiLayer& g, RLayer& only, RLayer& o) {
+             g.removeLayer(&only);
+             finishFrame(g);
+             g.addLayer(&o);
+         }},
+    };
+    for (const auto& [name, apply] : changes) {
+        PRBasic<RMultiLayer> group(new RMultiLayer);
+        PRBasic<RImageSprite> only(new RImageSprite);
+        only->setBitmap(solidBitmap(4, 4, 0x1234));
+        group->addLayer(only);
+        collect(*group);
+        finishFrame(*group);
+        ASSERT_EQ(group->sinceDrawn(nullptr), SinceDrawn::Settled) << name;
+        ASSERT_TRUE(group->idleOnTime()) << name;
+        PRBasic<RImageSprite> drawnNever(new RImageSprite);
+        drawnNever->setBitmap(solidBitmap(4, 4, 0x4321));
+        apply(*group, *only, *drawnNever);
+        EXPECT_EQ(group->sinceDrawn(nullptr), SinceDrawn::Changed) << name;
+        const TimeCounter counter(*drawnNever);
+        EXPECT_FALSE(group->idleOnTime()) << name;
+    }
 }
 
 } // namespace

@@ -94,10 +94,15 @@ private:
 
     // What the group gives all its children from the record at this group
     // (groupData), then a child's own place (placeChild).
-    void groupData(const LayerCopyData& caller, LayerCopyData& out) const;
+    LayerCopyData groupData(const LayerCopyData& caller) const;
     static void placeChild(const LayerCopyData& caller, RLayer* child, LayerCopyData& out);
+    // Walks the child by `step` over its record: `shared` placed for it by
+    // placeChild, in a copy, or in place when it is the only child of the
+    // walk (nothing reads `shared` after the walk's last child).
+    static void stepChild(RLayer* child, const LayerCopyData& walk, LayerCopyData& shared, bool only,
+                          void (RLayer::*step)(LayerCopyData*));
     // Walks every child by `step` over its record from `walk` and `shared`.
-    static void walkEach(std::span<RLayer* const> layers, const LayerCopyData& walk, const LayerCopyData& shared,
+    static void walkEach(std::span<RLayer* const> layers, const LayerCopyData& walk, LayerCopyData& shared,
                          void (RLayer::*step)(LayerCopyData*));
     class DrawWalk;
     // Draws every child of the walk over its record from `walk` and
@@ -109,6 +114,9 @@ private:
     // frame's number) or, where the walk's index describes the region, every
     // piece of it.
     static bool drawsNothing(const MSRect& area, LayerCopyData& shared);
+    // Where the walk's index describes its region: whether `area` misses
+    // every piece.
+    static bool missesPieces(const MSRect& area, const LayerCopyData& shared);
     // The kept drawn bounds of this group and the groups above no longer
     // hold.
     void forgetDrawnBounds();
@@ -119,9 +127,9 @@ private:
     // The children's walk at the buffer's origin.
     LayerCopyData bufferData(RRegion* region, int32_t mode, RBitmap* target, FrameStamp* frame) const;
 
-    // Whether `test` holds for every child, in list order, read from the
-    // kept array where it is up to date; the array is not refilled while a
-    // test runs.
+    // Whether `test` holds for every child, in list order: a single child
+    // straight from the list, more read from the kept array where it is up
+    // to date; the array is not refilled while a test runs.
     template <class Test>
     bool everyChild(Test test) const;
     // The children in list order into `out`.
