@@ -16,7 +16,28 @@ constexpr DWORD kLoopSleep = 7;
 
 }  // namespace
 
-BehaviourDisplayLinkMT::BehaviourDisplayLinkMT() : done(CreateEvent(nullptr, TRUE, FALSE, nullptr))
+// The display thread's hold on its link. It lets go of the link before it
+// sets the end event, so a host that lets go once stopThread has answered
+// has the last reference, and the link never goes on the display thread
+// while the host changes the producers it is linked to.
+class BehaviourDisplayLinkMT::DisplayThread final : public Int_createThreadStruct {
+public:
+    explicit DisplayThread(BehaviourDisplayLinkMT* owner) : link(owner), done(owner->done) {}
+
+    void run() override
+    {
+        link->threadBody();
+        link = nullptr;
+        SetEvent(done.get());
+    }
+
+private:
+    PRBasic<BehaviourDisplayLinkMT> link;
+    std::shared_ptr<void> done;
+};
+
+BehaviourDisplayLinkMT::BehaviourDisplayLinkMT()
+    : done(CreateEvent(nullptr, TRUE, FALSE, nullptr), EventCloser())
 {
     exitCallback = RMemberCallback<BehaviourDisplayLinkMT>::create(this, &BehaviourDisplayLinkMT::cbExit, nullptr, 0);
     getOwnProducer().addCallback(exitCallback);
@@ -24,7 +45,10 @@ BehaviourDisplayLinkMT::BehaviourDisplayLinkMT() : done(CreateEvent(nullptr, TRU
 
 BehaviourDisplayLinkMT::~BehaviourDisplayLinkMT()
 {
-    if (running)
+    // On the display thread the link goes with the thread's own reference
+    // (the host let go after a stop that timed out). The thread sets its end
+    // event only after that, so it must not wait for it here.
+    if (running && GetCurrentThreadId() != threadId)
         stopThread(-1);
     exitCallback->remove();
 }
@@ -36,7 +60,7 @@ void BehaviourDisplayLinkMT::startThread()
     stopRequested = false;
     ResetEvent(done.get());
     running = true;
-    if (!(new MemberThreadStruct<BehaviourDisplayLinkMT>(this, &BehaviourDisplayLinkMT::threadBody))->beginThread())
+    if (!(new DisplayThread(this))->beginThread())
         running = false;
 }
 
@@ -55,6 +79,7 @@ bool BehaviourDisplayLinkMT::stopThread(int32_t milliseconds)
 
 void BehaviourDisplayLinkMT::threadBody()
 {
+    threadId = GetCurrentThreadId();
     AfxOleInit();
     tellDisplay(kMsgDisplayThreadStarted);
     while (!stopRequested) {
@@ -63,7 +88,6 @@ void BehaviourDisplayLinkMT::threadBody()
         modalResult = nullptr;
     }
     tellDisplay(kMsgDisplayThreadEnded);
-    SetEvent(done.get());
 }
 
 void BehaviourDisplayLinkMT::tellDisplay(uint32_t id)

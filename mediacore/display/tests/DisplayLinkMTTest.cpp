@@ -1,6 +1,7 @@
 // The display thread: events posted from foreign threads reach the tree on
 // the display thread, nested modal loops each leave with their own value,
-// and stopping waits for the current step. Also run under ThreadSanitizer.
+// stopping waits for the current step, and the thread lets go of the link
+// before it says it has ended. Also run under ThreadSanitizer.
 #include "FrameTestSupport.h"
 
 #include <mediacore/BehaviourChain.h>
@@ -18,6 +19,9 @@
 #include <future>
 #include <thread>
 
+#include <pthread.h>
+#include <sched.h>
+
 namespace {
 
 constexpr uint32_t kEvent = 0x7000A;
@@ -34,22 +38,50 @@ bool eventually(const std::function<bool()>& condition)
     return true;
 }
 
-// Runs `onEvent` on the display thread for every event posted to it.
+// Runs `onEvent` on the display thread for every event `handled` posted to
+// its own producer, or sent to `on` when one is given.
 class Handler : public RBasic, public Linkable {
 public:
-    explicit Handler(std::function<void(RBasic*)> action) : onEvent(std::move(action))
+    explicit Handler(std::function<void(RBasic*)> action, CBProducer* on = nullptr, uint32_t id = kEvent)
+        : onEvent(std::move(action)), handled(id)
     {
-        producer.addCallback(RMemberCallback<Handler>::create(this, &Handler::cb, nullptr, 0));
+        (on != nullptr ? *on : producer).addCallback(RMemberCallback<Handler>::create(this, &Handler::cb, nullptr, 0));
     }
     ~Handler() override { removeAllLinks(); }
+    // Nothing of the handler is touched after the action, which may end the
+    // handler's links and let the test go on.
     bool cb(int32_t&, uint32_t id, RBasic* param, void*)
     {
-        if (id == kEvent)
-            onEvent(param);
-        return id == kEvent;
+        if (id != handled)
+            return false;
+        onEvent(param);
+        return true;
     }
     CBProducer producer;
     std::function<void(RBasic*)> onEvent;
+    uint32_t handled;
+};
+
+// Keeps the calling thread on the core it runs on now; threads it starts
+// meanwhile inherit that core.
+class PinnedToOneCore {
+public:
+    PinnedToOneCore()
+    {
+        pthread_getaffinity_np(pthread_self(), sizeof(previous), &previous);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        pinned = pthread_setaffinity_np(pthread_self(), sizeof(one), &one) == 0;
+    }
+    ~PinnedToOneCore() { pthread_setaffinity_np(pthread_self(), sizeof(previous), &previous); }
+    PinnedToOneCore(const PinnedToOneCore&) = delete;
+    PinnedToOneCore& operator=(const PinnedToOneCore&) = delete;
+
+    bool pinned = false;
+
+private:
+    cpu_set_t previous;
 };
 
 class Counted : public RBasic {
@@ -182,6 +214,72 @@ TEST_F(DisplayLinkMTTest, StopWithoutWaitingAnswersFalseAndTheThreadStillEnds)
     EXPECT_EQ(ended.ids.front(), kMsgDisplayThreadStarted);
     // Stopped means stopped: a second stop answers at once.
     EXPECT_TRUE(link->stopThread(0));
+}
+
+// A host may let go of the link after a stop that timed out: the thread's
+// own reference is then the last, and the link goes on the display thread
+// once the thread has ended, without waiting there for its own end.
+TEST_F(DisplayLinkMTTest, LinkLetGoAfterATimedOutStopGoesOnTheDisplayThread)
+{
+    PRBasic<BehaviourDisplayLinkMT> own(new BehaviourDisplayLinkMT);
+    // Each handler cuts its link before it lets the test go on, so the
+    // display thread touches nothing of the test once `gone` is set.
+    // Without a chain the idle step goes to the link's own producer.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> blocking{false};
+    std::thread::id displayThread;
+    Handler step([&](RBasic*) {
+        step.removeAllLinks();
+        displayThread = std::this_thread::get_id();
+        blocking = true;
+        released.wait();
+    }, &own->getOwnProducer(), kMsgIdleStep);
+    std::atomic<bool> gone{false};
+    std::thread::id goneOn;
+    Handler goneWatch([&](RBasic*) {
+        goneWatch.removeAllLinks();
+        goneOn = std::this_thread::get_id();
+        gone = true;
+    }, &own->getOwnProducer(), kMsgProducerDestroyed);
+
+    own->startThread();
+    ASSERT_TRUE(eventually([&] { return blocking.load(); }));
+    EXPECT_FALSE(own->stopThread(0));
+    own = nullptr;
+    EXPECT_FALSE(gone);
+    release.set_value();
+    ASSERT_TRUE(eventually([&] { return gone.load(); }));
+    EXPECT_EQ(goneOn, displayThread);
+}
+
+// Once stopThread has answered, the display thread holds no reference to the
+// link any more, so a host that lets go of the link then has the last one and
+// the link goes on the host's thread. The display thread shares the host's
+// core and drops to idle priority as it ends: when its end event wakes the
+// waiting host, the host runs at once and sees only what the thread did
+// before saying it had ended.
+TEST_F(DisplayLinkMTTest, StoppedThreadHoldsNoReferenceToTheLink)
+{
+    PinnedToOneCore core;
+    ASSERT_TRUE(core.pinned);
+    std::atomic<int> started{0};
+    Handler startedCount([&](RBasic*) { ++started; }, &display->producer, kMsgDisplayThreadStarted);
+    std::atomic<bool> idled{true};
+    Handler idler([&](RBasic*) {
+        sched_param none{};
+        if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) != 0)
+            idled = false;
+    }, &display->producer, kMsgDisplayThreadEnded);
+    const int32_t hostReferences = link->refCount();
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        link->startThread();
+        // Stopped from inside its loop, the thread ends while the host sleeps.
+        ASSERT_TRUE(eventually([&] { return started == cycle + 1; }));
+        ASSERT_TRUE(link->stopThread(-1));
+        ASSERT_TRUE(idled);
+        ASSERT_EQ(link->refCount(), hostReferences) << "cycle " << cycle;
+    }
 }
 
 }  // namespace

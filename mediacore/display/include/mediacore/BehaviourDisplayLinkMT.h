@@ -27,7 +27,8 @@ public:
 
     void startThread();
     // Waits up to `milliseconds` (-1: without limit) for the thread to end;
-    // false on a time-out, with the stop request left set.
+    // false on a time-out, with the stop request left set. Once it answers
+    // true the thread holds no reference to the link any more.
     bool stopThread(int32_t milliseconds);
     // Runs the display loop nested on the display thread until
     // exitModalLoop; answers its value (empty when the loop ended for a
@@ -42,6 +43,7 @@ protected:
     bool drawsThroughSurface() const override { return false; }
 
 private:
+    class DisplayThread;
     struct EventCloser {
         void operator()(void* event) const { CloseHandle(event); }
     };
@@ -56,7 +58,10 @@ private:
     int32_t currentY = 0;
     std::atomic<bool> running{false};
     std::atomic<bool> stopRequested{false};
-    std::unique_ptr<void, EventCloser> done;
+    std::atomic<DWORD> threadId{0};
+    // Set by the display thread once it has let go of the link; shared with
+    // the thread, which sets it after the link may have gone.
+    std::shared_ptr<void> done;
     std::atomic<bool> modalExit{false};
     PRBasic<RBasic> modalResult;
     PRBasic<RCallback> exitCallback;
