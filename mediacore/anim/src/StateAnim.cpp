@@ -294,6 +294,7 @@ void StateAnim::placeCurrentPicture(uint32_t t)
 
 void StateAnim::build()
 {
+    builtUndrawn = true;
     initBuild();
     if (currentClip)
         addBuild(currentClip, currentFrame);
@@ -329,7 +330,13 @@ SinceDrawn StateAnim::sinceDrawn(const FrameStamp* frame) const
 {
     if (typeid(*this) != typeid(StateAnim))
         return SinceDrawn::Unknown;
-    return getWaitFlag() ? SinceDrawn::Changed : groupSinceDrawn(frame);
+    return getWaitFlag() || builtUndrawn ? SinceDrawn::Changed : groupSinceDrawn(frame);
+}
+
+void StateAnim::postcopy(LayerCopyData* data)
+{
+    MemAnimation::postcopy(data);
+    builtUndrawn = false;
 }
 
 void StateAnim::enable(bool on)

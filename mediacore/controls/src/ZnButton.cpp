@@ -272,7 +272,10 @@ bool ZnButton::idleOnTime() const
 
 SinceDrawn ZnButton::sinceDrawn(const FrameStamp* frame) const
 {
-    return typeid(*this) == typeid(ZnButton) ? groupSinceDrawn(frame) : SinceDrawn::Unknown;
+    if (typeid(*this) != typeid(ZnButton))
+        return SinceDrawn::Unknown;
+    // A picture built since drawn is a change, whatever the walk finds below.
+    return animation->builtSinceDrawn() ? SinceDrawn::Changed : groupSinceDrawn(frame);
 }
 
 void ZnButton::onTime(uint32_t now)
