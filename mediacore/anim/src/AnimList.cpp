@@ -1,6 +1,7 @@
 #include <mediacore/AnimList.h>
 
 #include "ListInsert.h"
+#include "TextView.h"
 
 #include <vector>
 
@@ -66,9 +67,7 @@ AnimListAnim* AnimListList::findAnim(const MCString& start, const MCString& name
 
 void AnimListList::findAnims(std::span<ClipQuery> queries)
 {
-    // Views of the clip's texts, so that the comparisons are those of two
-    // views, made inline.
-    const auto view = [](const MString& s) { return MCString(s.getStr(), s.strLen()); };
+    using anim_detail::viewOf;
     size_t open = queries.size();
     for (ClipQuery& q : queries)
         q.found = nullptr;
@@ -76,10 +75,10 @@ void AnimListList::findAnims(std::span<ClipQuery> queries)
         if (e->getCID() != AnimListAnim::kCID)
             continue;
         auto* clip = static_cast<AnimListAnim*>(e);
-        const MCString name = view(clip->getName());
+        const MCString name = viewOf(clip->getName());
         for (ClipQuery& q : queries)
-            if (!q.found && equalsci(name, q.name) && equalsci(view(clip->getStartState()), q.start) &&
-                equalsci(view(clip->getEndState()), q.end)) {
+            if (!q.found && equalsci(name, q.name) && equalsci(viewOf(clip->getStartState()), q.start) &&
+                equalsci(viewOf(clip->getEndState()), q.end)) {
                 q.found = clip;
                 --open;
             }
