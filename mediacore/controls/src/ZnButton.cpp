@@ -267,7 +267,9 @@ bool ZnButton::idleOnTime() const
     // state (entering kDisabled also saves a latch), and enterState drops
     // the kept answer.
     const bool timed = state == kInitial || state == kLatched || (state == kDisabled && savedState == kLatched);
-    return typeid(*this) == typeid(ZnButton) && !timed && groupIdleOnTime();
+    // A look still to be built keeps the animation, and so the group, busy:
+    // that is told before the group's own checks.
+    return typeid(*this) == typeid(ZnButton) && !timed && animation->idleOnTimeKept() && groupIdleOnTime();
 }
 
 SinceDrawn ZnButton::sinceDrawn(const FrameStamp* frame) const
