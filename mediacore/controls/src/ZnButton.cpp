@@ -267,8 +267,8 @@ bool ZnButton::idleOnTime() const
     // state (entering kDisabled also saves a latch), and enterState drops
     // the kept answer.
     const bool timed = state == kInitial || state == kLatched || (state == kDisabled && savedState == kLatched);
-    // A look still to be built keeps the animation, and so the group, busy:
-    // that is told before the group's own checks.
+    // The animation is asked before the group's own checks: a look still to
+    // be built or a step planned keeps it busy, and the group with it.
     return typeid(*this) == typeid(ZnButton) && !timed && animation->idleOnTimeKept() && groupIdleOnTime();
 }
 
