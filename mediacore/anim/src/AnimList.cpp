@@ -1,6 +1,7 @@
 #include <mediacore/AnimList.h>
 
 #include "ListInsert.h"
+#include "TextView.h"
 
 #include <vector>
 
@@ -66,6 +67,7 @@ AnimListAnim* AnimListList::findAnim(const MCString& start, const MCString& name
 
 void AnimListList::findAnims(std::span<ClipQuery> queries)
 {
+    using anim_detail::viewOf;
     size_t open = queries.size();
     for (ClipQuery& q : queries)
         q.found = nullptr;
@@ -73,9 +75,10 @@ void AnimListList::findAnims(std::span<ClipQuery> queries)
         if (e->getCID() != AnimListAnim::kCID)
             continue;
         auto* clip = static_cast<AnimListAnim*>(e);
+        const MCString name = viewOf(clip->getName());
         for (ClipQuery& q : queries)
-            if (!q.found && equalsci(clip->getName(), q.name) && equalsci(clip->getStartState(), q.start) &&
-                equalsci(clip->getEndState(), q.end)) {
+            if (!q.found && equalsci(name, q.name) && equalsci(viewOf(clip->getStartState()), q.start) &&
+                equalsci(viewOf(clip->getEndState()), q.end)) {
                 q.found = clip;
                 --open;
             }

@@ -1,5 +1,7 @@
 #include <mediacore/StateAnim.h>
 
+#include "TextView.h"
+
 #include <mediacore/DisplayNotify.h>
 #include <mediacore/RLayer.h>
 
@@ -141,7 +143,8 @@ void StateAnim::showState(const MCString& name, AnimListAnim* clip)
 
 void StateAnim::goState(const MCString& name)
 {
-    if (sameName(name, stateName))
+    using anim_detail::viewOf;
+    if (sameName(name, viewOf(stateName)))
         return;
     // Without steps there is nothing to bring up to date, and no plan below
     // needs the tick.
@@ -159,7 +162,8 @@ void StateAnim::goState(const MCString& name)
     // They are held by the tree, which nothing below changes before the plan
     // or the shown clip holds them: no callback runs until showState sends.
     const MCString fallback("default");
-    ClipQuery steps[] = {{fromNow, fallback, name}, {name, fallback, fromNow}, {fallback, name, fallback}};
+    const MCString left = viewOf(fromNow);
+    ClipQuery steps[] = {{left, fallback, name}, {name, fallback, left}, {fallback, name, fallback}};
     if (AnimListList* folder = clipFolder(MCString()))
         folder->findAnims(steps);
     AnimListAnim* walk = steps[0].found;
@@ -294,6 +298,7 @@ void StateAnim::placeCurrentPicture(uint32_t t)
 
 void StateAnim::build()
 {
+    builtUndrawn = true;
     initBuild();
     if (currentClip)
         addBuild(currentClip, currentFrame);
@@ -329,7 +334,13 @@ SinceDrawn StateAnim::sinceDrawn(const FrameStamp* frame) const
 {
     if (typeid(*this) != typeid(StateAnim))
         return SinceDrawn::Unknown;
-    return getWaitFlag() ? SinceDrawn::Changed : groupSinceDrawn(frame);
+    return getWaitFlag() || builtUndrawn ? SinceDrawn::Changed : groupSinceDrawn(frame);
+}
+
+void StateAnim::postcopy(LayerCopyData* data)
+{
+    MemAnimation::postcopy(data);
+    builtUndrawn = false;
 }
 
 void StateAnim::enable(bool on)

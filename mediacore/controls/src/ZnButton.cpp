@@ -267,12 +267,17 @@ bool ZnButton::idleOnTime() const
     // state (entering kDisabled also saves a latch), and enterState drops
     // the kept answer.
     const bool timed = state == kInitial || state == kLatched || (state == kDisabled && savedState == kLatched);
-    return typeid(*this) == typeid(ZnButton) && !timed && groupIdleOnTime();
+    // The animation is asked before the group's own checks: a look still to
+    // be built or a step planned keeps it busy, and the group with it.
+    return typeid(*this) == typeid(ZnButton) && !timed && animation->idleOnTimeKept() && groupIdleOnTime();
 }
 
 SinceDrawn ZnButton::sinceDrawn(const FrameStamp* frame) const
 {
-    return typeid(*this) == typeid(ZnButton) ? groupSinceDrawn(frame) : SinceDrawn::Unknown;
+    if (typeid(*this) != typeid(ZnButton))
+        return SinceDrawn::Unknown;
+    // A picture built since drawn is a change, whatever the walk finds below.
+    return animation->builtSinceDrawn() ? SinceDrawn::Changed : groupSinceDrawn(frame);
 }
 
 void ZnButton::onTime(uint32_t now)

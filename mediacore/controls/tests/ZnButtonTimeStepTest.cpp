@@ -5,6 +5,7 @@
 #include <mediacore/ZnButton.h>
 
 #include "anim/tests/AnimTestSupport.h"
+#include "display/tests/LayerTestSupport.h"
 
 #include <mediacore/DisplayNotify.h>
 #include <mediacore/RImageSprite.h>
@@ -316,6 +317,29 @@ TEST_F(ButtonTimeStep, EveryChangeAKeptIdleAnswerRestsOnReachesTheNextStep)
 
 // Releasing a latching button keeps its pressed look, so only the new state
 // tells the group that the latch must be timed.
+// A look is built on the step after the hover, and from then on the button
+// and its animation have changed until a frame records them; after it they
+// are settled again, so later frames pass them by.
+TEST_F(ButtonTimeStep, ALookBuiltOnAStepChangesTheButtonUntilAFrameRecordsIt)
+{
+    ZnButton* button = addButton();
+    StateAnim* anim = button->getStateAnim();
+    step();
+    finishFrame(root);
+    ASSERT_EQ(button->sinceDrawn(nullptr), SinceDrawn::Settled);
+    send(button, kEnter);
+    EXPECT_EQ(button->sinceDrawn(nullptr), SinceDrawn::Settled) << "nothing is built before the step";
+    step();
+    ASSERT_EQ(shown(button), imageOf(1));
+    EXPECT_EQ(button->sinceDrawn(nullptr), SinceDrawn::Changed);
+    EXPECT_EQ(anim->sinceDrawn(nullptr), SinceDrawn::Changed);
+    finishFrame(root);
+    EXPECT_EQ(button->sinceDrawn(nullptr), SinceDrawn::Settled);
+    EXPECT_EQ(anim->sinceDrawn(nullptr), SinceDrawn::Settled);
+    step();
+    EXPECT_EQ(button->sinceDrawn(nullptr), SinceDrawn::Settled) << "a step that builds nothing changes nothing";
+}
+
 TEST_F(ButtonTimeStep, ALatchTakenWhileTheLookStaysRunsOut)
 {
     ZnButton* latching = addButton(kButtonActive | kButtonPressable | kButtonLatching | kButtonMouseoverClips);

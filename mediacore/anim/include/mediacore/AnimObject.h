@@ -79,15 +79,17 @@ private:
     int32_t parentId = -1;
     int32_t subId = -1;
     int32_t channelCount = 0;
+    // What a build reads and writes comes first, close together: a state
+    // change builds the picture of one object after another.
     std::vector<PRBasic<AnimFrameImage>> baseFrames;
-    std::vector<MString> names;
-    std::vector<int32_t> valuesA;
-    std::vector<int32_t> valuesB;
+    std::vector<PRBasic<AnimFrameImage>> currentFrames;
     int32_t baseX = 0;
     int32_t baseY = 0;
-    std::vector<PRBasic<AnimFrameImage>> currentFrames;
     bool baseFlag = true;
     bool visibleInBuild = false;
     PRBasic<RBitmap> composed;
     PRBasic<RImageSprite> sprite;
+    std::vector<MString> names;
+    std::vector<int32_t> valuesA;
+    std::vector<int32_t> valuesB;
 };

@@ -74,8 +74,13 @@ public:
     bool cbThis(int32_t& result, uint32_t message, RBasic* param, void* user);
     // Idle with no step planned and the current picture built.
     bool idleOnTime() const override;
-    // As a group, but Changed while a wait for streamed data is due.
+    // As a group, but Changed while a wait for streamed data is due and
+    // from a picture built until the next postcopy.
     SinceDrawn sinceDrawn(const FrameStamp* frame) const override;
+    void postcopy(LayerCopyData* data) override;
+    // A picture was built since the last postcopy: the sprites may show
+    // another one, so the animation has changed since drawn.
+    bool builtSinceDrawn() const { return builtUndrawn; }
 
     const MString& getStateName() const { return stateName; }
     AnimListAnim* getCurrentClip() const { return currentClip; }
@@ -102,6 +107,7 @@ private:
     int32_t currentFrame = -1;
     PRBasic<AnimListAnim> builtClip;
     int32_t builtFrame = -1;
+    bool builtUndrawn = false;
     bool enabled = true;
     PRBasic<StateAnimPlan> currentPlan;
     uint32_t planStart = 0;
