@@ -614,9 +614,7 @@ bool RMultiLayer::missesPieces(const MSRect& area, const LayerCopyData& shared)
     // A copy draws only over the pieces its drawn bounds meet.
     if (!shared.pieces || !shared.pieces->describes(shared.dirty))
         return false;
-    bool meets = false;
-    shared.pieces->forEachMeeting(area, [&meets](LONG) { meets = true; });
-    return !meets;
+    return !shared.pieces->meetsAny(area);
 }
 
 bool RMultiLayer::placeChanged() const
