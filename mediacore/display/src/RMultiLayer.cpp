@@ -806,14 +806,16 @@ void RMultiLayer::copyChildren(const DrawWalk& held, const LayerCopyData& walk, 
                 passingWord = word;
             }
             // The next child from i on not passed by.
-            const uint64_t visit = ~(group->areaBits[word] & passing) & (~uint64_t{0} << (i % 64));
-            if (!visit) {
-                i = word * 64 + 63;
-                continue;
+            if (passing) {
+                const uint64_t visit = ~(group->areaBits[word] & passing) & (~uint64_t{0} << (i % 64));
+                if (!visit) {
+                    i = word * 64 + 63;
+                    continue;
+                }
+                i = word * 64 + size_t(std::countr_zero(visit));
+                if (i >= layers.size())
+                    break;
             }
-            i = word * 64 + size_t(std::countr_zero(visit));
-            if (i >= layers.size())
-                break;
         }
         RLayer* child = layers[i];
         const SinceDrawn since = answerIn(walk.frame, child);
