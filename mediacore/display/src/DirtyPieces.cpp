@@ -45,6 +45,54 @@ void DirtyPieces::build() const
         pieces[size_t(i)] = MSRect((*source)[i]).normalize();
     if (count >= kFileFrom)
         file();
+    if (!filed)
+        lineUp();
+}
+
+void DirtyPieces::lineUp() const
+{
+    size_t shown = 0;
+    for (const MSRect& p : pieces)
+        shown += !p.isEmpty();
+    sideRun = (shown + kLanes - 1) / kLanes * kLanes;
+    // A padding piece lies left of and above everything.
+    sides.assign(4 * sideRun, INT32_MIN);
+    size_t k = 0;
+    for (const MSRect& p : pieces) {
+        if (p.isEmpty())
+            continue;
+        sides[k] = p.x1;
+        sides[sideRun + k] = p.y1;
+        sides[2 * sideRun + k] = p.x2;
+        sides[3 * sideRun + k] = p.y2;
+        ++k;
+    }
+}
+
+bool DirtyPieces::meetsAny(const MSRect& rect) const
+{
+    const MSRect r = MSRect(rect).normalize();
+    if (r.isEmpty())
+        return false;
+    if (!built)
+        build();
+    if (filed)
+        return !collect(r).empty();
+    // Each piece is tested without a branch, a step of kLanes pieces at a
+    // time, which the compiler turns into vector compares.
+    const LONG* left = sides.data();
+    const LONG* top = left + sideRun;
+    const LONG* right = top + sideRun;
+    const LONG* bottom = right + sideRun;
+    LONG hits[kLanes] = {};
+    for (size_t i = 0; i < sideRun; i += kLanes)
+        for (size_t k = 0; k < kLanes; ++k)
+            hits[k] |= LONG(left[i + k] < r.x2) & LONG(right[i + k] > r.x1) & LONG(top[i + k] < r.y2)
+                       & LONG(bottom[i + k] > r.y1);
+    LONG any = 0;
+    for (const LONG h : hits)
+        any |= h;
+    return any != 0;
 }
 
 uint32_t DirtyPieces::cellX(int64_t x) const

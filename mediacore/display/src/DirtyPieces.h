@@ -56,6 +56,9 @@ public:
     // Piece i, normalized; valid while forEachMeeting visits i.
     const MSRect& piece(LONG i) const { return pieces[size_t(i)]; }
 
+    // Whether any piece shares a pixel with `rect` (either corner order).
+    bool meetsAny(const MSRect& rect) const;
+
     // Calls visit(i) for the index i of every piece that shares a pixel with
     // `rect` (either corner order), in ascending order.
     template <class Visit>
@@ -67,8 +70,9 @@ public:
         if (!built)
             build();
         if (!filed) {
+            // An empty piece shares no pixel, whatever it overlaps.
             for (LONG i = 0; i < count; ++i)
-                if (r.overlapQuick(pieces[size_t(i)]))
+                if (r.overlapQuick(pieces[size_t(i)]) && !pieces[size_t(i)].isEmpty())
                     visit(i);
             return;
         }
@@ -88,6 +92,8 @@ private:
     // Copies and files the pieces of the region made last.
     void build() const;
     void file() const;
+    // Lays out `sides` from the pieces.
+    void lineUp() const;
     // The pieces meeting the normalized r, ascending.
     std::span<const LONG> collect(const MSRect& r) const;
 
@@ -102,6 +108,12 @@ private:
     // Normalized copies of the region's pieces.
     mutable std::vector<MSRect> pieces;
     mutable bool filed = false;
+    // Where the pieces are not filed: their non-empty ones side by side, all
+    // left edges, then all top, right and bottom edges, each run padded to
+    // whole steps of kLanes with pieces that meet nothing, for meetsAny.
+    static constexpr size_t kLanes = 4;
+    mutable std::vector<LONG> sides;
+    mutable size_t sideRun = 0;
     mutable MSRect bounds;
     mutable int cellShift = kMinCellShift;
     mutable uint32_t columns = 0;

@@ -6,6 +6,7 @@
 #include <corelib/Rounding.h>
 #include <platform/MessageBox.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -234,7 +235,7 @@ void RMultiLayer::DrawWalk::eachUnkept(FrameStamp* frame, Visit visit) const
         std::vector<uint64_t>& bits = group->unkeptBits;
         if (group->unkeptAt != epoch) {
             setWords(bits, (all.size() + 63) / 64, ~uint64_t{0});
-            setWords(group->areaBits, bits.size(), 0);
+            group->forgetAreas();
             group->unkeptAt = epoch;
         }
         for (;;) {
@@ -299,7 +300,7 @@ void RMultiLayer::refreshChildArray() const
     for (size_t i = 0; i < walkChildren.size(); ++i)
         walkChildren[i]->indexInGroup = uint32_t(i);
     unkeptAt = UINT64_MAX;
-    areaBits.clear();
+    forgetAreas();
     setWords(activeBits, (walkChildren.size() + 63) / 64, ~uint64_t{0});
 }
 
@@ -318,6 +319,27 @@ void RMultiLayer::markUnkept(const RLayer* child)
         areaBits[i / 64] &= ~(uint64_t{1} << (i % 64));
 }
 
+void RMultiLayer::forgetAreas() const
+{
+    setWords(areaBits, (walkChildren.size() + 63) / 64, 0);
+    // A block's rectangle starts anew with its first area kept.
+    blockAreas.resize((walkChildren.size() + kAreaBlock - 1) / kAreaBlock);
+}
+
+void RMultiLayer::keepArea(size_t i, const MSRect& area) const
+{
+    childAreas[i] = area;
+    constexpr uint64_t kBlockBits = (uint64_t{1} << kAreaBlock) - 1;
+    MSRect& block = blockAreas[i / kAreaBlock];
+    uint64_t& word = areaBits[i / 64];
+    if ((word >> (i % 64 / kAreaBlock * kAreaBlock)) & kBlockBits)
+        block = MSRect(std::min(block.x1, area.x1), std::min(block.y1, area.y1), std::max(block.x2, area.x2),
+                       std::max(block.y2, area.y2));
+    else
+        block = area;
+    word |= uint64_t{1} << (i % 64);
+}
+
 bool RMultiLayer::areasUsable(const LayerCopyData& walk, const LayerCopyData& shared, uint64_t epoch) const
 {
     if (unkeptAt != epoch)
@@ -325,7 +347,7 @@ bool RMultiLayer::areasUsable(const LayerCopyData& walk, const LayerCopyData& sh
     const size_t words = (walkChildren.size() + 63) / 64;
     if (areaBits.size() != words || childAreas.size() != walkChildren.size() || walk.offset != areasOrigin
         || shared.zoom != areasZoom || shared.clipOn != areasClipOn || (shared.clipOn && shared.clip != areasClip)) {
-        setWords(areaBits, words, 0);
+        forgetAreas();
         childAreas.resize(walkChildren.size());
         areasOrigin = walk.offset;
         areasZoom = shared.zoom;
@@ -336,7 +358,7 @@ bool RMultiLayer::areasUsable(const LayerCopyData& walk, const LayerCopyData& sh
 }
 
 template <class Test>
-bool RMultiLayer::everyChild(Test test) const
+bool RMultiLayer::everyChild(const Test& test) const
 {
     if (!walkChildrenLent)
         refreshChildArray();
@@ -543,13 +565,48 @@ void RMultiLayer::walkEach(std::span<RLayer* const> layers, const LayerCopyData&
     }
 }
 
-inline bool RMultiLayer::drawsNothing(const MSRect& area, LayerCopyData& shared)
+inline const MSRect& RMultiLayer::regionBounds(LayerCopyData& shared)
 {
     if (shared.boundsAt != shared.frame->number()) {
         shared.dirtyBounds = shared.dirty ? shared.dirty->getBoundingRect() : MSRect();
         shared.boundsAt = shared.frame->number();
     }
-    return !area.overlap(shared.dirtyBounds) || missesPieces(area, shared);
+    return shared.dirtyBounds;
+}
+
+inline bool RMultiLayer::drawsNothing(const MSRect& area, LayerCopyData& shared)
+{
+    return !area.overlap(regionBounds(shared)) || missesPieces(area, shared);
+}
+
+uint64_t RMultiLayer::keptPassing(size_t word, LayerCopyData& shared) const
+{
+    if (!areaBits[word])
+        return 0;
+    MSRect bounds = regionBounds(shared);
+    bounds.normalize();
+    // A block whose bounds miss the region's passes all its kept children;
+    // the kept areas are normalized, as the blocks' bounds are.
+    constexpr uint64_t kBlockBits = (uint64_t{1} << kAreaBlock) - 1;
+    uint64_t passing = 0;
+    for (uint64_t blocks = areaBits[word]; blocks;) {
+        // The next block with a kept area.
+        const size_t shift = size_t(std::countr_zero(blocks)) / kAreaBlock * kAreaBlock;
+        blocks &= ~(kBlockBits << shift);
+        const size_t first = word * 64 + shift;
+        const uint64_t kept = (areaBits[word] >> shift) & kBlockBits;
+        if (!blockAreas[first / kAreaBlock].overlapQuick(bounds)) {
+            passing |= kept << shift;
+            continue;
+        }
+        for (uint64_t left = kept; left; left &= left - 1) {
+            const size_t j = size_t(std::countr_zero(left));
+            const MSRect& area = childAreas[first + j];
+            if (!area.overlapQuick(bounds) || missesPieces(area, shared))
+                passing |= uint64_t{1} << (shift + j);
+        }
+    }
+    return passing;
 }
 
 bool RMultiLayer::missesPieces(const MSRect& area, const LayerCopyData& shared)
@@ -557,9 +614,7 @@ bool RMultiLayer::missesPieces(const MSRect& area, const LayerCopyData& shared)
     // A copy draws only over the pieces its drawn bounds meet.
     if (!shared.pieces || !shared.pieces->describes(shared.dirty))
         return false;
-    bool meets = false;
-    shared.pieces->forEachMeeting(area, [&meets](LONG) { meets = true; });
-    return !meets;
+    return !shared.pieces->meetsAny(area);
 }
 
 bool RMultiLayer::placeChanged() const
@@ -734,25 +789,42 @@ void RMultiLayer::copyChildren(const DrawWalk& held, const LayerCopyData& walk, 
     const std::span<RLayer* const> layers = held.layers();
     // A settled child whose drawn bounds miss the region draws nothing. The
     // bounds of a child keeping its answer are kept by the group, until the
-    // epoch moves or the group is destroyed.
+    // epoch moves or the group is destroyed; they are tested a word of
+    // children at a time. Only the walk of a class the engine does not know
+    // may change the region, and it renews the frame, which moves the epoch.
     const uint64_t epoch = FrameStamp::keptEpoch();
     RMultiLayer* group = held.keptArrayOf();
     if (!walk.frame || (group && !group->areasUsable(walk, shared, epoch)))
         group = nullptr;
+    size_t passingWord = SIZE_MAX;
+    uint64_t passing = 0;
     for (size_t i = 0; i < layers.size(); ++i) {
-        const uint64_t bit = uint64_t{1} << (i % 64);
-        if (group && (group->areaBits[i / 64] & bit) && drawsNothing(group->childAreas[i], shared))
-            continue;
+        if (group) {
+            const size_t word = i / 64;
+            if (word != passingWord) {
+                passing = group->keptPassing(word, shared);
+                passingWord = word;
+            }
+            // The next child from i on not passed by.
+            if (passing) {
+                const uint64_t visit = ~(group->areaBits[word] & passing) & (~uint64_t{0} << (i % 64));
+                if (!visit) {
+                    i = word * 64 + 63;
+                    continue;
+                }
+                i = word * 64 + size_t(std::countr_zero(visit));
+                if (i >= layers.size())
+                    break;
+            }
+        }
         RLayer* child = layers[i];
         const SinceDrawn since = answerIn(walk.frame, child);
         if (since == SinceDrawn::Settled) {
             const MSRect area = clippedTo(child->drawnBounds(placedAt(walk.offset, child->getOffset(), shared.zoom),
                                                              shared.zoom),
                                           shared.clipOn, shared.clip);
-            if (group && child->keepsSettled(epoch)) {
-                group->childAreas[i] = area;
-                group->areaBits[i / 64] |= bit;
-            }
+            if (group && child->keepsSettled(epoch))
+                group->keepArea(i, MSRect(area).normalize());
             if (drawsNothing(area, shared))
                 continue;
         }

@@ -49,7 +49,9 @@ void expectSameAnswers(const RRegion& region, LONG origin, LONG extent, LONG max
         MSRect query = randomRect(rng, origin - maxSide, extent + 2 * maxSide, maxSide);
         if (q % 3 == 0)
             query = MSRect(query.x2, query.y2, query.x1, query.y1);
-        ASSERT_EQ(byIndex(index, query), byScan(region, query)) << "query " << q;
+        const std::vector<LONG> scanned = byScan(region, query);
+        ASSERT_EQ(index.meetsAny(query), !scanned.empty()) << "query " << q;
+        ASSERT_EQ(byIndex(index, query), scanned) << "query " << q;
     }
 }
 
@@ -98,6 +100,29 @@ TEST(DirtyPieces, PiecesChangedInPlace)
     for (LONG i = 0; i < region.getSize(); ++i)
         region[i] = MSRect(-i, -i, 5000 + i, 5000 + i);
     expectSameAnswers(region, 0, 5000, 300, 11);
+
+    // Below the filing size too.
+    RRegion few;
+    for (LONG i = 0; i < 7; ++i)
+        few.add(MSRect(i * 40, i * 30, i * 40 + 25, i * 30 + 20));
+    ASSERT_LT(few.getSize(), 16);
+    few[0] = MSRect(25, 20, 0, 0);
+    few[1] = MSRect(50, 30, 50, 60);
+    few[2] = MSRect(80, 60, 110, 60);
+    expectSameAnswers(few, 0, 300, 30, 12);
+}
+
+// Every count of pieces up to past the filing size, each laid out apart.
+TEST(DirtyPieces, AnswersAsTheScanDoesForEveryFewPieces)
+{
+    for (LONG n = 0; n <= 18; ++n) {
+        SCOPED_TRACE(n);
+        RRegion region;
+        for (LONG i = 0; i < n; ++i)
+            region.add(MSRect(i % 5 * 30, i / 5 * 30, i % 5 * 30 + 20, i / 5 * 30 + 20));
+        ASSERT_EQ(region.getSize(), n);
+        expectSameAnswers(region, 0, 150, 25, uint32_t(20 + n));
+    }
 }
 
 TEST(DirtyPieces, DescribesOnlyTheRegionAsItWas)

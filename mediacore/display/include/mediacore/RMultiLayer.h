@@ -114,6 +114,12 @@ private:
     // frame's number) or, where the walk's index describes the region, every
     // piece of it.
     static bool drawsNothing(const MSRect& area, LayerCopyData& shared);
+    // The bounding rectangle of the walk's region, found into `shared` when
+    // it is not known for the frame's number.
+    static const MSRect& regionBounds(LayerCopyData& shared);
+    // Bit j set for each child 64 * word + j whose kept area (areaBits)
+    // draws nothing under `shared`, as drawsNothing answers.
+    uint64_t keptPassing(size_t word, LayerCopyData& shared) const;
     // Where the walk's index describes its region: whether `area` misses
     // every piece.
     static bool missesPieces(const MSRect& area, const LayerCopyData& shared);
@@ -131,7 +137,7 @@ private:
     // straight from the list, more read from the kept array where it is up
     // to date; the array is not refilled while a test runs.
     template <class Test>
-    bool everyChild(Test test) const;
+    bool everyChild(const Test& test) const;
     // The children in list order into `out`.
     void fillChildren(std::vector<RLayer*>& out) const;
     // Fills walkChildren anew if the list changed since it was filled; only
@@ -146,6 +152,10 @@ private:
     // array with records `walk` and `shared` at the epoch: the marks hold
     // for it. Forgets the areas of another placement.
     bool areasUsable(const LayerCopyData& walk, const LayerCopyData& shared, uint64_t epoch) const;
+    // No child's area is kept.
+    void forgetAreas() const;
+    // Keeps the normalized `area` of child i.
+    void keepArea(size_t i, const MSRect& area) const;
 
     // The group's own state a settledness check reads first, then the
     // children and their array: the walks over the children in progress
@@ -175,12 +185,18 @@ private:
     // One bit per child of walkChildren: set for each that may keep no idle
     // answer for time steps; set for every child when the array is filled.
     mutable std::vector<uint64_t> activeBits;
-    // For copies: each settled child's drawn bounds cut to the clip, under a
-    // record at areasOrigin with areasZoom and the clip areasClip (when
-    // areasClipOn); bit i of areaBits is set while childAreas[i] holds: the
-    // child has kept its answer since it was found, at the epoch unkeptAt.
+    // For copies: each settled child's drawn bounds cut to the clip and
+    // normalized, under a record at areasOrigin with areasZoom and the clip
+    // areasClip (when areasClipOn); bit i of areaBits is set while
+    // childAreas[i] holds: the child has kept its answer since it was found,
+    // at the epoch unkeptAt.
     mutable std::vector<MSRect> childAreas;
     mutable std::vector<uint64_t> areaBits;
+    // For each block of kAreaBlock children with a kept area: a rectangle
+    // holding every area kept for them since none of the block's was, so
+    // that a copy tests a block before its children.
+    static constexpr size_t kAreaBlock = 8;
+    mutable std::vector<MSRect> blockAreas;
     mutable MSPoint areasOrigin;
     mutable float areasZoom = 0.0f;
     mutable bool areasClipOn = false;
