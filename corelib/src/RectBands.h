@@ -99,6 +99,22 @@ inline LONG splitOverlapping(const MSRect& a, const MSRect& b, MSRect out[3])
 }
 #endif
 
+// Whether b lies inside a, as a.containQuick(b): in SSE2 registers where
+// there are, so the bands just split there are not taken apart edge by edge.
+inline bool insideQuick(const MSRect& a, const MSRect& b)
+{
+#if defined(__SSE2__)
+    const __m128i ra = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a));
+    const __m128i rb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b));
+    // b starts before a (x1, y1) or ends after it (x2, y2).
+    const __m128i out = _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi32(ra, rb), _mm_set_epi32(0, 0, -1, -1)),
+                                     _mm_and_si128(_mm_cmpgt_epi32(rb, ra), _mm_set_epi32(-1, -1, 0, 0)));
+    return _mm_movemask_ps(_mm_castsi128_ps(out)) == 0;
+#else
+    return a.containQuick(b);
+#endif
+}
+
 // coo__combineRects into out.
 inline LONG combineInto(const MSRect& a, const MSRect& b, MSRect out[3])
 {
