@@ -19,6 +19,13 @@
 // only the other one. A top or bottom band as wide as the middle one joins
 // it.
 #if defined(__SSE2__)
+// Edge k of v in every lane.
+template <int k>
+inline __m128i broadcastEdge(__m128i v)
+{
+    return _mm_shuffle_epi32(v, k * 0x55);
+}
+
 // With the four edges of a rectangle in one SSE2 register (every x86-64
 // has them) each choice is a mask: from the plain choices of the form below
 // the compiler made branches on the band shapes again.
@@ -28,7 +35,6 @@ inline LONG splitOverlapping(const MSRect& a, const MSRect& b, MSRect out[3])
     const auto select = [](__m128i mask, __m128i yes, __m128i no) {
         return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
     };
-    const auto lane = [](__m128i v, int k) { return _mm_shuffle_epi32(v, k * 0x55); };
     const __m128i ra = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a));
     const __m128i rb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b));
     const __m128i aAbove = _mm_cmpgt_epi32(ra, rb);
@@ -38,20 +44,20 @@ inline LONG splitOverlapping(const MSRect& a, const MSRect& b, MSRect out[3])
     const __m128i high = select(aAbove, ra, rb);
     // The rectangle with the earlier top (b on a tie) and the one with the
     // later bottom (a on a tie).
-    const __m128i top = select(lane(bAbove, 1), ra, rb);
-    const __m128i bottom = select(lane(bAbove, 3), rb, ra);
+    const __m128i top = select(broadcastEdge<1>(bAbove), ra, rb);
+    const __m128i bottom = select(broadcastEdge<3>(bAbove), rb, ra);
     // (minX, topY, maxX, botY2).
     const __m128i bound = _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(low), _mm_castsi128_pd(high), 2));
     // All lanes set where r spans minX..maxX: its x1 and x2 differ from bound's in no bit.
     const auto joins = [&](__m128i r) {
         const __m128i apart = _mm_xor_si128(r, bound);
-        return lane(_mm_cmpeq_epi32(_mm_or_si128(apart, _mm_srli_si128(apart, 8)), _mm_setzero_si128()), 0);
+        return broadcastEdge<0>(_mm_cmpeq_epi32(_mm_or_si128(apart, _mm_srli_si128(apart, 8)), _mm_setzero_si128()));
     };
     const __m128i joinTop = joins(top);
     const __m128i joinBottom = joins(bottom);
     const __m128i same = _mm_cmpeq_epi32(ra, rb);
-    const __m128i keepTop = _mm_andnot_si128(_mm_or_si128(joinTop, lane(same, 1)), _mm_set1_epi32(-1));
-    const __m128i keepBottom = _mm_andnot_si128(_mm_or_si128(joinBottom, lane(same, 3)), _mm_set1_epi32(-1));
+    const __m128i keepTop = _mm_andnot_si128(_mm_or_si128(joinTop, broadcastEdge<1>(same)), _mm_set1_epi32(-1));
+    const __m128i keepBottom = _mm_andnot_si128(_mm_or_si128(joinBottom, broadcastEdge<3>(same)), _mm_set1_epi32(-1));
     // (x, topY, x, midTop) and (x, botY1, x, botY2) with the x of top or bottom.
     const __m128i xLanes = _mm_set_epi32(0, -1, 0, -1);
     const __m128i topBand = select(xLanes, top, _mm_unpacklo_epi64(low, high));
