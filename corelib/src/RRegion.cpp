@@ -307,7 +307,7 @@ RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r
 {
     if (!disjoint)
         return PendingPiece{o, 0, 0};
-    return PendingPiece{o, i, LONG(r.containQuick(o))};
+    return PendingPiece{o, i, LONG(insideQuick(r, o))};
 }
 
 LONG RRegion::firstOverlap(const PendingPiece& piece, const MSRect& p) const

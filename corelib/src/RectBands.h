@@ -9,17 +9,77 @@
 
 #include <algorithm>
 
-// a if `first`, else b, edge by edge.
-inline MSRect pickRect(bool first, const MSRect& a, const MSRect& b)
-{
-    return MSRect(first ? a.x1 : b.x1, first ? a.y1 : b.y1, first ? a.x2 : b.x2, first ? a.y2 : b.y2);
-}
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Normalized, non-empty, overlapping a and b: above the later top edge only
 // one rectangle is present, between the later top and the earlier bottom
 // both are (and, overlapping, span minX..maxX without a gap), below that
 // only the other one. A top or bottom band as wide as the middle one joins
 // it.
+#if defined(__SSE2__)
+// Edge k of v in every lane.
+template <int k>
+inline __m128i broadcastEdge(__m128i v)
+{
+    return _mm_shuffle_epi32(v, k * 0x55);
+}
+
+// With the four edges of a rectangle in one SSE2 register (every x86-64
+// has them) each choice is a mask: from the plain choices of the form below
+// the compiler made branches on the band shapes again.
+inline LONG splitOverlapping(const MSRect& a, const MSRect& b, MSRect out[3])
+{
+    static_assert(sizeof(MSRect) == 4 * sizeof(int32_t), "a rectangle loads as four 32-bit edges");
+    const auto select = [](__m128i mask, __m128i yes, __m128i no) {
+        return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+    };
+    const __m128i ra = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a));
+    const __m128i rb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b));
+    const __m128i aAbove = _mm_cmpgt_epi32(ra, rb);
+    const __m128i bAbove = _mm_cmpgt_epi32(rb, ra);
+    // Edge by edge: (minX, topY, min x2, botY1) and (max x1, midTop, maxX, botY2).
+    const __m128i low = select(aAbove, rb, ra);
+    const __m128i high = select(aAbove, ra, rb);
+    // The rectangle with the earlier top (b on a tie) and the one with the
+    // later bottom (a on a tie).
+    const __m128i top = select(broadcastEdge<1>(bAbove), ra, rb);
+    const __m128i bottom = select(broadcastEdge<3>(bAbove), rb, ra);
+    // (minX, topY, maxX, botY2).
+    const __m128i bound = _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(low), _mm_castsi128_pd(high), 2));
+    // All lanes set where r spans minX..maxX: its x1 and x2 differ from bound's in no bit.
+    const auto joins = [&](__m128i r) {
+        const __m128i apart = _mm_xor_si128(r, bound);
+        return broadcastEdge<0>(_mm_cmpeq_epi32(_mm_or_si128(apart, _mm_srli_si128(apart, 8)), _mm_setzero_si128()));
+    };
+    const __m128i joinTop = joins(top);
+    const __m128i joinBottom = joins(bottom);
+    const __m128i same = _mm_cmpeq_epi32(ra, rb);
+    const __m128i keepTop = _mm_andnot_si128(_mm_or_si128(joinTop, broadcastEdge<1>(same)), _mm_set1_epi32(-1));
+    const __m128i keepBottom = _mm_andnot_si128(_mm_or_si128(joinBottom, broadcastEdge<3>(same)), _mm_set1_epi32(-1));
+    // (x, topY, x, midTop) and (x, botY1, x, botY2) with the x of top or bottom.
+    const __m128i xLanes = _mm_set_epi32(0, -1, 0, -1);
+    const __m128i topBand = select(xLanes, top, _mm_unpacklo_epi64(low, high));
+    const __m128i bottomBand = select(xLanes, bottom, _mm_unpackhi_epi64(low, high));
+    // (minX, midTop, maxX, botY1), taking topY and botY2 of bound where a band joins.
+    const __m128i overlap = select(_mm_set_epi32(-1, 0, 0, -1), low, high);
+    const __m128i joined = _mm_or_si128(_mm_and_si128(joinTop, _mm_set_epi32(0, 0, -1, 0)),
+                                        _mm_and_si128(joinBottom, _mm_set_epi32(-1, 0, 0, 0)));
+    const __m128i middle = select(joined, bound, overlap);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[0]), select(keepTop, topBand, middle));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[1]), select(keepTop, middle, bottomBand));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[2]), bottomBand);
+    const auto kept = [](__m128i keep) { return LONG(_mm_movemask_ps(_mm_castsi128_ps(keep)) & 1); };
+    return 1 + kept(keepTop) + kept(keepBottom);
+}
+#else
+// a if `first`, else b, edge by edge.
+inline MSRect pickRect(bool first, const MSRect& a, const MSRect& b)
+{
+    return MSRect(first ? a.x1 : b.x1, first ? a.y1 : b.y1, first ? a.x2 : b.x2, first ? a.y2 : b.y2);
+}
+
 inline LONG splitOverlapping(const MSRect& a, const MSRect& b, MSRect out[3])
 {
     const MSRect& top = a.y1 < b.y1 ? a : b;
@@ -42,6 +102,23 @@ inline LONG splitOverlapping(const MSRect& a, const MSRect& b, MSRect out[3])
     out[1] = pickRect(keepTop, middle, bottomBand);
     out[2] = bottomBand;
     return 1 + LONG(keepTop) + LONG(keepBottom);
+}
+#endif
+
+// Whether b lies inside a, as a.containQuick(b): in SSE2 registers where
+// there are, so the bands just split there are not taken apart edge by edge.
+inline bool insideQuick(const MSRect& a, const MSRect& b)
+{
+#if defined(__SSE2__)
+    const __m128i ra = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a));
+    const __m128i rb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b));
+    // b starts before a (x1, y1) or ends after it (x2, y2).
+    const __m128i out = _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi32(ra, rb), _mm_set_epi32(0, 0, -1, -1)),
+                                     _mm_and_si128(_mm_cmpgt_epi32(rb, ra), _mm_set_epi32(-1, -1, 0, 0)));
+    return _mm_movemask_ps(_mm_castsi128_ps(out)) == 0;
+#else
+    return a.containQuick(b);
+#endif
 }
 
 // coo__combineRects into out.

@@ -1,5 +1,7 @@
 #include <corelib/MSRect.h>
 
+#include "src/RectBands.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -270,28 +272,64 @@ LONG branchingSplit(const MSRect& a, const MSRect& b, MSRect o[3])
     return n;
 }
 
-// Small coordinates make shared edges, equal widths and bands without
-// height common, in every combination of joined and kept bands.
+// Seven coordinates a case draws from: few values make shared edges, equal
+// widths and bands without height common, in every combination of joined
+// and kept bands; at the ends of the range every edge comparison must still
+// be a signed one, without a difference that overflows.
+struct CoordinateSet {
+    const char* name;
+    LONG values[7];
+};
+constexpr CoordinateSet kCoordinateSets[] = {
+    {"small", {0, 1, 2, 3, 4, 5, 6}},
+    {"lowest", {INT32_MIN, INT32_MIN + 1, INT32_MIN + 2, INT32_MIN + 3, INT32_MIN + 4, INT32_MIN + 5, INT32_MIN + 6}},
+    {"highest", {INT32_MAX - 6, INT32_MAX - 5, INT32_MAX - 4, INT32_MAX - 3, INT32_MAX - 2, INT32_MAX - 1, INT32_MAX}},
+    {"across", {INT32_MIN, INT32_MIN / 2, -1, 0, 1, INT32_MAX / 2, INT32_MAX}},
+};
+
+// A random normalized rectangle with edges from the set.
+MSRect randomRect(std::mt19937& rng, const CoordinateSet& set)
+{
+    std::uniform_int_distribution<int> pick(0, 6);
+    MSRect r(set.values[pick(rng)], set.values[pick(rng)], set.values[pick(rng)], set.values[pick(rng)]);
+    return r.normalize();
+}
+
 TEST(CombineRects, GivesTheBandsOfTheBranchingSplit)
 {
-    std::mt19937 rng(9876);
-    std::uniform_int_distribution<int> coord(0, 6);
-    int overlapping = 0;
-    for (int round = 0; round < 20000; ++round) {
-        MSRect a(coord(rng), coord(rng), coord(rng), coord(rng));
-        MSRect b(coord(rng), coord(rng), coord(rng), coord(rng));
-        a.normalize();
-        b.normalize();
-        if (a.isEmpty() || b.isEmpty() || !a.overlapQuick(b))
-            continue;
-        ++overlapping;
-        MSRect expected[3], got[3];
-        const LONG n = branchingSplit(a, b, expected);
-        ASSERT_EQ(coo__combineRects(a, b, got[0], got[1], got[2]), n) << "round " << round;
-        for (LONG i = 0; i < n; ++i)
-            ASSERT_EQ(got[i], expected[i]) << "round " << round << " piece " << i;
+    for (const CoordinateSet& set : kCoordinateSets) {
+        std::mt19937 rng(9876);
+        int overlapping = 0;
+        for (int round = 0; round < 20000; ++round) {
+            const MSRect a = randomRect(rng, set);
+            const MSRect b = randomRect(rng, set);
+            if (a.isEmpty() || b.isEmpty() || !a.overlapQuick(b))
+                continue;
+            ++overlapping;
+            MSRect expected[3], got[3];
+            const LONG n = branchingSplit(a, b, expected);
+            ASSERT_EQ(coo__combineRects(a, b, got[0], got[1], got[2]), n) << set.name << " round " << round;
+            for (LONG i = 0; i < n; ++i)
+                ASSERT_EQ(got[i], expected[i]) << set.name << " round " << round << " piece " << i;
+        }
+        EXPECT_GT(overlapping, 2000) << set.name;
     }
-    EXPECT_GT(overlapping, 2000);
+}
+
+// The merge's test whether a band lies inside the rectangle it was cut from.
+TEST(CombineRects, InsideTestAnswersAsContainQuick)
+{
+    for (const CoordinateSet& set : kCoordinateSets) {
+        std::mt19937 rng(4242);
+        int inside = 0;
+        for (int round = 0; round < 20000; ++round) {
+            const MSRect a = randomRect(rng, set);
+            const MSRect b = randomRect(rng, set);
+            ASSERT_EQ(insideQuick(a, b), a.containQuick(b)) << set.name << " round " << round;
+            inside += a.containQuick(b) ? 1 : 0;
+        }
+        EXPECT_GT(inside, 1000) << set.name;
+    }
 }
 
 } // namespace
