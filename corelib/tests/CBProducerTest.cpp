@@ -279,10 +279,7 @@ TEST(CBProducer, CallbackRemovingItselfDuringASnapshotSendStaysAliveAndOthersRun
         EXPECT_EQ(self->refCount(), 1) << "only the snapshot holds it now";
         return false;
     };
-    owner.attach(producer, "first", -1);
-    self = remover.attach(producer, "remover", 0);
-    owner.attach(producer, "second", 1);
-    owner.attach(producer, "third", 2);
+    self = eventtest::attachAroundRemover(producer, owner, remover);
     int32_t result = 0;
     producer.sendCallbackEx(result, 4, nullptr, true);
     EXPECT_EQ(log, (Log{"first:4", "remover:4", "second:4", "third:4"}));

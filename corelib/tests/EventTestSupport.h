@@ -45,4 +45,15 @@ struct Listener : RBasic, Linkable {
     std::function<bool(int32_t&, uint32_t, RBasic*, const char*)> onCall;
 };
 
+// "first", then the remover's own "remover", then "second" and "third", in
+// this order; answers the remover's callback.
+inline RCallback* attachAroundRemover(CBProducer& producer, Listener& owner, Listener& remover)
+{
+    owner.attach(producer, "first", -1);
+    RCallback* own = remover.attach(producer, "remover", 0);
+    owner.attach(producer, "second", 1);
+    owner.attach(producer, "third", 2);
+    return own;
+}
+
 } // namespace eventtest
