@@ -101,6 +101,36 @@ void combineClip(bool groupOn, const MSRect& groupRect, const MSPoint& origin, b
     }
 }
 
+// The caller's record lent to a group's only child: placing it for the
+// child changes its place, z offset and mode, which are put back when the
+// child's walk is over.
+class LentRecord {
+public:
+    explicit LentRecord(LayerCopyData& lent)
+        : record(lent), offset(lent.offset), lastOffset(lent.lastOffset), zOffset(lent.zOffset),
+          lastZOffset(lent.lastZOffset), mode(lent.mode)
+    {
+    }
+    LentRecord(const LentRecord&) = delete;
+    LentRecord& operator=(const LentRecord&) = delete;
+    ~LentRecord()
+    {
+        record.offset = offset;
+        record.lastOffset = lastOffset;
+        record.zOffset = zOffset;
+        record.lastZOffset = lastZOffset;
+        record.mode = mode;
+    }
+
+private:
+    LayerCopyData& record;
+    MSPoint offset;
+    MSPoint lastOffset;
+    float zOffset;
+    float lastZOffset;
+    int32_t mode;
+};
+
 } // namespace
 
 // The children at the moment a walk reaches the group: a draw walk or the
@@ -251,6 +281,8 @@ void RMultiLayer::DrawWalk::eachUnkept(FrameStamp* frame, Visit visit) const
                 break;
             if (child->keepsSettled(epoch))
                 bits[at / 64] &= ~(uint64_t{1} << (at % 64));
+            if (next == all.size())
+                return;
         }
     }
     for (size_t i = next; i < all.size(); ++i)
@@ -519,6 +551,15 @@ void RMultiLayer::setUnbuffered()
     buffer->setBaseSize(MSPoint(0, 0));
 }
 
+bool RMultiLayer::lendsRecord(const DrawWalk& held, FrameStamp* frame) const
+{
+    // A child whose walks are the engine's own (its answer is known) writes
+    // into its record only by placing it as a lent record, put back after.
+    const std::span<RLayer* const> layers = held.layers();
+    return layers.size() == 1 && frame && getAlpha() == 255 && getLastAlpha() == 255 && getZoom() == 1.0f
+        && getLastZoom() == 1.0f && !clipOn && !lastClipOn && layers[0]->sinceDrawnIn(frame) != SinceDrawn::Unknown;
+}
+
 LayerCopyData RMultiLayer::groupData(const LayerCopyData& caller) const
 {
     // The caller's place and z offset stay in the record: placeChild sets
@@ -632,27 +673,18 @@ void RMultiLayer::precopy(LayerCopyData* data)
     }
     const LayerCopyData& walk = *data;
     const DrawWalk held(*this);
-    const bool onlyChild = held.layers().size() == 1;
-    LayerCopyData shared = groupData(walk);
-    // A group that itself changed has every child report its area at the
-    // old and at the new place.
-    if (changed && shared.mode == kCollectChanges)
-        shared.mode = kCollectAlways;
     // Over a steady record each child's record is steady too: a settled
     // child has nothing to collect.
     const bool steadyHere = !changed && steady(walk);
-    const auto visit = [&](RLayer* child) {
-        const SinceDrawn since = walk.frame || steadyHere ? child->sinceDrawnIn(walk.frame) : SinceDrawn::Unknown;
-        if (steadyHere && since == SinceDrawn::Settled)
-            return;
-        stepChild(child, walk, shared, onlyChild, &RLayer::precopy);
-        afterWalking(walk.frame, since);
-    };
-    if (steadyHere)
-        held.eachUnkept(walk.frame, visit);
-    else
-        for (RLayer* child : held.layers())
-            visit(child);
+    // An only child is walked over the caller's record itself where the
+    // group hands it on unchanged.
+    if (lendsRecord(held, walk.frame)) {
+        const LentRecord lent(*data);
+        precopyChildren(held, walk, *data, changed, steadyHere);
+    } else {
+        LayerCopyData shared = groupData(walk);
+        precopyChildren(held, walk, shared, changed, steadyHere);
+    }
     if (data->mode == kCollectAll || !data->dirty || dirty.isEmpty())
         return;
     // The group's own dirty area holds what vanished from it (children taken
@@ -678,6 +710,29 @@ void RMultiLayer::precopy(LayerCopyData* data)
         || (data->clipOn && data->clip != data->lastClip);
     if (movedSinceDrawn)
         addOwnDirty(data->lastOffset, lastZoomHere, lastClipOn, lastClipRect, data->lastClipOn, data->lastClip);
+}
+
+void RMultiLayer::precopyChildren(const DrawWalk& held, const LayerCopyData& walk, LayerCopyData& shared,
+                                  bool changed, bool steadyHere)
+{
+    const bool onlyChild = held.layers().size() == 1;
+    FrameStamp* const frame = walk.frame;
+    // A group that itself changed has every child report its area at the
+    // old and at the new place.
+    if (changed && shared.mode == kCollectChanges)
+        shared.mode = kCollectAlways;
+    const auto visit = [&](RLayer* child) {
+        const SinceDrawn since = frame || steadyHere ? child->sinceDrawnIn(frame) : SinceDrawn::Unknown;
+        if (steadyHere && since == SinceDrawn::Settled)
+            return;
+        stepChild(child, walk, shared, onlyChild, &RLayer::precopy);
+        afterWalking(frame, since);
+    };
+    if (steadyHere)
+        held.eachUnkept(frame, visit);
+    else
+        for (RLayer* child : held.layers())
+            visit(child);
 }
 
 LayerCopyData RMultiLayer::bufferData(RRegion* region, int32_t mode, RBitmap* target, FrameStamp* frame) const
@@ -838,22 +893,34 @@ void RMultiLayer::copyChildren(const DrawWalk& held, const LayerCopyData& walk, 
 void RMultiLayer::postcopy(LayerCopyData* data)
 {
     const DrawWalk held(*this);
-    const bool onlyChild = held.layers().size() == 1;
-    LayerCopyData shared = groupData(*data);
-    held.eachUnkept(data->frame, [&](RLayer* child) {
-        // A settled child has nothing new to record.
-        const SinceDrawn since = child->sinceDrawnIn(data->frame);
-        if (since == SinceDrawn::Settled)
-            return;
-        stepChild(child, *data, shared, onlyChild, &RLayer::postcopy);
-        afterWalking(data->frame, since);
-    });
+    // The children's record, as in precopy.
+    if (lendsRecord(held, data->frame)) {
+        const LentRecord lent(*data);
+        postcopyChildren(held, *data, *data);
+    } else {
+        LayerCopyData shared = groupData(*data);
+        postcopyChildren(held, *data, shared);
+    }
     forgetDrawnBounds();
     dirty.clear();
     lastClipOn = clipOn;
     lastClipRect = clipRect;
     lastBufferRect = bufferRect;
     RLayer::postcopy(data);
+}
+
+void RMultiLayer::postcopyChildren(const DrawWalk& held, const LayerCopyData& walk, LayerCopyData& shared)
+{
+    const bool onlyChild = held.layers().size() == 1;
+    FrameStamp* const frame = walk.frame;
+    held.eachUnkept(frame, [&](RLayer* child) {
+        // A settled child has nothing new to record.
+        const SinceDrawn since = child->sinceDrawnIn(frame);
+        if (since == SinceDrawn::Settled)
+            return;
+        stepChild(child, walk, shared, onlyChild, &RLayer::postcopy);
+        afterWalking(frame, since);
+    });
 }
 
 bool RMultiLayer::idleOnTime() const

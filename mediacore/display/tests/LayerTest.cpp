@@ -702,6 +702,83 @@ TEST(LayerGroup, AOneChildGroupAnswersForTheChildrenItHasNow)
     }
 }
 
+// A frame's walk of a group that hands its record on unchanged goes over
+// the caller's record with the group's only child: the walk leaves the
+// record as it was, and the group's own dirty area (what a child taken out
+// covered) lies where the group is, not where the child is.
+TEST(LayerGroup, AnOnlyChildWalkedOverTheCallersRecordLeavesItAsItWas)
+{
+    const struct {
+        const char* name;
+        MSPoint moveTo;
+        std::vector<std::string> dirty;
+    } cases[] = {
+        {"still", MSPoint(100, 0), {"120,30-130,35", "150,60-154,64"}},
+        {"moved", MSPoint(103, 0), {"120,30-133,35", "150,60-157,64"}},
+    };
+    for (const auto& c : cases) {
+        PRBasic<RMultiLayer> group(new RMultiLayer);
+        group->setOffset(MSPoint(100, 0));
+        PRBasic<RImageSprite> kept(new RImageSprite);
+        kept->setBitmap(solidBitmap(10, 5, 0x1234));
+        kept->setOffset(MSPoint(20, 30));
+        PRBasic<RImageSprite> gone(new RImageSprite);
+        gone->setBitmap(solidBitmap(4, 4, 0x4321));
+        gone->setOffset(MSPoint(50, 60));
+        group->addLayer(kept);
+        group->addLayer(gone);
+        collect(*group);
+        finishFrame(*group);
+        group->removeLayer(gone);
+        kept->setBitmap(solidBitmap(10, 5, 0x5678));
+        group->setOffset(c.moveTo);
+
+        const auto walk = [&](void (RLayer::*step)(LayerCopyData*), RRegion* dirty, int32_t mode) {
+            FrameStamp frame;
+            LayerCopyData data = rootWalk(*group, dirty, mode);
+            data.frame = &frame;
+            data.zOffset = 2.0f;
+            data.lastZOffset = 1.0f;
+            const LayerCopyData before = data;
+            RLayer& walked = *group;
+            (walked.*step)(&data);
+            EXPECT_EQ(data.offset, before.offset) << c.name;
+            EXPECT_EQ(data.lastOffset, before.lastOffset) << c.name;
+            EXPECT_EQ(data.zOffset, before.zOffset) << c.name;
+            EXPECT_EQ(data.lastZOffset, before.lastZOffset) << c.name;
+            EXPECT_EQ(data.mode, before.mode) << c.name;
+        };
+        RRegion dirty;
+        walk(&RLayer::precopy, &dirty, kCollectChanges);
+        EXPECT_EQ(rects(dirty), c.dirty) << c.name;
+        walk(&RLayer::postcopy, nullptr, kCollectAll);
+        EXPECT_EQ(kept->getLastOffset(), MSPoint(20, 30)) << c.name;
+        EXPECT_TRUE(collect(*group).isEmpty()) << c.name;
+    }
+}
+
+// A child whose walks the engine does not know gets a record of its own
+// even as the only child of a frame's walk: what it writes there stays
+// there.
+TEST(LayerGroup, AnOnlyChildOfUnknownWalksCannotWriteOverTheCallersRecord)
+{
+    for (void (RLayer::*step)(LayerCopyData*) : {&RLayer::precopy, &RLayer::postcopy}) {
+        PRBasic<RMultiLayer> group(new RMultiLayer);
+        PRBasic<RecordScribbler> only(new RecordScribbler);
+        group->addLayer(only);
+        finishFrame(*group);
+        FrameStamp frame;
+        RRegion dirty;
+        LayerCopyData data = rootWalk(*group, &dirty, kCollectChanges);
+        data.frame = &frame;
+        RLayer& walked = *group;
+        (walked.*step)(&data);
+        EXPECT_EQ(data.alpha, 255);
+        EXPECT_EQ(data.zoom, 1.0f);
+        EXPECT_FALSE(data.clipOn);
+    }
+}
+
 } // namespace
 
 namespace {

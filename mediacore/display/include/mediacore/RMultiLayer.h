@@ -130,6 +130,17 @@ private:
     bool placeChanged() const;
     bool hitTest(int32_t& result, MouseNotify* hit);
     void precopyBuffer(LayerCopyData* data, bool changed);
+    // Whether a frame's walk of the group's only child may go over the
+    // caller's record itself: groupData would hand its opacity, zoom and clip
+    // on unchanged, now and as last drawn, and the child's walks are the
+    // engine's own.
+    bool lendsRecord(const DrawWalk& held, FrameStamp* frame) const;
+    // Walks the children of a precopy (postcopy) over `shared`, placed for
+    // each from `walk`; `shared` may be `walk` itself for an only child,
+    // read only before it is placed.
+    static void precopyChildren(const DrawWalk& held, const LayerCopyData& walk, LayerCopyData& shared, bool changed,
+                                bool steadyHere);
+    static void postcopyChildren(const DrawWalk& held, const LayerCopyData& walk, LayerCopyData& shared);
     // The children's walk at the buffer's origin.
     LayerCopyData bufferData(RRegion* region, int32_t mode, RBitmap* target, FrameStamp* frame) const;
 
