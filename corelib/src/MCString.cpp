@@ -8,9 +8,6 @@
 
 #include <cstring>
 
-MCString::MCString(MString const& s) { set(s); }
-MCString& MCString::set(MString const& s) { return setN(s.getStr(), s.strLen()); }
-
 MCString& MCString::setR(MCString const& s, int32_t from, int32_t to)
 {
     if (!limitRange(s.length, from, to, "reverse copy\n")) {

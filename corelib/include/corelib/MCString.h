@@ -20,7 +20,9 @@ class MCString {
 public:
     MCString() = default;
     MCString(MCString const& other) = default;
-    MCString(MString const& s);
+    // Defined inline in MString.h: views of owned texts are made in every
+    // name look-up.
+    inline MCString(MString const& s);
     MCString(char const* s) { set(s); }
     MCString(char const* s, int32_t n) { setN(s, n); }
 
@@ -35,7 +37,7 @@ public:
         start = s.start;
         return *this;
     }
-    MCString& set(MString const& s);
+    inline MCString& set(MString const& s);
     MCString& set(char const* s) { return setN(s, s ? static_cast<int32_t>(std::strlen(s)) : 0); }
     MCString& setN(char const* s, int32_t n)
     {
@@ -156,3 +158,7 @@ int strncmpci(MCNString a, MCNString b, int32_t n);
 // First position of needle in haystack (case-sensitive), or -1; an empty
 // needle is found at 0.
 int32_t StrInStrpos(MString const& haystack, MString const& needle);
+
+// The view of an owned string is made inline, so every user of views gets
+// its definition; MString's header finds this one already read.
+#include <corelib/MString.h>

@@ -260,6 +260,9 @@ private:
     }
 };
 
+inline MCString::MCString(MString const& s) { set(s); }
+inline MCString& MCString::set(MString const& s) { return setN(s.getStr(), s.strLen()); }
+
 // The opener that MString::readFile finds files with. corelib links against
 // no file system, so the file manager installs its openFile here while it
 // exists and clears it when it goes; the opener hands its file out with no

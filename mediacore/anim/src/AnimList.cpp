@@ -1,7 +1,6 @@
 #include <mediacore/AnimList.h>
 
 #include "ListInsert.h"
-#include "TextView.h"
 
 #include <vector>
 
@@ -67,7 +66,6 @@ AnimListAnim* AnimListList::findAnim(const MCString& start, const MCString& name
 
 void AnimListList::findAnims(std::span<ClipQuery> queries)
 {
-    using anim_detail::viewOf;
     size_t open = queries.size();
     for (ClipQuery& q : queries)
         q.found = nullptr;
@@ -75,10 +73,10 @@ void AnimListList::findAnims(std::span<ClipQuery> queries)
         if (e->getCID() != AnimListAnim::kCID)
             continue;
         auto* clip = static_cast<AnimListAnim*>(e);
-        const MCString name = viewOf(clip->getName());
+        const MCString name(clip->getName());
         for (ClipQuery& q : queries)
-            if (!q.found && equalsci(name, q.name) && equalsci(viewOf(clip->getStartState()), q.start) &&
-                equalsci(viewOf(clip->getEndState()), q.end)) {
+            if (!q.found && equalsci(name, q.name) && equalsci(MCString(clip->getStartState()), q.start) &&
+                equalsci(MCString(clip->getEndState()), q.end)) {
                 q.found = clip;
                 --open;
             }

@@ -1,7 +1,5 @@
 #include <mediacore/StateAnim.h>
 
-#include "TextView.h"
-
 #include <mediacore/DisplayNotify.h>
 #include <mediacore/RLayer.h>
 
@@ -143,8 +141,7 @@ void StateAnim::showState(const MCString& name, AnimListAnim* clip)
 
 void StateAnim::goState(const MCString& name)
 {
-    using anim_detail::viewOf;
-    if (sameName(name, viewOf(stateName)))
+    if (sameName(name, MCString(stateName)))
         return;
     // Without steps there is nothing to bring up to date, and no plan below
     // needs the tick.
@@ -162,7 +159,7 @@ void StateAnim::goState(const MCString& name)
     // They are held by the tree, which nothing below changes before the plan
     // or the shown clip holds them: no callback runs until showState sends.
     const MCString fallback("default");
-    const MCString left = viewOf(fromNow);
+    const MCString left(fromNow);
     ClipQuery steps[] = {{left, fallback, name}, {name, fallback, left}, {fallback, name, fallback}};
     if (AnimListList* folder = clipFolder(MCString()))
         folder->findAnims(steps);
