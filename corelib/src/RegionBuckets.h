@@ -30,8 +30,10 @@ struct RegionBucket {
 
 constexpr int32_t kNoEntry = INT32_MAX;
 
-// Rows of 8 pixels map to buckets modulo their number.
-constexpr int kRegionRowShift = 3;
+// Rows of 16 pixels map to buckets modulo their number. Rows this tall keep
+// most rectangles of a game's dirty area under one or two rows, so a piece
+// visits few buckets and a rectangle is filed and taken out few times.
+constexpr int kRegionRowShift = 4;
 constexpr uint32_t kRegionBuckets = 256;
 
 enum class RegionLanes { Scalar, Sse2, Avx2 };

@@ -1,6 +1,6 @@
 // The look-up behind RRegion's merge: which is the first rectangle of the
 // region's list, at or after a given index, that overlaps a piece. The plain
-// answer scans the list; RegionRows answers from the rows of 8 pixels each
+// answer scans the list; RegionRows answers from the rows of 16 pixels each
 // rectangle covers, so a piece meets only the rectangles filed under its own
 // rows. Both give the same index. Rectangles taller than a few rows are
 // filed apart and looked at by every query; a piece that tall scans the list.
