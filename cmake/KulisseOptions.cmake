@@ -9,6 +9,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 if(KULISSE_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(kulisse_flags INTERFACE -Werror)
+  # From GCC 12 on, optimised builds report overlaps inside the standard
+  # string's own copies that cannot happen (GCC bug 105329): they stay
+  # warnings, so Release builds of the tests do not fail on them.
+  if(CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    target_compile_options(kulisse_flags INTERFACE -Wno-error=restrict)
+  endif()
 endif()
 if(KULISSE_DIAGNOSTICS)
   target_compile_definitions(kulisse_flags INTERFACE KULISSE_DIAGNOSTICS=1)
