@@ -273,6 +273,39 @@ TEST(LayerGroup, EventsFanOutFromTheTopAndKeysStopAtTheFirstTaker)
     EXPECT_TRUE(log.empty());
 }
 
+// Each event the group passes on, taken by the middle child: those that fan
+// out still reach every child and the group does not answer them; the others
+// stop there and the group answers them.
+TEST(LayerGroup, ATakenEventStopsAtTheTakerOnlyWhereItDoesNotFanOut)
+{
+    struct Case {
+        uint32_t id;
+        bool fansOut;
+    };
+    const Case cases[] = {
+        {0x07000002, true},        // tooltip step
+        {0x40100900, true},        // fullscreen switched
+        {kMsgKeyStateDown, true},  {kMsgKeyStateUp, true}, {kMsgMouseWheel, false},
+        {0x03000000, false},       // key
+        {kMsgKeyUp, false},        {kMsgKeyDown, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::vector<std::string> log;
+        PRBasic<RMultiLayer> group(new RMultiLayer);
+        const char* names[] = {"a", "b", "c"};
+        std::vector<PRBasic<ProbeLayer>> layers;
+        for (int i = 0; i < 3; ++i) {
+            layers.emplace_back(new ProbeLayer(&log, names[i], i == 1 ? c.id : 0xFFFFFFFF));
+            layers.back()->setPriority(i);
+            group->addLayer(layers.back());
+        }
+        int32_t result = 0;
+        EXPECT_EQ(group->getProducer().sendCallback(result, c.id, nullptr), !c.fansOut);
+        EXPECT_EQ(log, c.fansOut ? (std::vector<std::string>{"c", "b", "a"}) : (std::vector<std::string>{"c", "b"}));
+    }
+}
+
 // A delivery reaches the children the group had when it began, without
 // holding them one by one: a child taken out meanwhile (its last reference
 // the group's) still gets the event, and so do the children of a group whose
