@@ -248,17 +248,24 @@ TEST(LayerGroup, PlainLayersAreNeverAskedAndTheTopmostAnswers)
     EXPECT_EQ(log, std::vector<std::string>{"bottom"});
 }
 
+// A group of probes "a", "b" and "c" from the bottom up, logging to `log`;
+// "b" takes the event `taken`.
+PRBasic<RMultiLayer> probeGroup(std::vector<std::string>& log, uint32_t taken)
+{
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    const char* names[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+        PRBasic<ProbeLayer> layer(new ProbeLayer(&log, names[i], i == 1 ? taken : 0xFFFFFFFF));
+        layer->setPriority(i);
+        group->addLayer(layer);
+    }
+    return group;
+}
+
 TEST(LayerGroup, EventsFanOutFromTheTopAndKeysStopAtTheFirstTaker)
 {
     std::vector<std::string> log;
-    PRBasic<RMultiLayer> group(new RMultiLayer);
-    const char* names[] = {"a", "b", "c"};
-    std::vector<PRBasic<ProbeLayer>> layers;
-    for (int i = 0; i < 3; ++i) {
-        layers.emplace_back(new ProbeLayer(&log, names[i], i == 1 ? kMsgKeyDown : 0xFFFFFFFF));
-        layers.back()->setPriority(i);
-        group->addLayer(layers.back());
-    }
+    PRBasic<RMultiLayer> group = probeGroup(log, kMsgKeyDown);
     int32_t result = 0;
     EXPECT_FALSE(group->getProducer().sendCallback(result, kMsgTime, new TimeNotify(nullptr, 1, 1)));
     EXPECT_EQ(log, (std::vector<std::string>{"c", "b", "a"}));
@@ -283,23 +290,19 @@ TEST(LayerGroup, ATakenEventStopsAtTheTakerOnlyWhereItDoesNotFanOut)
         bool fansOut;
     };
     const Case cases[] = {
-        {0x07000002, true},        // tooltip step
-        {0x40100900, true},        // fullscreen switched
-        {kMsgKeyStateDown, true},  {kMsgKeyStateUp, true}, {kMsgMouseWheel, false},
-        {0x03000000, false},       // key
-        {kMsgKeyUp, false},        {kMsgKeyDown, false},
+        {0x07000002, true},  // tooltip step
+        {0x40100900, true},  // fullscreen switched
+        {kMsgKeyStateDown, true},
+        {kMsgKeyStateUp, true},
+        {kMsgMouseWheel, false},
+        {0x03000000, false},  // key
+        {kMsgKeyUp, false},
+        {kMsgKeyDown, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         std::vector<std::string> log;
-        PRBasic<RMultiLayer> group(new RMultiLayer);
-        const char* names[] = {"a", "b", "c"};
-        std::vector<PRBasic<ProbeLayer>> layers;
-        for (int i = 0; i < 3; ++i) {
-            layers.emplace_back(new ProbeLayer(&log, names[i], i == 1 ? c.id : 0xFFFFFFFF));
-            layers.back()->setPriority(i);
-            group->addLayer(layers.back());
-        }
+        PRBasic<RMultiLayer> group = probeGroup(log, c.id);
         int32_t result = 0;
         EXPECT_EQ(group->getProducer().sendCallback(result, c.id, nullptr), !c.fansOut);
         EXPECT_EQ(log, c.fansOut ? (std::vector<std::string>{"c", "b", "a"}) : (std::vector<std::string>{"c", "b"}));
