@@ -323,8 +323,9 @@ bool StateAnim::idleOnTime() const
 {
     // Leaving this needs a new step or picture: append, showState and
     // resetForLoad drop the kept answer.
-    const bool settled = !currentPlan && queue.isEmpty() && currentClip == builtClip && currentFrame == builtFrame;
-    return typeid(*this) == typeid(StateAnim) && settled && groupIdleOnTime();
+    // The picture is tested first: a new state leaves it unbuilt.
+    const bool settled = currentClip == builtClip && currentFrame == builtFrame && !currentPlan && queue.isEmpty();
+    return settled && typeid(*this) == typeid(StateAnim) && groupIdleOnTime();
 }
 
 SinceDrawn StateAnim::sinceDrawn(const FrameStamp* frame) const

@@ -269,7 +269,7 @@ bool ZnButton::idleOnTime() const
     const bool timed = state == kInitial || state == kLatched || (state == kDisabled && savedState == kLatched);
     // The animation is asked before the group's own checks: a look still to
     // be built or a step planned keeps it busy, and the group with it.
-    return typeid(*this) == typeid(ZnButton) && !timed && animation->idleOnTimeKept() && groupIdleOnTime();
+    return !timed && typeid(*this) == typeid(ZnButton) && animation->idleOnTimeKept() && groupIdleOnTime();
 }
 
 SinceDrawn ZnButton::sinceDrawn(const FrameStamp* frame) const

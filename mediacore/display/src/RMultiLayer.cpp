@@ -994,42 +994,46 @@ bool RMultiLayer::cbThisPre(int32_t& result, uint32_t id, RBasic* param, void*)
 {
     switch (id) {
     case kMsgTime:
+        // Every child keeps an idle answer: the walk would visit none.
+        if (!walkChildrenLent && walkChildrenAt == listChanges
+            && lastSetBefore(activeBits, walkChildren.size()) == kNoBit)
+            return false;
+        stepActiveChildren(result, param);
+        return false;
     case kMsgTooltipStep:
     case kMsgFullscreenSwitched:
     case kMsgKeyStateDown:
-    case kMsgKeyStateUp: {
-        // Every child keeps an idle answer: the walk would visit none.
-        if (id == kMsgTime && !walkChildrenLent && walkChildrenAt == listChanges
-            && lastSetBefore(activeBits, walkChildren.size()) == kNoBit)
-            return false;
-        const DrawWalk held(*this);
-        if (id == kMsgTime) {
-            // A child in which the time step would change nothing is passed by.
-            held.eachActiveFromTop([&](RLayer* child) {
-                if (!child->idleOnTimeKept())
-                    child->getProducer().sendCallbackHeld(result, id, param);
-            });
-            return false;
-        }
-        const std::span<RLayer* const> layers = held.layers();
-        for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-            (*it)->getProducer().sendCallbackHeld(result, id, param);
+    case kMsgKeyStateUp:
+        sendFromTop(result, id, param, false);
         return false;
-    }
     case kMsgMouseWheel:
     case kMsgKey:
     case kMsgKeyUp:
-    case kMsgKeyDown: {
-        const DrawWalk held(*this);
-        const std::span<RLayer* const> layers = held.layers();
-        for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-            if ((*it)->getProducer().sendCallbackHeld(result, id, param))
-                return true;
-        return false;
-    }
+    case kMsgKeyDown:
+        return sendFromTop(result, id, param, true);
     default:
         return false;
     }
+}
+
+void RMultiLayer::stepActiveChildren(int32_t& result, RBasic* param)
+{
+    const DrawWalk held(*this);
+    // A child in which the time step would change nothing is passed by.
+    held.eachActiveFromTop([&](RLayer* child) {
+        if (!child->idleOnTimeKept())
+            child->getProducer().sendCallbackHeld(result, kMsgTime, param);
+    });
+}
+
+bool RMultiLayer::sendFromTop(int32_t& result, uint32_t id, RBasic* param, bool untilHandled)
+{
+    const DrawWalk held(*this);
+    const std::span<RLayer* const> layers = held.layers();
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+        if ((*it)->getProducer().sendCallbackHeld(result, id, param) && untilHandled)
+            return true;
+    return false;
 }
 
 bool RMultiLayer::cbThisPost(int32_t& result, uint32_t id, RBasic* param, void*)

@@ -248,17 +248,24 @@ TEST(LayerGroup, PlainLayersAreNeverAskedAndTheTopmostAnswers)
     EXPECT_EQ(log, std::vector<std::string>{"bottom"});
 }
 
+// A group of probes "a", "b" and "c" from the bottom up, logging to `log`;
+// "b" takes the event `taken`.
+PRBasic<RMultiLayer> probeGroup(std::vector<std::string>& log, uint32_t taken)
+{
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    const char* names[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+        PRBasic<ProbeLayer> layer(new ProbeLayer(&log, names[i], i == 1 ? taken : 0xFFFFFFFF));
+        layer->setPriority(i);
+        group->addLayer(layer);
+    }
+    return group;
+}
+
 TEST(LayerGroup, EventsFanOutFromTheTopAndKeysStopAtTheFirstTaker)
 {
     std::vector<std::string> log;
-    PRBasic<RMultiLayer> group(new RMultiLayer);
-    const char* names[] = {"a", "b", "c"};
-    std::vector<PRBasic<ProbeLayer>> layers;
-    for (int i = 0; i < 3; ++i) {
-        layers.emplace_back(new ProbeLayer(&log, names[i], i == 1 ? kMsgKeyDown : 0xFFFFFFFF));
-        layers.back()->setPriority(i);
-        group->addLayer(layers.back());
-    }
+    PRBasic<RMultiLayer> group = probeGroup(log, kMsgKeyDown);
     int32_t result = 0;
     EXPECT_FALSE(group->getProducer().sendCallback(result, kMsgTime, new TimeNotify(nullptr, 1, 1)));
     EXPECT_EQ(log, (std::vector<std::string>{"c", "b", "a"}));
@@ -271,6 +278,35 @@ TEST(LayerGroup, EventsFanOutFromTheTopAndKeysStopAtTheFirstTaker)
     log.clear();
     EXPECT_FALSE(group->getProducer().sendCallback(result, 0x05000000, nullptr));
     EXPECT_TRUE(log.empty());
+}
+
+// Each event the group passes on, taken by the middle child: those that fan
+// out still reach every child and the group does not answer them; the others
+// stop there and the group answers them.
+TEST(LayerGroup, ATakenEventStopsAtTheTakerOnlyWhereItDoesNotFanOut)
+{
+    struct Case {
+        uint32_t id;
+        bool fansOut;
+    };
+    const Case cases[] = {
+        {0x07000002, true},  // tooltip step
+        {0x40100900, true},  // fullscreen switched
+        {kMsgKeyStateDown, true},
+        {kMsgKeyStateUp, true},
+        {kMsgMouseWheel, false},
+        {0x03000000, false},  // key
+        {kMsgKeyUp, false},
+        {kMsgKeyDown, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::vector<std::string> log;
+        PRBasic<RMultiLayer> group = probeGroup(log, c.id);
+        int32_t result = 0;
+        EXPECT_EQ(group->getProducer().sendCallback(result, c.id, nullptr), !c.fansOut);
+        EXPECT_EQ(log, c.fansOut ? (std::vector<std::string>{"c", "b", "a"}) : (std::vector<std::string>{"c", "b"}));
+    }
 }
 
 // A delivery reaches the children the group had when it began, without

@@ -90,6 +90,13 @@ protected:
     bool cbThisPost(int32_t& result, uint32_t id, RBasic* param, void* user);
 
 private:
+    // The walks of cbThisPre, apart from its tests so that a group whose
+    // children are all idle answers at little cost: the time step to each
+    // child that may not be idle, from the top down; another event to every
+    // child from the top down, up to the first that handles it when
+    // `untilHandled`, answering whether one did.
+    void stepActiveChildren(int32_t& result, RBasic* param);
+    bool sendFromTop(int32_t& result, uint32_t id, RBasic* param, bool untilHandled);
     friend class RLayer;
 
     // What the group gives all its children from the record at this group
