@@ -557,9 +557,18 @@ bool RMultiLayer::lendsRecord(const DrawWalk& held, FrameStamp* frame) const
 {
     // A child whose walks are the engine's own (its answer is known) writes
     // into its record only by placing it as a lent record, put back after.
+    // Asked by each pass of a frame, on state a frame's walks do not change
+    // before the group's own postcopy: a yes holds for the frame's number.
+    if (!frame)
+        return false;
+    if (lendsAt == frame->number())
+        return true;
     const std::span<RLayer* const> layers = held.layers();
-    return layers.size() == 1 && frame && getAlpha() == 255 && getLastAlpha() == 255 && getZoom() == 1.0f
+    const bool lends = layers.size() == 1 && getAlpha() == 255 && getLastAlpha() == 255 && getZoom() == 1.0f
         && getLastZoom() == 1.0f && !clipOn && !lastClipOn && layers[0]->sinceDrawnIn(frame) != SinceDrawn::Unknown;
+    if (lends)
+        lendsAt = frame->number();
+    return lends;
 }
 
 template <class WalkOver>
@@ -907,7 +916,10 @@ void RMultiLayer::postcopy(LayerCopyData* data)
     const DrawWalk held(*this);
     overChildRecord(held, *data, [&](LayerCopyData& shared) { postcopyChildren(held, *data, shared); });
     forgetDrawnBounds();
-    dirty.clear();
+    // A region not handed out is read by this group alone, piece by piece:
+    // an empty one needs no clearing.
+    if (dirtyHandedOut || !dirty.isEmpty())
+        dirty.clear();
     lastClipOn = clipOn;
     lastClipRect = clipRect;
     lastBufferRect = bufferRect;

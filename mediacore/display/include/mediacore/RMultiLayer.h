@@ -219,6 +219,9 @@ private:
     mutable float areasZoom = 0.0f;
     mutable bool areasClipOn = false;
     mutable MSRect areasClip;
+    // The number of the frame lendsRecord last said yes for (none yet: no
+    // frame has number 0).
+    mutable uint64_t lendsAt = 0;
     DrawWalk* innermostWalk = nullptr;
     StRBasic<RDList<RLayer>> children;
     RRegion dirty;
