@@ -561,8 +561,6 @@ bool RMultiLayer::lendsRecord(const DrawWalk& held, FrameStamp* frame) const
     // before the group's own postcopy: a yes holds for the frame's number.
     if (!frame)
         return false;
-    if (lendsAt == frame->number())
-        return true;
     const std::span<RLayer* const> layers = held.layers();
     const bool lends = layers.size() == 1 && getAlpha() == 255 && getLastAlpha() == 255 && getZoom() == 1.0f
         && getLastZoom() == 1.0f && !clipOn && !lastClipOn && layers[0]->sinceDrawnIn(frame) != SinceDrawn::Unknown;
@@ -574,7 +572,7 @@ bool RMultiLayer::lendsRecord(const DrawWalk& held, FrameStamp* frame) const
 template <class WalkOver>
 void RMultiLayer::overChildRecord(const DrawWalk& held, LayerCopyData& data, WalkOver walkOver) const
 {
-    if (lendsRecord(held, data.frame)) {
+    if ((data.frame && lendsAt == data.frame->number()) || lendsRecord(held, data.frame)) {
         const LentRecord lent(data);
         walkOver(data);
     } else {

@@ -135,11 +135,12 @@ private:
     // Whether a frame's walk of the group's only child may go over the
     // caller's record itself: groupData would hand its opacity, zoom and clip
     // on unchanged, now and as last drawn, and the child's walks are the
-    // engine's own.
+    // engine's own. A yes is kept for the frame in lendsAt.
     bool lendsRecord(const DrawWalk& held, FrameStamp* frame) const;
     // Calls walkOver(shared) with the record of the children of a walk over
-    // `data`: `data` itself, put back after, where the group lends it, else
-    // the group's record from groupData.
+    // `data`: `data` itself, put back after, where the group lends it (as
+    // kept for the frame, else as lendsRecord answers), else the group's
+    // record from groupData.
     template <class WalkOver>
     void overChildRecord(const DrawWalk& held, LayerCopyData& data, WalkOver walkOver) const;
     // Walks the children of a precopy (postcopy) over `shared`, placed for
@@ -219,8 +220,8 @@ private:
     mutable float areasZoom = 0.0f;
     mutable bool areasClipOn = false;
     mutable MSRect areasClip;
-    // The number of the frame lendsRecord last said yes for (none yet: no
-    // frame has number 0).
+    // The number of the frame lendsRecord last said yes for, which holds
+    // for the frame (none yet: no frame has number 0).
     mutable uint64_t lendsAt = 0;
     DrawWalk* innermostWalk = nullptr;
     StRBasic<RDList<RLayer>> children;
