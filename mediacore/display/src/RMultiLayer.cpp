@@ -43,10 +43,11 @@ MSPoint scaled(const MSPoint& p, float zoom)
     return MSPoint(roundToLong(static_cast<double>(p.x) * zoom), roundToLong(static_cast<double>(p.y) * zoom));
 }
 
-// Where a child at `offset` in a group drawn at `origin` with `zoom` lies.
-MSPoint placedAt(const MSPoint& origin, const MSPoint& offset, float zoom)
+// Where a child at `offset` in a group drawn at `origin` with `zoom` lies;
+// unzoomed, as every pass of a frame places most children, without a call.
+inline MSPoint placedAt(const MSPoint& origin, const MSPoint& offset, float zoom)
 {
-    const MSPoint s = scaled(offset, zoom);
+    const MSPoint s = zoom == 1.0f ? offset : scaled(offset, zoom);
     return MSPoint(origin.x + s.x, origin.y + s.y);
 }
 
@@ -260,7 +261,8 @@ void RMultiLayer::DrawWalk::eachUnkept(FrameStamp* frame, Visit visit) const
 {
     const std::span<RLayer* const> all = layers();
     size_t next = 0;
-    if (frame && borrowed) {
+    // An only child goes without marks: each visit asks its answer anyway.
+    if (frame && borrowed && all.size() > 1) {
         const uint64_t epoch = FrameStamp::keptEpoch();
         std::vector<uint64_t>& bits = group->unkeptBits;
         if (group->unkeptAt != epoch) {
@@ -555,9 +557,28 @@ bool RMultiLayer::lendsRecord(const DrawWalk& held, FrameStamp* frame) const
 {
     // A child whose walks are the engine's own (its answer is known) writes
     // into its record only by placing it as a lent record, put back after.
+    // Asked by each pass of a frame, on state a frame's walks do not change
+    // before the group's own postcopy: a yes holds for the frame's number.
+    if (!frame)
+        return false;
     const std::span<RLayer* const> layers = held.layers();
-    return layers.size() == 1 && frame && getAlpha() == 255 && getLastAlpha() == 255 && getZoom() == 1.0f
+    const bool lends = layers.size() == 1 && getAlpha() == 255 && getLastAlpha() == 255 && getZoom() == 1.0f
         && getLastZoom() == 1.0f && !clipOn && !lastClipOn && layers[0]->sinceDrawnIn(frame) != SinceDrawn::Unknown;
+    if (lends)
+        lendsAt = frame->number();
+    return lends;
+}
+
+template <class WalkOver>
+void RMultiLayer::overChildRecord(const DrawWalk& held, LayerCopyData& data, WalkOver walkOver) const
+{
+    if ((data.frame && lendsAt == data.frame->number()) || lendsRecord(held, data.frame)) {
+        const LentRecord lent(data);
+        walkOver(data);
+    } else {
+        LayerCopyData shared = groupData(data);
+        walkOver(shared);
+    }
 }
 
 LayerCopyData RMultiLayer::groupData(const LayerCopyData& caller) const
@@ -584,9 +605,12 @@ void RMultiLayer::placeChild(const LayerCopyData& caller, RLayer* child, LayerCo
 }
 
 inline void RMultiLayer::stepChild(RLayer* child, const LayerCopyData& walk, LayerCopyData& shared, bool only,
-                                   void (RLayer::*step)(LayerCopyData*))
+                                   SinceDrawn since, void (RLayer::*step)(LayerCopyData*))
 {
-    if (only) {
+    // A child whose walks are the engine's own writes into its record only
+    // by placing it, which placeChild does anew for each child, and by what
+    // it puts back itself.
+    if (only || since != SinceDrawn::Unknown) {
         placeChild(walk, child, shared);
         (child->*step)(&shared);
         return;
@@ -601,7 +625,7 @@ void RMultiLayer::walkEach(std::span<RLayer* const> layers, const LayerCopyData&
 {
     for (RLayer* child : layers) {
         const SinceDrawn since = answerIn(walk.frame, child);
-        stepChild(child, walk, shared, layers.size() == 1, step);
+        stepChild(child, walk, shared, layers.size() == 1, since, step);
         afterWalking(walk.frame, since);
     }
 }
@@ -678,13 +702,8 @@ void RMultiLayer::precopy(LayerCopyData* data)
     const bool steadyHere = !changed && steady(walk);
     // An only child is walked over the caller's record itself where the
     // group hands it on unchanged.
-    if (lendsRecord(held, walk.frame)) {
-        const LentRecord lent(*data);
-        precopyChildren(held, walk, *data, changed, steadyHere);
-    } else {
-        LayerCopyData shared = groupData(walk);
-        precopyChildren(held, walk, shared, changed, steadyHere);
-    }
+    overChildRecord(held, *data,
+                    [&](LayerCopyData& shared) { precopyChildren(held, walk, shared, changed, steadyHere); });
     if (data->mode == kCollectAll || !data->dirty || dirty.isEmpty())
         return;
     // The group's own dirty area holds what vanished from it (children taken
@@ -725,7 +744,7 @@ void RMultiLayer::precopyChildren(const DrawWalk& held, const LayerCopyData& wal
         const SinceDrawn since = frame || steadyHere ? child->sinceDrawnIn(frame) : SinceDrawn::Unknown;
         if (steadyHere && since == SinceDrawn::Settled)
             return;
-        stepChild(child, walk, shared, onlyChild, &RLayer::precopy);
+        stepChild(child, walk, shared, onlyChild, since, &RLayer::precopy);
         afterWalking(frame, since);
     };
     if (steadyHere)
@@ -835,8 +854,7 @@ void RMultiLayer::copy(LayerCopyData* data)
     if (data->flags & kWalkFrontToBack)
         platform::fatalExit("Not implemented yet:\ncopy fronttoback");
     const DrawWalk held(*this);
-    LayerCopyData shared = groupData(*data);
-    copyChildren(held, *data, shared);
+    overChildRecord(held, *data, [&](LayerCopyData& shared) { copyChildren(held, *data, shared); });
 }
 
 void RMultiLayer::copyChildren(const DrawWalk& held, const LayerCopyData& walk, LayerCopyData& shared)
@@ -847,9 +865,10 @@ void RMultiLayer::copyChildren(const DrawWalk& held, const LayerCopyData& walk, 
     // epoch moves or the group is destroyed; they are tested a word of
     // children at a time. Only the walk of a class the engine does not know
     // may change the region, and it renews the frame, which moves the epoch.
-    const uint64_t epoch = FrameStamp::keptEpoch();
-    RMultiLayer* group = held.keptArrayOf();
-    if (!walk.frame || (group && !group->areasUsable(walk, shared, epoch)))
+    // An only child is tested as it comes: its kept area would save no test.
+    RMultiLayer* group = walk.frame && layers.size() > 1 ? held.keptArrayOf() : nullptr;
+    const uint64_t epoch = group ? FrameStamp::keptEpoch() : 0;
+    if (group && !group->areasUsable(walk, shared, epoch))
         group = nullptr;
     size_t passingWord = SIZE_MAX;
     uint64_t passing = 0;
@@ -883,9 +902,9 @@ void RMultiLayer::copyChildren(const DrawWalk& held, const LayerCopyData& walk, 
             if (drawsNothing(area, shared))
                 continue;
         }
-        stepChild(child, walk, shared, layers.size() == 1, &RLayer::copy);
+        stepChild(child, walk, shared, layers.size() == 1, since, &RLayer::copy);
         afterWalking(walk.frame, since);
-        if (!held.keptArrayOf() || FrameStamp::keptEpoch() != epoch)
+        if (group && (!held.keptArrayOf() || FrameStamp::keptEpoch() != epoch))
             group = nullptr;
     }
 }
@@ -893,16 +912,12 @@ void RMultiLayer::copyChildren(const DrawWalk& held, const LayerCopyData& walk, 
 void RMultiLayer::postcopy(LayerCopyData* data)
 {
     const DrawWalk held(*this);
-    // The children's record, as in precopy.
-    if (lendsRecord(held, data->frame)) {
-        const LentRecord lent(*data);
-        postcopyChildren(held, *data, *data);
-    } else {
-        LayerCopyData shared = groupData(*data);
-        postcopyChildren(held, *data, shared);
-    }
+    overChildRecord(held, *data, [&](LayerCopyData& shared) { postcopyChildren(held, *data, shared); });
     forgetDrawnBounds();
-    dirty.clear();
+    // A region not handed out is read by this group alone, piece by piece:
+    // an empty one needs no clearing.
+    if (dirtyHandedOut || !dirty.isEmpty())
+        dirty.clear();
     lastClipOn = clipOn;
     lastClipRect = clipRect;
     lastBufferRect = bufferRect;
@@ -918,7 +933,7 @@ void RMultiLayer::postcopyChildren(const DrawWalk& held, const LayerCopyData& wa
         const SinceDrawn since = child->sinceDrawnIn(frame);
         if (since == SinceDrawn::Settled)
             return;
-        stepChild(child, walk, shared, onlyChild, &RLayer::postcopy);
+        stepChild(child, walk, shared, onlyChild, since, &RLayer::postcopy);
         afterWalking(frame, since);
     });
 }

@@ -815,6 +815,83 @@ TEST(LayerGroup, AnOnlyChildOfUnknownWalksCannotWriteOverTheCallersRecord)
     }
 }
 
+// A frame's copy of a group that hands its record on unchanged draws its
+// only child over the caller's record: the child lands where the caller's
+// place, zoom and clip put it, and the record is left as it was, also for a
+// group whose own copy reads it after the children's; an only child whose
+// walks the engine does not know still gets a record of its own.
+TEST(LayerGroup, AnOnlyChildDrawnOverTheCallersRecordLeavesItAsItWas)
+{
+    class ReadsAfterCopy : public RMultiLayer {
+    public:
+        void copy(LayerCopyData* data) override
+        {
+            RMultiLayer::copy(data);
+            placeAfter = data->offset;
+        }
+        MSPoint placeAfter;
+    };
+    const struct {
+        const char* name;
+        float zoom;
+        bool clipOn;
+        MSRect drawn;
+    } cases[] = {
+        {"plain", 1.0f, false, MSRect(35, 14, 45, 19)},
+        {"clipped", 1.0f, true, MSRect(35, 14, 40, 16)},
+        {"zoomed", 2.0f, false, MSRect(40, 18, 60, 28)},
+    };
+    constexpr uint16_t kColour = 0x1234;
+    for (const auto& c : cases) {
+        PRBasic<ReadsAfterCopy> group(new ReadsAfterCopy);
+        group->setOffset(MSPoint(30, 10));
+        PRBasic<RImageSprite> only(new RImageSprite);
+        only->setBitmap(solidBitmap(10, 5, kColour));
+        only->setOffset(MSPoint(5, 4));
+        group->addLayer(only);
+        finishFrame(*group);
+        PRBasic<RBitmap> target(makeBitmap(6, 80, 40).release());
+        RRegion dirty(MSRect(0, 0, 80, 40));
+        FrameStamp frame;
+        LayerCopyData data = rootWalk(*group, &dirty, kCollectAll);
+        data.target = target;
+        data.frame = &frame;
+        data.zoom = c.zoom;
+        data.zOffset = 2.0f;
+        data.lastZOffset = 1.0f;
+        data.clipOn = c.clipOn;
+        data.clip = MSRect(0, 0, 40, 16);
+        const LayerCopyData before = data;
+        group->copy(&data);
+        EXPECT_EQ(group->placeAfter, before.offset) << c.name;
+        EXPECT_EQ(data.offset, before.offset) << c.name;
+        EXPECT_EQ(data.lastOffset, before.lastOffset) << c.name;
+        EXPECT_EQ(data.zOffset, before.zOffset) << c.name;
+        EXPECT_EQ(data.lastZOffset, before.lastZOffset) << c.name;
+        EXPECT_EQ(data.mode, before.mode) << c.name;
+        int outside = 0;
+        int inside = 0;
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 80; ++x) {
+                const bool drawn = word(*target, x, y) == kColour;
+                (c.drawn.contain(MSPoint(x, y)) ? inside : outside) += drawn ? 1 : 0;
+            }
+        EXPECT_EQ(inside, c.drawn.getW() * c.drawn.getH()) << c.name;
+        EXPECT_EQ(outside, 0) << c.name;
+    }
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    group->addLayer(PRBasic<RLayer>(new RecordScribbler));
+    finishFrame(*group);
+    FrameStamp frame;
+    RRegion dirty(MSRect(0, 0, 80, 40));
+    LayerCopyData data = rootWalk(*group, &dirty, kCollectAll);
+    data.frame = &frame;
+    group->copy(&data);
+    EXPECT_EQ(data.alpha, 255);
+    EXPECT_EQ(data.zoom, 1.0f);
+    EXPECT_FALSE(data.clipOn);
+}
+
 } // namespace
 
 namespace {

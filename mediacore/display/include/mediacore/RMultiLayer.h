@@ -104,16 +104,18 @@ private:
     LayerCopyData groupData(const LayerCopyData& caller) const;
     static void placeChild(const LayerCopyData& caller, RLayer* child, LayerCopyData& out);
     // Walks the child by `step` over its record: `shared` placed for it by
-    // placeChild, in a copy, or in place when it is the only child of the
-    // walk (nothing reads `shared` after the walk's last child).
+    // placeChild, in place when it is the only child of the walk (nothing
+    // reads `shared` after the walk's last child) or its answer `since` is
+    // known, else in a copy.
     static void stepChild(RLayer* child, const LayerCopyData& walk, LayerCopyData& shared, bool only,
-                          void (RLayer::*step)(LayerCopyData*));
+                          SinceDrawn since, void (RLayer::*step)(LayerCopyData*));
     // Walks every child by `step` over its record from `walk` and `shared`.
     static void walkEach(std::span<RLayer* const> layers, const LayerCopyData& walk, LayerCopyData& shared,
                          void (RLayer::*step)(LayerCopyData*));
     class DrawWalk;
     // Draws every child of the walk over its record from `walk` and
-    // `shared`, passing by those that would draw nothing.
+    // `shared`, passing by those that would draw nothing; `shared` may be
+    // `walk` itself for an only child, read only before it is placed.
     static void copyChildren(const DrawWalk& held, const LayerCopyData& walk, LayerCopyData& shared);
     // Whether a settled child whose drawn bounds, cut to the clip, are `area`
     // draws nothing under `shared`: the area misses the bounding rectangle
@@ -140,8 +142,14 @@ private:
     // Whether a frame's walk of the group's only child may go over the
     // caller's record itself: groupData would hand its opacity, zoom and clip
     // on unchanged, now and as last drawn, and the child's walks are the
-    // engine's own.
+    // engine's own. A yes is kept for the frame in lendsAt.
     bool lendsRecord(const DrawWalk& held, FrameStamp* frame) const;
+    // Calls walkOver(shared) with the record of the children of a walk over
+    // `data`: `data` itself, put back after, where the group lends it (as
+    // kept for the frame, else as lendsRecord answers), else the group's
+    // record from groupData.
+    template <class WalkOver>
+    void overChildRecord(const DrawWalk& held, LayerCopyData& data, WalkOver walkOver) const;
     // Walks the children of a precopy (postcopy) over `shared`, placed for
     // each from `walk`; `shared` may be `walk` itself for an only child,
     // read only before it is placed.
@@ -219,6 +227,9 @@ private:
     mutable float areasZoom = 0.0f;
     mutable bool areasClipOn = false;
     mutable MSRect areasClip;
+    // The number of the frame lendsRecord last said yes for, which holds
+    // for the frame (none yet: no frame has number 0).
+    mutable uint64_t lendsAt = 0;
     DrawWalk* innermostWalk = nullptr;
     StRBasic<RDList<RLayer>> children;
     RRegion dirty;
