@@ -892,6 +892,15 @@ TEST(LayerGroup, AnOnlyChildDrawnOverTheCallersRecordLeavesItAsItWas)
     EXPECT_FALSE(data.clipOn);
 }
 
+// The frame's precopy of a layer at the root, collecting changes.
+void precopyIn(RLayer& layer, FrameStamp& frame)
+{
+    RRegion dirty;
+    LayerCopyData data = rootWalk(layer, &dirty, kCollectChanges);
+    data.frame = &frame;
+    layer.precopy(&data);
+}
+
 // A group that lent its record to its only child earlier in a frame walks
 // the children it has in the frame's later passes: a child added between
 // the passes is drawn and recorded at its own place, as is the first.
@@ -908,10 +917,7 @@ TEST(LayerGroup, AChildAddedAfterALentPassIsWalkedInTheFramesLaterPasses)
     finishFrame(*group);
     first->setOffset(MSPoint(6, 4));
     FrameStamp frame;
-    RRegion dirty;
-    LayerCopyData pre = rootWalk(*group, &dirty, kCollectChanges);
-    pre.frame = &frame;
-    group->precopy(&pre);
+    precopyIn(*group, frame);
     PRBasic<RImageSprite> added(new RImageSprite);
     added->setBitmap(solidBitmap(10, 5, kAdded));
     added->setOffset(MSPoint(20, 4));
@@ -975,10 +981,7 @@ TEST(LayerGroup, ALentChildHoldingLayersTakenOutFromBelowLivesUntilTheWalkEnds)
     finishFrame(*group);
     sprite->setOffset(MSPoint(3, 0));
     FrameStamp frame;
-    RRegion dirty;
-    LayerCopyData pre = rootWalk(*group, &dirty, kCollectChanges);
-    pre.frame = &frame;
-    group->precopy(&pre);
+    precopyIn(*group, frame);
 
     bool hookGone = false;
     auto* hook = new PostcopyHook(&hookGone);
