@@ -558,26 +558,50 @@ bool RMultiLayer::lendsRecord(const DrawWalk& held, FrameStamp* frame) const
     // A child whose walks are the engine's own (its answer is known) writes
     // into its record only by placing it as a lent record, put back after.
     // Asked by each pass of a frame, on state a frame's walks do not change
-    // before the group's own postcopy: a yes holds for the frame's number.
+    // before the group's own postcopy: a yes holds for the frame's number
+    // while the list stands.
     if (!frame)
         return false;
     const std::span<RLayer* const> layers = held.layers();
     const bool lends = layers.size() == 1 && getAlpha() == 255 && getLastAlpha() == 255 && getZoom() == 1.0f
         && getLastZoom() == 1.0f && !clipOn && !lastClipOn && layers[0]->sinceDrawnIn(frame) != SinceDrawn::Unknown;
-    if (lends)
+    if (lends) {
         lendsAt = frame->number();
+        lentChanges = listChanges;
+        // A child of the engine's own walks that holds no layers runs no
+        // other code in them.
+        lendsToLeaf = !layers[0]->getMultiLayerPtr();
+    }
     return lends;
 }
 
-template <class WalkOver>
-void RMultiLayer::overChildRecord(const DrawWalk& held, LayerCopyData& data, WalkOver walkOver) const
+bool RMultiLayer::keptLending(const FrameStamp* frame) const
 {
-    if ((data.frame && lendsAt == data.frame->number()) || lendsRecord(held, data.frame)) {
+    return frame && lendsAt == frame->number() && lentChanges == listChanges;
+}
+
+RLayer* RMultiLayer::keptLentLeaf(const FrameStamp* frame) const
+{
+    return lendsToLeaf && keptLending(frame) ? getFirstLayer() : nullptr;
+}
+
+template <class WalkLent, class WalkOver>
+void RMultiLayer::stepChildren(LayerCopyData& data, WalkLent walkLent, WalkOver walkOver)
+{
+    // A leaf lent the record for the frame runs no code that could take it
+    // out or destroy the group: it goes without the walk's set-up.
+    if (RLayer* leaf = keptLentLeaf(data.frame)) {
         const LentRecord lent(data);
-        walkOver(data);
+        walkLent(leaf);
+        return;
+    }
+    const DrawWalk held(*this);
+    if (keptLending(data.frame) || lendsRecord(held, data.frame)) {
+        const LentRecord lent(data);
+        walkLent(held.layers()[0]);
     } else {
         LayerCopyData shared = groupData(data);
-        walkOver(shared);
+        walkOver(held, shared);
     }
 }
 
@@ -696,14 +720,16 @@ void RMultiLayer::precopy(LayerCopyData* data)
         return;
     }
     const LayerCopyData& walk = *data;
-    const DrawWalk held(*this);
     // Over a steady record each child's record is steady too: a settled
     // child has nothing to collect.
     const bool steadyHere = !changed && steady(walk);
     // An only child is walked over the caller's record itself where the
     // group hands it on unchanged.
-    overChildRecord(held, *data,
-                    [&](LayerCopyData& shared) { precopyChildren(held, walk, shared, changed, steadyHere); });
+    stepChildren(
+        *data, [&](RLayer* only) { precopyChild(only, walk, *data, true, changed, steadyHere); },
+        [&](const DrawWalk& held, LayerCopyData& shared) {
+            precopyChildren(held, walk, shared, changed, steadyHere);
+        });
     if (data->mode == kCollectAll || !data->dirty || dirty.isEmpty())
         return;
     // The group's own dirty area holds what vanished from it (children taken
@@ -735,23 +761,27 @@ void RMultiLayer::precopyChildren(const DrawWalk& held, const LayerCopyData& wal
                                   bool changed, bool steadyHere)
 {
     const bool onlyChild = held.layers().size() == 1;
+    const auto visit = [&](RLayer* child) { precopyChild(child, walk, shared, onlyChild, changed, steadyHere); };
+    if (steadyHere)
+        held.eachUnkept(walk.frame, visit);
+    else
+        for (RLayer* child : held.layers())
+            visit(child);
+}
+
+inline void RMultiLayer::precopyChild(RLayer* child, const LayerCopyData& walk, LayerCopyData& shared, bool only,
+                                      bool changed, bool steadyHere)
+{
     FrameStamp* const frame = walk.frame;
     // A group that itself changed has every child report its area at the
     // old and at the new place.
     if (changed && shared.mode == kCollectChanges)
         shared.mode = kCollectAlways;
-    const auto visit = [&](RLayer* child) {
-        const SinceDrawn since = frame || steadyHere ? child->sinceDrawnIn(frame) : SinceDrawn::Unknown;
-        if (steadyHere && since == SinceDrawn::Settled)
-            return;
-        stepChild(child, walk, shared, onlyChild, since, &RLayer::precopy);
-        afterWalking(frame, since);
-    };
-    if (steadyHere)
-        held.eachUnkept(frame, visit);
-    else
-        for (RLayer* child : held.layers())
-            visit(child);
+    const SinceDrawn since = frame || steadyHere ? child->sinceDrawnIn(frame) : SinceDrawn::Unknown;
+    if (steadyHere && since == SinceDrawn::Settled)
+        return;
+    stepChild(child, walk, shared, only, since, &RLayer::precopy);
+    afterWalking(frame, since);
 }
 
 LayerCopyData RMultiLayer::bufferData(RRegion* region, int32_t mode, RBitmap* target, FrameStamp* frame) const
@@ -853,8 +883,24 @@ void RMultiLayer::copy(LayerCopyData* data)
     }
     if (data->flags & kWalkFrontToBack)
         platform::fatalExit("Not implemented yet:\ncopy fronttoback");
-    const DrawWalk held(*this);
-    overChildRecord(held, *data, [&](LayerCopyData& shared) { copyChildren(held, *data, shared); });
+    stepChildren(
+        *data, [&](RLayer* only) { copyOnlyChild(only, *data, *data); },
+        [&](const DrawWalk& held, LayerCopyData& shared) { copyChildren(held, *data, shared); });
+}
+
+inline MSRect RMultiLayer::settledArea(const RLayer* child, const LayerCopyData& walk, const LayerCopyData& shared)
+{
+    return clippedTo(child->drawnBounds(placedAt(walk.offset, child->getOffset(), shared.zoom), shared.zoom),
+                     shared.clipOn, shared.clip);
+}
+
+inline void RMultiLayer::copyOnlyChild(RLayer* child, const LayerCopyData& walk, LayerCopyData& shared)
+{
+    const SinceDrawn since = answerIn(walk.frame, child);
+    if (since == SinceDrawn::Settled && drawsNothing(settledArea(child, walk, shared), shared))
+        return;
+    stepChild(child, walk, shared, true, since, &RLayer::copy);
+    afterWalking(walk.frame, since);
 }
 
 void RMultiLayer::copyChildren(const DrawWalk& held, const LayerCopyData& walk, LayerCopyData& shared)
@@ -894,9 +940,7 @@ void RMultiLayer::copyChildren(const DrawWalk& held, const LayerCopyData& walk, 
         RLayer* child = layers[i];
         const SinceDrawn since = answerIn(walk.frame, child);
         if (since == SinceDrawn::Settled) {
-            const MSRect area = clippedTo(child->drawnBounds(placedAt(walk.offset, child->getOffset(), shared.zoom),
-                                                             shared.zoom),
-                                          shared.clipOn, shared.clip);
+            const MSRect area = settledArea(child, walk, shared);
             if (group && child->keepsSettled(epoch))
                 group->keepArea(i, MSRect(area).normalize());
             if (drawsNothing(area, shared))
@@ -911,8 +955,9 @@ void RMultiLayer::copyChildren(const DrawWalk& held, const LayerCopyData& walk, 
 
 void RMultiLayer::postcopy(LayerCopyData* data)
 {
-    const DrawWalk held(*this);
-    overChildRecord(held, *data, [&](LayerCopyData& shared) { postcopyChildren(held, *data, shared); });
+    stepChildren(
+        *data, [&](RLayer* only) { postcopyChild(only, *data, *data, true); },
+        [&](const DrawWalk& held, LayerCopyData& shared) { postcopyChildren(held, *data, shared); });
     forgetDrawnBounds();
     // A region not handed out is read by this group alone, piece by piece:
     // an empty one needs no clearing.
@@ -927,15 +972,17 @@ void RMultiLayer::postcopy(LayerCopyData* data)
 void RMultiLayer::postcopyChildren(const DrawWalk& held, const LayerCopyData& walk, LayerCopyData& shared)
 {
     const bool onlyChild = held.layers().size() == 1;
-    FrameStamp* const frame = walk.frame;
-    held.eachUnkept(frame, [&](RLayer* child) {
-        // A settled child has nothing new to record.
-        const SinceDrawn since = child->sinceDrawnIn(frame);
-        if (since == SinceDrawn::Settled)
-            return;
-        stepChild(child, walk, shared, onlyChild, since, &RLayer::postcopy);
-        afterWalking(frame, since);
-    });
+    held.eachUnkept(walk.frame, [&](RLayer* child) { postcopyChild(child, walk, shared, onlyChild); });
+}
+
+inline void RMultiLayer::postcopyChild(RLayer* child, const LayerCopyData& walk, LayerCopyData& shared, bool only)
+{
+    // A settled child has nothing new to record.
+    const SinceDrawn since = child->sinceDrawnIn(walk.frame);
+    if (since == SinceDrawn::Settled)
+        return;
+    stepChild(child, walk, shared, only, since, &RLayer::postcopy);
+    afterWalking(walk.frame, since);
 }
 
 bool RMultiLayer::idleOnTime() const

@@ -892,6 +892,114 @@ TEST(LayerGroup, AnOnlyChildDrawnOverTheCallersRecordLeavesItAsItWas)
     EXPECT_FALSE(data.clipOn);
 }
 
+// The frame's precopy of a layer at the root, collecting changes.
+void precopyIn(RLayer& layer, FrameStamp& frame)
+{
+    RRegion dirty;
+    LayerCopyData data = rootWalk(layer, &dirty, kCollectChanges);
+    data.frame = &frame;
+    layer.precopy(&data);
+}
+
+// A group that lent its record to its only child earlier in a frame walks
+// the children it has in the frame's later passes: a child added between
+// the passes is drawn and recorded at its own place, as is the first.
+TEST(LayerGroup, AChildAddedAfterALentPassIsWalkedInTheFramesLaterPasses)
+{
+    constexpr uint16_t kFirst = 0x1234;
+    constexpr uint16_t kAdded = 0x4321;
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    group->setOffset(MSPoint(30, 10));
+    PRBasic<RImageSprite> first(new RImageSprite);
+    first->setBitmap(solidBitmap(10, 5, kFirst));
+    first->setOffset(MSPoint(5, 4));
+    group->addLayer(first);
+    finishFrame(*group);
+    first->setOffset(MSPoint(6, 4));
+    FrameStamp frame;
+    precopyIn(*group, frame);
+    PRBasic<RImageSprite> added(new RImageSprite);
+    added->setBitmap(solidBitmap(10, 5, kAdded));
+    added->setOffset(MSPoint(20, 4));
+    added->setPriority(1);
+    group->addLayer(added);
+
+    PRBasic<RBitmap> target(makeBitmap(6, 80, 40).release());
+    RRegion everything(MSRect(0, 0, 80, 40));
+    LayerCopyData draw = rootWalk(*group, &everything, kCollectAll);
+    draw.target = target;
+    draw.frame = &frame;
+    group->copy(&draw);
+    EXPECT_EQ(draw.offset, group->getOffset());
+    const struct {
+        MSRect where;
+        uint16_t colour;
+    } drawn[] = {{MSRect(36, 14, 46, 19), kFirst}, {MSRect(50, 14, 60, 19), kAdded}};
+    for (const auto& d : drawn)
+        for (int32_t y = d.where.y1; y < d.where.y2; ++y)
+            for (int32_t x = d.where.x1; x < d.where.x2; ++x)
+                ASSERT_EQ(word(*target, x, y), d.colour) << x << "," << y;
+
+    LayerCopyData post = rootWalk(*group, nullptr, kCollectAll);
+    post.frame = &frame;
+    group->postcopy(&post);
+    EXPECT_EQ(first->getLastOffset(), MSPoint(6, 4));
+    EXPECT_EQ(added->getLastOffset(), MSPoint(20, 4));
+    EXPECT_TRUE(collect(*group).isEmpty());
+}
+
+// A layer that runs a hook on its first postcopy and says when it is
+// deleted.
+class PostcopyHook : public RLayer {
+public:
+    explicit PostcopyHook(bool* deleted) : gone(deleted) {}
+    ~PostcopyHook() override { *gone = true; }
+    void postcopy(LayerCopyData* data) override
+    {
+        if (hook)
+            std::exchange(hook, nullptr)();
+        RLayer::postcopy(data);
+    }
+    std::function<void()> hook;
+
+private:
+    bool* gone;
+};
+
+// An only child lent the record that holds layers may have a layer below
+// of walks the engine does not know (here one added after the frame's
+// precopy): taken out of the group by it, with its last reference the
+// group's, it lives until the group's walk ends.
+TEST(LayerGroup, ALentChildHoldingLayersTakenOutFromBelowLivesUntilTheWalkEnds)
+{
+    PRBasic<RMultiLayer> group(new RMultiLayer);
+    auto* inner = new RMultiLayer;
+    group->addLayer(inner);
+    PRBasic<RImageSprite> sprite(new RImageSprite);
+    sprite->setBitmap(solidBitmap(10, 5, 0x1234));
+    inner->addLayer(sprite);
+    finishFrame(*group);
+    sprite->setOffset(MSPoint(3, 0));
+    FrameStamp frame;
+    precopyIn(*group, frame);
+
+    bool hookGone = false;
+    auto* hook = new PostcopyHook(&hookGone);
+    inner->addLayer(hook);
+    RMultiLayer* parentAfterRemoval = nullptr;
+    hook->hook = [&] {
+        group->removeLayer(inner);
+        parentAfterRemoval = hook->getParent();
+    };
+    LayerCopyData post = rootWalk(*group, nullptr, kCollectAll);
+    post.frame = &frame;
+    group->postcopy(&post);
+    EXPECT_EQ(parentAfterRemoval, inner);
+    EXPECT_EQ(group->getFirstLayer(), nullptr);
+    EXPECT_TRUE(hookGone);
+    EXPECT_EQ(sprite->getParent(), nullptr);
+}
+
 } // namespace
 
 namespace {

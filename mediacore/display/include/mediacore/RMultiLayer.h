@@ -144,18 +144,36 @@ private:
     // on unchanged, now and as last drawn, and the child's walks are the
     // engine's own. A yes is kept for the frame in lendsAt.
     bool lendsRecord(const DrawWalk& held, FrameStamp* frame) const;
-    // Calls walkOver(shared) with the record of the children of a walk over
-    // `data`: `data` itself, put back after, where the group lends it (as
-    // kept for the frame, else as lendsRecord answers), else the group's
-    // record from groupData.
-    template <class WalkOver>
-    void overChildRecord(const DrawWalk& held, LayerCopyData& data, WalkOver walkOver) const;
+    // Whether lendsRecord said yes for the frame's number and the list has
+    // not changed since.
+    bool keptLending(const FrameStamp* frame) const;
+    // The only child where the yes is kept and the child holds no layers:
+    // walked over the lent record it runs no code but its own passes, so
+    // nothing can take it out or destroy the group, and it goes without a
+    // DrawWalk.
+    RLayer* keptLentLeaf(const FrameStamp* frame) const;
+    // Walks the children of a walk over `data`: where the group lends its
+    // record (as kept, else as lendsRecord answers), by
+    // walkLent(only child) over `data` itself, put back after; else by
+    // walkOver(held, shared) over the group's record from groupData. The
+    // children are held by a DrawWalk, but for a kept lent leaf.
+    template <class WalkLent, class WalkOver>
+    void stepChildren(LayerCopyData& data, WalkLent walkLent, WalkOver walkOver);
     // Walks the children of a precopy (postcopy) over `shared`, placed for
     // each from `walk`; `shared` may be `walk` itself for an only child,
     // read only before it is placed.
     static void precopyChildren(const DrawWalk& held, const LayerCopyData& walk, LayerCopyData& shared, bool changed,
                                 bool steadyHere);
     static void postcopyChildren(const DrawWalk& held, const LayerCopyData& walk, LayerCopyData& shared);
+    // One child's step of each pass, as the walks above take it: placed from
+    // `walk` into `shared`, in place when `only`; a settled child is passed
+    // by where the pass has nothing for it.
+    static void precopyChild(RLayer* child, const LayerCopyData& walk, LayerCopyData& shared, bool only, bool changed,
+                             bool steadyHere);
+    static void copyOnlyChild(RLayer* child, const LayerCopyData& walk, LayerCopyData& shared);
+    static void postcopyChild(RLayer* child, const LayerCopyData& walk, LayerCopyData& shared, bool only);
+    // A settled child's drawn bounds under `shared`, cut to its clip.
+    static MSRect settledArea(const RLayer* child, const LayerCopyData& walk, const LayerCopyData& shared);
     // The children's walk at the buffer's origin.
     LayerCopyData bufferData(RRegion* region, int32_t mode, RBitmap* target, FrameStamp* frame) const;
 
@@ -228,8 +246,11 @@ private:
     mutable bool areasClipOn = false;
     mutable MSRect areasClip;
     // The number of the frame lendsRecord last said yes for, which holds
-    // for the frame (none yet: no frame has number 0).
+    // for the frame while the list stands at lentChanges (none yet: no
+    // frame has number 0), and whether the child then held no layers.
     mutable uint64_t lendsAt = 0;
+    mutable uint64_t lentChanges = 0;
+    mutable bool lendsToLeaf = false;
     DrawWalk* innermostWalk = nullptr;
     StRBasic<RDList<RLayer>> children;
     RRegion dirty;
