@@ -11,8 +11,12 @@ constexpr double kMaxPresentedFill = 0.75;
 
 IDirectDrawSurface7* frameSurface(RDisplay& display)
 {
-    auto* ddraw = dynamic_cast<RDisplayDDraw*>(&display);
-    return ddraw != nullptr ? ddraw->getSurface() : nullptr;
+    return frameSurface(dynamic_cast<RDisplayDDraw*>(&display));
+}
+
+IDirectDrawSurface7* frameSurface(RDisplayDDraw* display)
+{
+    return display != nullptr ? display->getSurface() : nullptr;
 }
 
 void presentRegion(DisplayFrame& frame, RRegion& region, const MSRect& bounds, double fill)

@@ -9,8 +9,12 @@
 
 class IDirectDrawSurface7;
 
+class RDisplayDDraw;
+
 // The DirectDraw display's surface; null for every other display.
 IDirectDrawSurface7* frameSurface(RDisplay& display);
+// The same for a display already known as the DirectDraw display or null.
+IDirectDrawSurface7* frameSurface(RDisplayDDraw* display);
 
 // A region of 30 rectangles or more, or one filling 75 % or more of its
 // bounding rectangle, goes as that rectangle; a smaller one as a list.

@@ -26,6 +26,18 @@ bool forwardedToRoot(uint32_t id)
 struct RDisplayLayer::FrameScratch {
     RRegion region;
     DirtyPieces pieces;
+    // The last frame's post-process notice, used again while no listener
+    // kept it.
+    PRBasic<DisplayPostProcessNotify> done;
+
+    DisplayPostProcessNotify* notice(RBasic* from, RBitmap* frame, RRegion* drawn, const MSRect& bounds)
+    {
+        if (done && done->refCount() == 1)
+            *done = DisplayPostProcessNotify(from, frame, drawn, bounds);
+        else
+            done = new DisplayPostProcessNotify(from, frame, drawn, bounds);
+        return done;
+    }
 };
 
 // The layer lends its frame scratch to one frame at a time; a frame drawn
@@ -57,7 +69,7 @@ private:
     FrameScratch* scratch = nullptr;
 };
 
-RDisplayLayer::RDisplayLayer(RDisplay* bound) : display(bound)
+RDisplayLayer::RDisplayLayer(RDisplay* bound) : display(bound), ddraw(dynamic_cast<RDisplayDDraw*>(bound))
 {
     getProducer().addCallback(RMemberCallback<RDisplayLayer>::create(this, &RDisplayLayer::cbThis, nullptr, 0, 0, -1));
     if (display) {
@@ -111,7 +123,7 @@ LayerCopyData RDisplayLayer::walkData(RRegion* region, int32_t mode, FrameStamp*
 void RDisplayLayer::drawInto(RBitmap* frame, LayerCopyData& data, RRegion& region, DirtyPieces& pieces)
 {
     data.target = frame;
-    data.surface = frameSurface(*display);
+    data.surface = frameSurface(ddraw);
     data.offset -= scroll;
     data.lastOffset -= scroll;
     region.clearClippingRect();
@@ -171,8 +183,7 @@ void RDisplayLayer::drawFrame()
             drawInto(frame.bitmap(), data, region, pieces);
             double fill = 0.0;
             bounds = region.getBoundingRectEx(fill);
-            PRBasic<DisplayPostProcessNotify> done(new DisplayPostProcessNotify(this, frame.bitmap(), &region, bounds));
-            sendPostProcess(done, stamp);
+            sendPostProcess(loan.get().notice(this, frame.bitmap(), &region, bounds), stamp);
             if (scrolled)
                 frame.present();
             else
@@ -218,7 +229,6 @@ void RDisplayLayer::sendPostProcess(DisplayPostProcessNotify* done, FrameStamp& 
 
 void RDisplayLayer::sleepIfIdle()
 {
-    auto* ddraw = dynamic_cast<RDisplayDDraw*>(static_cast<RDisplay*>(display));
     if (ddraw == nullptr || !ddraw->getNoSleep())
         Sleep(kEmptyFrameSleep);
 }

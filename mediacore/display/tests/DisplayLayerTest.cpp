@@ -244,6 +244,64 @@ TEST_F(DisplayLayerTest, AFrameDrawnDuringAFrameKeepsItsOwnRegion)
 // copy-only sprites over a background, moving every frame while the layer
 // scrolls and switches the whole-rectangle mode: every frame shows what a
 // full redraw of the tree shows.
+// The post-process notice of each frame tells that frame's area, frame and
+// region, whether a listener kept the last frame's notice or not; a kept
+// notice stays as it was.
+TEST_F(DisplayLayerTest, PostProcessNoticeTellsEachFrameWhetherKeptOrNot)
+{
+    struct Seen {
+        MSRect rect;
+        RBitmap* bitmap;
+        LONG rects;
+    };
+    // Reads each notice without keeping it.
+    class Reader : public RBasic, public Linkable {
+    public:
+        explicit Reader(CBProducer& producer)
+        {
+            callback = RMemberCallback<Reader>::create(this, &Reader::cb, nullptr, 0, 0, -1);
+            producer.addCallback(callback);
+        }
+        ~Reader() override { removeAllLinks(); }
+        bool cb(int32_t&, uint32_t id, RBasic* param, void*)
+        {
+            if (id == kMsgPostProcess) {
+                const auto* done = static_cast<DisplayPostProcessNotify*>(param);
+                seen.push_back({done->rect, done->bitmap, done->region->getSize()});
+            }
+            return false;
+        }
+        std::vector<Seen> seen;
+
+    private:
+        PRBasic<RCallback> callback;
+    };
+    make();
+    PRBasic<Reader> reader(new Reader(root->getProducer()));
+    auto keeper = std::make_unique<Listener>(root->getProducer(), 0);
+    const MSRect areas[] = {MSRect(0, 0, 10, 10), MSRect(20, 0, 40, 10), MSRect(0, 30, 5, 35),
+                            MSRect(50, 50, 60, 70)};
+    for (size_t frame = 0; frame < std::size(areas); ++frame) {
+        // The keeper listens to the first two frames only.
+        if (frame == 2)
+            keeper.reset();
+        root->addOddDirty(areas[frame]);
+        display->update();
+        ASSERT_EQ(reader->seen.size(), frame + 1);
+        EXPECT_EQ(reader->seen[frame].rect, areas[frame]) << frame;
+        EXPECT_EQ(reader->seen[frame].bitmap, static_cast<RBitmap*>(display->frame)) << frame;
+        EXPECT_EQ(reader->seen[frame].rects, 1) << frame;
+        if (keeper) {
+            EXPECT_EQ(lastPostProcessRect(*keeper), areas[frame]) << frame;
+        }
+        if (frame == 1) {
+            ASSERT_EQ(keeper->params.size(), 2u);
+            EXPECT_NE(keeper->params[0], keeper->params[1]);
+            EXPECT_EQ(static_cast<DisplayPostProcessNotify*>(static_cast<RBasic*>(keeper->params[0]))->rect, areas[0]);
+        }
+    }
+}
+
 TEST_F(DisplayLayerTest, SpritesDrawnWholeInTheirAddedRectangleEqualFullRedraws)
 {
     constexpr int32_t kW = 160;

@@ -89,23 +89,18 @@ int32_t pitchFor(int32_t width, ScreenFormat format)
     return (width * bytesPerPixel(format) + 31) / 32 * 32;
 }
 
-bool clipToView(const PixelView& view, RECT& rect)
-{
-    rect.left = std::max<LONG>(rect.left, 0);
-    rect.top = std::max<LONG>(rect.top, 0);
-    rect.right = std::min<LONG>(rect.right, view.width);
-    rect.bottom = std::min<LONG>(rect.bottom, view.height);
-    return rect.left < rect.right && rect.top < rect.bottom;
-}
-
 void copyPixels(const PixelView& target, POINT to, const PixelView& source, const RECT& from)
 {
     const int32_t bpp = bytesPerPixel(source.format);
     const size_t rowBytes = static_cast<size_t>(from.right - from.left) * bpp;
-    const uint8_t* in = source.pixels + static_cast<ptrdiff_t>(from.top) * source.pitch + from.left * bpp;
-    uint8_t* out = target.pixels + static_cast<ptrdiff_t>(to.y) * target.pitch + to.x * bpp;
-    for (ptrdiff_t row = 0; row < from.bottom - from.top; ++row)
-        std::memmove(out + row * target.pitch, in + row * source.pitch, rowBytes);
+    // The pitches and the row count are read once: the copies could alias
+    // the views, so the loop would read them again on every row.
+    const ptrdiff_t inPitch = source.pitch;
+    const ptrdiff_t outPitch = target.pitch;
+    const uint8_t* in = source.pixels + static_cast<ptrdiff_t>(from.top) * inPitch + from.left * bpp;
+    uint8_t* out = target.pixels + static_cast<ptrdiff_t>(to.y) * outPitch + to.x * bpp;
+    for (LONG rows = from.bottom - from.top; rows > 0; --rows, in += inPitch, out += outPitch)
+        std::memmove(out, in, rowBytes);
 }
 
 void stretchPixels(const PixelView& target, const RECT& to, const RECT& clipped, const PixelView& source,

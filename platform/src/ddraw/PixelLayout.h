@@ -4,6 +4,7 @@
 
 #include <platform/VirtualScreen.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform::detail {
@@ -28,8 +29,16 @@ struct PixelView {
     ScreenFormat format = ScreenFormat::None;
 };
 
-// Clips `rect` to the view; false when nothing is left.
-bool clipToView(const PixelView& view, RECT& rect);
+// Clips `rect` to the view; false when nothing is left. Inline: every
+// presented rectangle is clipped twice.
+inline bool clipToView(const PixelView& view, RECT& rect)
+{
+    rect.left = std::max<LONG>(rect.left, 0);
+    rect.top = std::max<LONG>(rect.top, 0);
+    rect.right = std::min<LONG>(rect.right, view.width);
+    rect.bottom = std::min<LONG>(rect.bottom, view.height);
+    return rect.left < rect.right && rect.top < rect.bottom;
+}
 // Copies the rectangle at `from` in `source` to `to` in `target` (same
 // format, both inside their views).
 void copyPixels(const PixelView& target, POINT to, const PixelView& source, const RECT& from);

@@ -57,8 +57,12 @@ void recordPresentations(HWND hWnd, std::span<const RECT> rects, bool flip)
 {
     HeadlessScreen& s = screen();
     const std::lock_guard lock(s.mutex);
-    for (const RECT& r : rects)
-        append(s, hWnd, {&r, 1}, flip);
+    // One presentation of one rectangle each, their rectangles appended at once.
+    const PresentKind kind = flip ? PresentKind::Flip : PresentKind::Blit;
+    const size_t first = s.rects.size();
+    for (size_t i = 0; i < rects.size(); ++i)
+        s.presentations.push_back({hWnd, kind, first + i, 1});
+    s.rects.insert(s.rects.end(), rects.begin(), rects.end());
 }
 
 HRESULT grantDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD refreshRate)

@@ -36,6 +36,8 @@
 
 #include <memory>
 
+class RDisplayDDraw;
+
 class RDisplayLayer : public RMultiLayer {
 public:
     explicit RDisplayLayer(RDisplay* display);
@@ -111,6 +113,8 @@ private:
     void hideToolTip();
 
     PRBasic<RDisplay> display;
+    // The display as the DirectDraw display, found once; null for any other.
+    RDisplayDDraw* ddraw = nullptr;
     PRBasic<RCallback> displayCallback;
     bool wholeRectMode = false;
     MSPoint scroll;
