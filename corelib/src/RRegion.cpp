@@ -264,7 +264,7 @@ void RRegion::merge(const MSRect& rect)
         const MSRect p = piece.rect;
         const LONG i = firstOverlap(piece, p);
         if (i == rects.count) {
-            appendRect(p);
+            appendRect(piece);
         } else if (!rects.data[i].containQuick(p)) {
             if (cut(piece, i))
                 continue;
@@ -276,38 +276,57 @@ void RRegion::merge(const MSRect& rect)
 }
 
 // The pieces must all find room, or the pixels of r would be lost with it:
-// without room the piece is dropped instead. r leaves the list and the index
-// before the bands are worked out: the next look-up reads the buckets its
-// entries left, and the earlier those writes come, the less it waits for
-// them. The bands past the first go to the stack in their order; the
-// stack's next two slots are written whether or not they are used.
+// without room the piece is dropped instead. The bands past the first go to
+// the stack in their order; the stack's next two slots are written whether
+// or not they are used.
+//
+// Where one band is r itself (a piece crossing a band of the list cuts it so
+// nearly every time), the row index parks r instead of taking it out, and
+// the band appends it again under its id when its turn comes.
 bool RRegion::cut(PendingPiece& piece, LONG i)
 {
     if (pending.count > INT32_MAX - 2 || !pending.reserve(pending.count + 2, false))
         return false;
     const MSRect r = rects.data[i];
-    removeRect(i);
     MSRect o[3];
-    // In a disjoint list r is normalized and not empty, as every piece is,
-    // and the look-up found the two overlapping: the split needs no checks.
-    const LONG n = disjoint ? splitOverlapping(r, piece.rect, o) : combineInto(r, piece.rect, o);
+    LONG n;
+    LONG parked = 0;
+    LONG same = -1;
+    if (disjoint) {
+        // In a disjoint list r is normalized and not empty, as every piece
+        // is, and the look-up found the two overlapping: the split needs no
+        // checks.
+        n = splitOverlapping(r, piece.rect, o);
+        if (rowsValid && rows->canPark())
+            same = bandEqualTo(r, o, n);
+        if (same >= 0) {
+            parked = kParkedFrom + LONG(rows->park(rects.data, i));
+            rects.removeAt(i);
+        } else {
+            removeRect(i);
+        }
+    } else {
+        removeRect(i);
+        n = combineInto(r, piece.rect, o);
+    }
     if (n == 0) {
         EMSG("err: case 0 detected (RRegion::add[2])\n");
     } else {
+        const auto parkedAs = [&](LONG k) { return k == same ? parked : 0; };
         PendingPiece* const top = pending.data + pending.count;
-        top[0] = cutPiece(o[1], i, r);
-        top[1] = cutPiece(o[2], i, r);
+        top[0] = cutPiece(o[1], i, r, parkedAs(1));
+        top[1] = cutPiece(o[2], i, r, parkedAs(2));
         pending.count += n - 1;
-        piece = cutPiece(o[0], i, r);
+        piece = cutPiece(o[0], i, r, parkedAs(0));
     }
     return true;
 }
 
-RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r) const
+RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r, LONG parked) const
 {
     if (!disjoint)
         return PendingPiece{o, 0, 0};
-    return PendingPiece{o, i, LONG(insideQuick(r, o))};
+    return PendingPiece{o, i, parked != 0 ? parked : LONG(insideQuick(r, o))};
 }
 
 LONG RRegion::firstOverlap(const PendingPiece& piece, const MSRect& p) const
@@ -318,11 +337,17 @@ LONG RRegion::firstOverlap(const PendingPiece& piece, const MSRect& p) const
                      : firstOverlapByScan(rects.data, piece.scanFrom, rects.count, p);
 }
 
-// A piece that finds no room is lost.
-void RRegion::appendRect(const MSRect& p)
+// A piece that finds no room is lost; a parked one then leaves its entries
+// behind, and the row index is made anew.
+void RRegion::appendRect(const PendingPiece& piece)
 {
-    if (rects.append(p) && rowsValid)
-        rowsValid = rows->append(p);
+    const bool parked = piece.inside >= kParkedFrom;
+    if (!rects.append(piece.rect)) {
+        rowsValid = rowsValid && !parked;
+        return;
+    }
+    if (rowsValid)
+        rowsValid = parked ? rows->unpark(uint32_t(piece.inside - kParkedFrom), piece.rect) : rows->append(piece.rect);
 }
 
 void RRegion::removeRect(LONG i)

@@ -135,31 +135,24 @@ bool RegionRows::push(RegionBucket& b, const MSRect& r, LONG index)
     return true;
 }
 
-// The first bucket is the one of the rectangle's first row (or the tall
-// one); its slot there is kept in slotOf.
 template <class Visit>
 void RegionRows::forEachBucket(const MSRect& r, Visit visit)
 {
     LONG first, last;
     if (!rowsOf(r, first, last)) {
-        visit(tall, true);
+        visit(tall, 0);
         return;
     }
     for (LONG row = first;; ++row) {
-        visit(bucketOf(row), row == first);
+        visit(bucketOf(row), row - first);
         if (row == last)
             break;
     }
 }
 
-bool RegionRows::isFirstBucket(const RegionBucket& b, LONG y1, LONG y2) const
-{
-    return (&b == &tall) | (&bucketOf(std::min(y1, y2) >> kRowShift) == &b);
-}
-
 // Without a branch on where the entries lie: the last one is copied even
-// onto itself, and the slot table is written in a spare cell when the
-// moved entry has its first slot in another bucket.
+// onto itself. Its id comes from its list index, or from its number when
+// it is parked; its row within its rectangle from the bucket it is in.
 void RegionRows::take(RegionBucket& b, uint32_t slot)
 {
     const uint32_t last = b.count - 1;
@@ -173,8 +166,11 @@ void RegionRows::take(RegionBucket& b, uint32_t slot)
     to.y2[t] = y2;
     to.index[t] = moved;
     from.index[f] = kNoEntry;
-    uint32_t spare;
-    *(isFirstBucket(b, y1, y2) ? slotOf.data + moved : &spare) = slot;
+    const uint32_t id = moved >= kParked ? uint32_t(moved - kParked) : idAt.data[moved];
+    const uint32_t bucket = uint32_t(&b - buckets);
+    const uint32_t firstRow = uint32_t(std::min(y1, y2) >> kRowShift);
+    const LONG k = &b == &tall ? 0 : LONG((bucket - firstRow) & (kBuckets - 1));
+    slotOf(id, k) = slot;
     b.count = last;
 }
 
@@ -191,6 +187,8 @@ bool RegionRows::build(const MSRect* rects, LONG count)
         empty(b);
     empty(tall);
     size = 0;
+    idsMade = 0;
+    freeCount = 0;
     for (LONG i = 0; i < count; ++i) {
         if (!append(rects[i]))
             return false;
@@ -198,35 +196,66 @@ bool RegionRows::build(const MSRect* rects, LONG count)
     return true;
 }
 
+bool RegionRows::newId(uint32_t& id)
+{
+    if (freeCount > 0) {
+        id = freeIds.data[--freeCount];
+        return true;
+    }
+    if (idsMade >= uint32_t(kParkedLimit) || !rowSlots.reserve((idsMade + 1) * uint32_t(kMaxRows))
+        || !freeIds.reserve(idsMade + 1))
+        return false;
+    id = idsMade++;
+    return true;
+}
+
 bool RegionRows::append(const MSRect& r)
 {
-    if (!slotOf.reserve(static_cast<uint32_t>(size) + 1))
+    uint32_t id;
+    if (!idAt.reserve(static_cast<uint32_t>(size) + 1) || !newId(id))
         return false;
     const LONG index = size++;
+    idAt.data[index] = id;
     bool stored = true;
-    forEachBucket(r, [&](RegionBucket& b, bool first) {
-        if (first)
-            slotOf.data[index] = b.count;
+    forEachBucket(r, [&](RegionBucket& b, LONG k) {
+        slotOf(id, k) = b.count;
         stored = stored && push(b, r, index);
     });
     return stored;
 }
 
-// Every index the region reports is filed in each bucket visited for it.
 void RegionRows::remove(const MSRect* rects, LONG index)
 {
+    const uint32_t id = idAt.data[index];
+    forEachBucket(rects[index], [&](RegionBucket& b, LONG k) { take(b, slotOf(id, k)); });
+    freeIds.data[freeCount++] = id;
+    moveLast(rects, index);
+}
+
+uint32_t RegionRows::park(const MSRect* rects, LONG index)
+{
+    const uint32_t id = idAt.data[index];
+    forEachBucket(rects[index], [&](RegionBucket& b, LONG k) { indexAt(b, slotOf(id, k)) = kParked + LONG(id); });
+    moveLast(rects, index);
+    return id;
+}
+
+bool RegionRows::unpark(uint32_t id, const MSRect& r)
+{
+    if (!idAt.reserve(static_cast<uint32_t>(size) + 1))
+        return false;
+    const LONG index = size++;
+    idAt.data[index] = id;
+    forEachBucket(r, [&](RegionBucket& b, LONG k) { indexAt(b, slotOf(id, k)) = index; });
+    return true;
+}
+
+void RegionRows::moveLast(const MSRect* rects, LONG index)
+{
     const LONG last = --size;
-    forEachBucket(rects[index], [&](RegionBucket& b, bool first) {
-        const uint32_t slot = first ? slotOf.data[index] : kernels.locate(b, index);
-        if (slot < b.count)
-            take(b, slot);
-    });
     if (index == last)
         return;
-    forEachBucket(rects[last], [&](RegionBucket& b, bool first) {
-        const uint32_t slot = first ? slotOf.data[last] : kernels.locate(b, last);
-        if (slot < b.count)
-            b.chunks[slot / RegionChunk::kSlots].index[slot % RegionChunk::kSlots] = index;
-    });
-    slotOf.data[index] = slotOf.data[last];
+    const uint32_t id = idAt.data[last];
+    forEachBucket(rects[last], [&](RegionBucket& b, LONG k) { indexAt(b, slotOf(id, k)) = index; });
+    idAt.data[index] = id;
 }

@@ -7,11 +7,17 @@
 //
 // The index files a copy of each rectangle with its list index in the
 // buckets of its rows (RegionBuckets.h), so a look-up tests a bucket's
-// entries several at a time without reading anything else. When a removal
-// moves the last rectangle into another index, its entries are renumbered.
-// A rectangle's entry in its first row is found through a table of slots,
-// those in further rows by searching their buckets.
-// The region reports every append and removal. Owned by one region.
+// entries several at a time without reading anything else. Each filed
+// rectangle has an id for as long as it is filed, under which the slots of
+// its entries are kept, so taking it out or renumbering it when a removal
+// moves the last rectangle into another index writes known slots.
+//
+// A rectangle can also be parked: it leaves the list, and its entries stay
+// where they are with a number that answers no look-up, until the same
+// rectangle is appended again under its id. A merge does that for a
+// rectangle one of whose cut bands is the rectangle itself, which at a
+// nearly covered region is almost every cut.
+// The region reports every append, removal and parking. Owned by one region.
 #pragma once
 
 #include "RegionBuckets.h"
@@ -44,6 +50,14 @@ public:
     // rects is the list as the index knows it: rects[index] is taken out
     // and the last one moves into its place.
     void remove(const MSRect* rects, LONG index);
+    // Whether rects[index] could be parked now (the index has room for the
+    // numbers that mark it).
+    bool canPark() const { return size < kParkedLimit; }
+    // As remove, but rects[index] stays filed, answering no look-up, under
+    // the id returned, which `unpark` takes with the same rectangle.
+    uint32_t park(const MSRect* rects, LONG index);
+    // The parked rectangle r is appended to the list.
+    bool unpark(uint32_t id, const MSRect& r);
 
     // As firstOverlapByScan on the list the index was told about.
     LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const;
@@ -55,18 +69,32 @@ private:
     static constexpr uint32_t kBuckets = kRegionBuckets;
     static constexpr int64_t kMaxRows = 32;
 
+    // Entries of parked rectangle `id` carry kParked + id: above every list
+    // index, below kNoEntry.
+    static constexpr LONG kParked = LONG(1) << 30;
+    static constexpr LONG kParkedLimit = kParked - 1;
+
     // The rows r is filed under, and whether it is filed under rows at all
     // (else as tall). See the source for rectangles without area.
     static bool rowsOf(const MSRect& r, LONG& first, LONG& last);
     RegionBucket& bucketOf(LONG row) { return buckets[static_cast<uint32_t>(row) & (kBuckets - 1)]; }
     const RegionBucket& bucketOf(LONG row) const { return buckets[static_cast<uint32_t>(row) & (kBuckets - 1)]; }
+    // visit(bucket, k) for each bucket r is filed in, k counting its rows
+    // from 0 (0 for the tall bucket).
     template <class Visit>
     void forEachBucket(const MSRect& r, Visit visit);
     // Files r with its index in b; false when memory ran out.
     static bool push(RegionBucket& b, const MSRect& r, LONG index);
     static bool grow(RegionBucket& b);
-    // Whether b is the first bucket of an entry with these edges.
-    bool isFirstBucket(const RegionBucket& b, LONG y1, LONG y2) const;
+    static int32_t& indexAt(RegionBucket& b, uint32_t slot)
+    {
+        return b.chunks[slot / RegionChunk::kSlots].index[slot % RegionChunk::kSlots];
+    }
+    uint32_t& slotOf(uint32_t id, LONG k) { return rowSlots.data[id * kMaxRows + uint32_t(k)]; }
+    // A fresh id, or false when memory ran out.
+    bool newId(uint32_t& id);
+    // The last rectangle of a list one shorter now moves into `index`.
+    void moveLast(const MSRect* rects, LONG index);
     // Drops the entry in `slot`: the bucket's last entry takes its place.
     void take(RegionBucket& b, uint32_t slot);
     // Drops every entry.
@@ -90,9 +118,14 @@ private:
     RegionBucket tall;
     // How many rectangles the list holds.
     LONG size = 0;
-    // The slot of each list rectangle in its first bucket, so a removal
-    // reads it instead of searching there.
-    Slots slotOf;
+    // The id of each list rectangle.
+    Slots idAt;
+    // Per id, the slot of its entry in each of its kMaxRows rows.
+    Slots rowSlots;
+    // Ids given out so far, and those of them free again.
+    uint32_t idsMade = 0;
+    Slots freeIds;
+    uint32_t freeCount = 0;
 };
 
 // The overlap test meets r in rows where a piece can share pixels with it:

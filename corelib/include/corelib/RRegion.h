@@ -132,13 +132,17 @@ private:
     // A piece waiting to be merged, and the index from which the list can
     // still hold rectangles that overlap it (those before it are known not to).
     // A piece cut from a disjoint list's rectangle and lying inside it meets
-    // nothing (see merge) and is appended without a look-up: inside is 1 for
-    // such a piece, else 0 (a whole word: a byte here slows the copies).
+    // nothing (see merge) and is appended without a look-up: inside is not 0
+    // for such a piece (a whole word: a byte here slows the copies). It is
+    // kInside, or for a piece that is the cut rectangle itself kParkedFrom
+    // plus the id under which the row index parked it.
     struct PendingPiece {
         MSRect rect;
         LONG scanFrom;
         LONG inside;
     };
+    static constexpr LONG kInside = 1;
+    static constexpr LONG kParkedFrom = 2;
 
     static constexpr LONG kDefaultGranularity = 256;
     // Below this many rectangles the merge scans the list; from there on it
@@ -155,13 +159,14 @@ private:
     // is the non-empty p) overlaps, or the count when it meets none.
     LONG firstOverlap(const PendingPiece& piece, const MSRect& p) const;
     // Appends a piece that meets no rectangle of the list.
-    void appendRect(const MSRect& p);
+    void appendRect(const PendingPiece& piece);
     // Cuts the piece with list rectangle i, which overlaps it and does not
     // contain it: the piece becomes the first band, the others wait, and
     // the rectangle goes. False, with nothing changed, when there is no room.
     bool cut(PendingPiece& piece, LONG i);
-    // The pending piece for o, cut at list index i from the rectangle r.
-    PendingPiece cutPiece(const MSRect& o, LONG i, const MSRect& r) const;
+    // The pending piece for o, cut at list index i from the rectangle r;
+    // `parked` is its inside word if o is r.
+    PendingPiece cutPiece(const MSRect& o, LONG i, const MSRect& r, LONG parked) const;
     // Removes list rectangle i (the last one takes its place).
     void removeRect(LONG i);
 
