@@ -300,7 +300,7 @@ bool RRegion::cut(PendingPiece& piece, LONG i)
         if (rowsValid && rows->canPark())
             same = bandEqualTo(r, o, n);
         if (same >= 0) {
-            parked = kParkedFrom + LONG(rows->park(rects.data, i));
+            parked = kParkedFrom + LONG(rows->park(i));
             rects.removeAt(i);
         } else {
             removeRect(i);
@@ -347,7 +347,7 @@ void RRegion::appendRect(const PendingPiece& piece)
         return;
     }
     if (rowsValid)
-        rowsValid = parked ? rows->unpark(uint32_t(piece.inside - kParkedFrom), piece.rect) : rows->append(piece.rect);
+        rowsValid = parked ? rows->unpark(uint32_t(piece.inside - kParkedFrom)) : rows->append(piece.rect);
 }
 
 void RRegion::removeRect(LONG i)

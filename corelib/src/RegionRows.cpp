@@ -1,6 +1,7 @@
 #include "RegionRows.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -87,7 +88,8 @@ RegionRows::~RegionRows()
     std::free(tall.chunks);
 }
 
-// Doubles the slots; the new ones hold no entry.
+// Doubles the slots; the new ones hold no entry. Where the chunks move,
+// the filings of the entries follow them.
 bool RegionRows::grow(RegionBucket& b)
 {
     constexpr uint32_t kSlots = RegionChunk::kSlots;
@@ -97,6 +99,7 @@ bool RegionRows::grow(RegionBucket& b)
     void* block = std::realloc(b.chunks, sizeof(RegionChunk) * (grown / kSlots));
     if (!block)
         return false;
+    const bool moved = block != b.chunks;
     b.chunks = static_cast<RegionChunk*>(block);
     for (uint32_t c = b.capacity / kSlots; c < grown / kSlots; ++c) {
         RegionChunk& chunk = b.chunks[c];
@@ -104,26 +107,32 @@ bool RegionRows::grow(RegionBucket& b)
         std::fill(std::begin(chunk.index), std::end(chunk.index), kNoEntry);
     }
     b.capacity = grown;
+    for (uint32_t slot = 0; moved && slot < b.count; ++slot) {
+        RegionChunk& c = b.chunks[slot / kSlots];
+        const uint32_t k = slot % kSlots;
+        filings.data[idOf(c.index[k])].index[rowWithin(b, c.y1[k], c.y2[k])] = &c.index[k];
+    }
     return true;
 }
 
-bool RegionRows::Slots::grow(uint32_t n)
+template <class T>
+bool RegionRows::PlainArray<T>::grow(uint32_t n)
 {
-    if (n > (UINT32_MAX >> 3))
+    if (n > (UINT32_MAX >> 3) / sizeof(T))
         return false;
     const uint32_t grown = std::max(n, capacity == 0 ? 64u : capacity * 2);
-    void* block = std::realloc(data, sizeof(uint32_t) * grown);
+    void* block = std::realloc(data, sizeof(T) * grown);
     if (!block)
         return false;
-    data = static_cast<uint32_t*>(block);
+    data = static_cast<T*>(block);
     capacity = grown;
     return true;
 }
 
-bool RegionRows::push(RegionBucket& b, const MSRect& r, LONG index)
+int32_t* RegionRows::push(RegionBucket& b, const MSRect& r, LONG index)
 {
     if (b.count == b.capacity && !grow(b))
-        return false;
+        return nullptr;
     RegionChunk& c = b.chunks[b.count / RegionChunk::kSlots];
     const uint32_t k = b.count % RegionChunk::kSlots;
     c.x1[k] = r.x1;
@@ -132,7 +141,7 @@ bool RegionRows::push(RegionBucket& b, const MSRect& r, LONG index)
     c.y2[k] = r.y2;
     c.index[k] = index;
     ++b.count;
-    return true;
+    return &c.index[k];
 }
 
 template <class Visit>
@@ -150,9 +159,16 @@ void RegionRows::forEachBucket(const MSRect& r, Visit visit)
     }
 }
 
+LONG RegionRows::rowWithin(const RegionBucket& b, int32_t y1, int32_t y2) const
+{
+    if (&b == &tall)
+        return 0;
+    const uint32_t firstRow = uint32_t(std::min(y1, y2) >> kRowShift);
+    return LONG((uint32_t(&b - buckets) - firstRow) & (kBuckets - 1));
+}
+
 // Without a branch on where the entries lie: the last one is copied even
-// onto itself. Its id comes from its list index, or from its number when
-// it is parked; its row within its rectangle from the bucket it is in.
+// onto itself.
 void RegionRows::take(RegionBucket& b, uint32_t slot)
 {
     const uint32_t last = b.count - 1;
@@ -166,11 +182,7 @@ void RegionRows::take(RegionBucket& b, uint32_t slot)
     to.y2[t] = y2;
     to.index[t] = moved;
     from.index[f] = kNoEntry;
-    const uint32_t id = moved >= kParked ? uint32_t(moved - kParked) : idAt.data[moved];
-    const uint32_t bucket = uint32_t(&b - buckets);
-    const uint32_t firstRow = uint32_t(std::min(y1, y2) >> kRowShift);
-    const LONG k = &b == &tall ? 0 : LONG((bucket - firstRow) & (kBuckets - 1));
-    slotOf(id, k) = slot;
+    filings.data[idOf(moved)].index[rowWithin(b, y1, y2)] = &to.index[t];
     b.count = last;
 }
 
@@ -202,8 +214,7 @@ bool RegionRows::newId(uint32_t& id)
         id = freeIds.data[--freeCount];
         return true;
     }
-    if (idsMade >= uint32_t(kParkedLimit) || !rowSlots.reserve((idsMade + 1) * uint32_t(kMaxRows))
-        || !freeIds.reserve(idsMade + 1))
+    if (idsMade >= uint32_t(kParkedLimit) || !filings.reserve(idsMade + 1) || !freeIds.reserve(idsMade + 1))
         return false;
     id = idsMade++;
     return true;
@@ -216,46 +227,65 @@ bool RegionRows::append(const MSRect& r)
         return false;
     const LONG index = size++;
     idAt.data[index] = id;
+    filings.data[id].rows = 0;
     bool stored = true;
     forEachBucket(r, [&](RegionBucket& b, LONG k) {
-        slotOf(id, k) = b.count;
-        stored = stored && push(b, r, index);
+        int32_t* const at = stored ? push(b, r, index) : nullptr;
+        filings.data[id].index[k] = at;
+        filings.data[id].rows += at != nullptr;
+        stored = at != nullptr;
     });
     return stored;
+}
+
+void RegionRows::renumber(uint32_t id, int32_t index)
+{
+    const Filing& f = filings.data[id];
+    for (uint32_t k = 0; k < f.rows; ++k)
+        *f.index[k] = index;
+}
+
+// A chunk is five arrays of kSlots words, the index words last.
+uint32_t RegionRows::slotAt(const RegionBucket& b, const int32_t* word)
+{
+    constexpr uint32_t kWords = sizeof(RegionChunk) / sizeof(int32_t);
+    constexpr uint32_t kIndexWords = offsetof(RegionChunk, index) / sizeof(int32_t);
+    const auto offset = uint32_t(word - reinterpret_cast<const int32_t*>(b.chunks));
+    return offset / kWords * RegionChunk::kSlots + (offset % kWords - kIndexWords);
 }
 
 void RegionRows::remove(const MSRect* rects, LONG index)
 {
     const uint32_t id = idAt.data[index];
-    forEachBucket(rects[index], [&](RegionBucket& b, LONG k) { take(b, slotOf(id, k)); });
+    forEachBucket(rects[index], [&](RegionBucket& b, LONG k) { take(b, slotAt(b, filings.data[id].index[k])); });
     freeIds.data[freeCount++] = id;
-    moveLast(rects, index);
+    moveLast(index);
 }
 
-uint32_t RegionRows::park(const MSRect* rects, LONG index)
+uint32_t RegionRows::park(LONG index)
 {
     const uint32_t id = idAt.data[index];
-    forEachBucket(rects[index], [&](RegionBucket& b, LONG k) { indexAt(b, slotOf(id, k)) = kParked + LONG(id); });
-    moveLast(rects, index);
+    renumber(id, kParked + LONG(id));
+    moveLast(index);
     return id;
 }
 
-bool RegionRows::unpark(uint32_t id, const MSRect& r)
+bool RegionRows::unpark(uint32_t id)
 {
     if (!idAt.reserve(static_cast<uint32_t>(size) + 1))
         return false;
     const LONG index = size++;
     idAt.data[index] = id;
-    forEachBucket(r, [&](RegionBucket& b, LONG k) { indexAt(b, slotOf(id, k)) = index; });
+    renumber(id, index);
     return true;
 }
 
-void RegionRows::moveLast(const MSRect* rects, LONG index)
+void RegionRows::moveLast(LONG index)
 {
     const LONG last = --size;
     if (index == last)
         return;
     const uint32_t id = idAt.data[last];
-    forEachBucket(rects[last], [&](RegionBucket& b, LONG k) { indexAt(b, slotOf(id, k)) = index; });
+    renumber(id, index);
     idAt.data[index] = id;
 }

@@ -55,9 +55,9 @@ public:
     bool canPark() const { return size < kParkedLimit; }
     // As remove, but rects[index] stays filed, answering no look-up, under
     // the id returned, which `unpark` takes with the same rectangle.
-    uint32_t park(const MSRect* rects, LONG index);
-    // The parked rectangle r is appended to the list.
-    bool unpark(uint32_t id, const MSRect& r);
+    uint32_t park(LONG index);
+    // The parked rectangle is appended to the list.
+    bool unpark(uint32_t id);
 
     // As firstOverlapByScan on the list the index was told about.
     LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const;
@@ -83,34 +83,47 @@ private:
     // from 0 (0 for the tall bucket).
     template <class Visit>
     void forEachBucket(const MSRect& r, Visit visit);
-    // Files r with its index in b; false when memory ran out.
-    static bool push(RegionBucket& b, const MSRect& r, LONG index);
-    static bool grow(RegionBucket& b);
-    static int32_t& indexAt(RegionBucket& b, uint32_t slot)
-    {
-        return b.chunks[slot / RegionChunk::kSlots].index[slot % RegionChunk::kSlots];
-    }
-    uint32_t& slotOf(uint32_t id, LONG k) { return rowSlots.data[id * kMaxRows + uint32_t(k)]; }
+    // Files r with its index in b: the entry's index word, or null when
+    // memory ran out.
+    int32_t* push(RegionBucket& b, const MSRect& r, LONG index);
+    bool grow(RegionBucket& b);
+    // The id of the rectangle whose entry carries `index`.
+    uint32_t idOf(int32_t index) const { return index >= kParked ? uint32_t(index - kParked) : idAt.data[index]; }
+    // Which of its rectangle's rows the entry with top and bottom y1, y2 in
+    // b is filed under.
+    LONG rowWithin(const RegionBucket& b, int32_t y1, int32_t y2) const;
     // A fresh id, or false when memory ran out.
     bool newId(uint32_t& id);
+    // Writes `index` into every entry of rectangle `id`.
+    void renumber(uint32_t id, int32_t index);
     // The last rectangle of a list one shorter now moves into `index`.
-    void moveLast(const MSRect* rects, LONG index);
+    void moveLast(LONG index);
+    // The slot of b whose index word is `word`.
+    static uint32_t slotAt(const RegionBucket& b, const int32_t* word);
     // Drops the entry in `slot`: the bucket's last entry takes its place.
     void take(RegionBucket& b, uint32_t slot);
     // Drops every entry.
     static void empty(RegionBucket& b);
 
     // A malloc'ed array of plain values, doubled when short, never shrunk.
-    struct Slots {
-        Slots() = default;
-        Slots(const Slots&) = delete;
-        Slots& operator=(const Slots&) = delete;
-        ~Slots() { std::free(data); }
+    template <class T>
+    struct PlainArray {
+        PlainArray() = default;
+        PlainArray(const PlainArray&) = delete;
+        PlainArray& operator=(const PlainArray&) = delete;
+        ~PlainArray() { std::free(data); }
         bool reserve(uint32_t n) { return n <= capacity || grow(n); }
         bool grow(uint32_t n);
 
-        uint32_t* data = nullptr;
+        T* data = nullptr;
         uint32_t capacity = 0;
+    };
+
+    // Where the entries of one filed rectangle lie: the index word of its
+    // entry in each bucket it is filed in, row by row.
+    struct Filing {
+        uint32_t rows;
+        int32_t* index[kMaxRows];
     };
 
     const RegionKernels& kernels;
@@ -119,12 +132,12 @@ private:
     // How many rectangles the list holds.
     LONG size = 0;
     // The id of each list rectangle.
-    Slots idAt;
-    // Per id, the slot of its entry in each of its kMaxRows rows.
-    Slots rowSlots;
+    PlainArray<uint32_t> idAt;
+    // The filing of each id.
+    PlainArray<Filing> filings;
     // Ids given out so far, and those of them free again.
     uint32_t idsMade = 0;
-    Slots freeIds;
+    PlainArray<uint32_t> freeIds;
     uint32_t freeCount = 0;
 };
 
