@@ -296,14 +296,18 @@ bool RRegion::cut(PendingPiece& piece, LONG i)
         // In a disjoint list r is normalized and not empty, as every piece
         // is, and the look-up found the two overlapping: the split needs no
         // checks.
-        n = splitOverlapping(r, piece.rect, o);
-        if (rowsValid && rows->canPark())
+        if (rowsValid && rows->canPark()) {
+            n = splitOverlapping(r, piece.rect, o);
             same = bandEqualTo(r, o, n);
-        if (same >= 0) {
-            parked = kParkedFrom + LONG(rows->park(i));
-            rects.removeAt(i);
+            if (same >= 0) {
+                parked = kParkedFrom + LONG(rows->park(i));
+                rects.removeAt(i);
+            } else {
+                removeRect(i);
+            }
         } else {
             removeRect(i);
+            n = splitOverlapping(r, piece.rect, o);
         }
     } else {
         removeRect(i);
