@@ -276,61 +276,65 @@ void RRegion::merge(const MSRect& rect)
 }
 
 // The pieces must all find room, or the pixels of r would be lost with it:
-// without room the piece is dropped instead. The bands past the first go to
-// the stack in their order; the stack's next two slots are written whether
-// or not they are used.
-//
-// Where one band is r itself (a piece crossing a band of the list cuts it so
-// nearly every time), the row index parks r instead of taking it out, and
-// the band appends it again under its id when its turn comes.
+// without room the piece is dropped instead. r leaves the list and the index
+// before the bands are worked out: the next look-up reads the buckets its
+// entries left, and the earlier those writes come, the less it waits for
+// them. The bands past the first go to the stack in their order; the
+// stack's next two slots are written whether or not they are used.
 bool RRegion::cut(PendingPiece& piece, LONG i)
 {
     if (pending.count > INT32_MAX - 2 || !pending.reserve(pending.count + 2, false))
         return false;
     const MSRect r = rects.data[i];
-    MSRect o[3];
-    LONG n;
-    LONG parked = 0;
-    LONG same = -1;
-    if (disjoint) {
-        // In a disjoint list r is normalized and not empty, as every piece
-        // is, and the look-up found the two overlapping: the split needs no
-        // checks.
-        if (rowsValid && rows->canPark()) {
-            n = splitOverlapping(r, piece.rect, o);
-            same = bandEqualTo(r, o, n);
-            if (same >= 0) {
-                parked = kParkedFrom + LONG(rows->park(i));
-                rects.removeAt(i);
-            } else {
-                removeRect(i);
-            }
-        } else {
-            removeRect(i);
-            n = splitOverlapping(r, piece.rect, o);
-        }
-    } else {
-        removeRect(i);
-        n = combineInto(r, piece.rect, o);
+    if (disjoint && rowsValid && crossesRows(r, piece.rect)) {
+        crossCut(piece, i, r);
+        return true;
     }
+    removeRect(i);
+    MSRect o[3];
+    // In a disjoint list r is normalized and not empty, as every piece is,
+    // and the look-up found the two overlapping: the split needs no checks.
+    const LONG n = disjoint ? splitOverlapping(r, piece.rect, o) : combineInto(r, piece.rect, o);
     if (n == 0) {
         EMSG("err: case 0 detected (RRegion::add[2])\n");
     } else {
-        const auto parkedAs = [&](LONG k) { return k == same ? parked : 0; };
         PendingPiece* const top = pending.data + pending.count;
-        top[0] = cutPiece(o[1], i, r, parkedAs(1));
-        top[1] = cutPiece(o[2], i, r, parkedAs(2));
+        top[0] = cutPiece(o[1], i, r);
+        top[1] = cutPiece(o[2], i, r);
         pending.count += n - 1;
-        piece = cutPiece(o[0], i, r, parkedAs(0));
+        piece = cutPiece(o[0], i, r);
     }
     return true;
 }
 
-RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r, LONG parked) const
+// A piece that covers every row of r within r's columns, but not all of
+// them, cuts it into the piece's part above r, r itself and its part below,
+// as the band split gives them (neither part is as wide as r, so none joins
+// it), from the top down. Nearly every cut at a well covered region is one
+// of these: the row index parks r, and the band r appends it again under
+// its id when its turn comes. The parts lie outside r, so they are looked
+// up; at least one of them is there, as r does not contain the piece.
+void RRegion::crossCut(PendingPiece& piece, LONG i, const MSRect& r)
+{
+    const MSRect p = piece.rect;
+    const LONG parked = kParkedFrom + LONG(rows->park(i));
+    rects.removeAt(i);
+    const PendingPiece above{MSRect(p.x1, p.y1, p.x2, r.y1), i, 0};
+    const PendingPiece band{r, i, parked};
+    const PendingPiece below{MSRect(p.x1, r.y2, p.x2, p.y2), i, 0};
+    const bool hasAbove = p.y1 < r.y1;
+    PendingPiece* const top = pending.data + pending.count;
+    top[0] = hasAbove ? band : below;
+    top[1] = below;
+    pending.count += LONG(hasAbove) + LONG(p.y2 > r.y2);
+    piece = hasAbove ? above : band;
+}
+
+RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r) const
 {
     if (!disjoint)
         return PendingPiece{o, 0, 0};
-    return PendingPiece{o, i, parked != 0 ? parked : LONG(insideQuick(r, o))};
+    return PendingPiece{o, i, LONG(insideQuick(r, o))};
 }
 
 LONG RRegion::firstOverlap(const PendingPiece& piece, const MSRect& p) const

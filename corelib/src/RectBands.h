@@ -121,23 +121,12 @@ inline bool insideQuick(const MSRect& a, const MSRect& b)
 #endif
 }
 
-// The index of the band among out[0 .. n) that is r itself, or -1: one
-// comparison per band and no branch on which, as the bands come in no
-// predictable order.
-inline LONG bandEqualTo(const MSRect& r, const MSRect out[3], LONG n)
+// Whether the normalized b covers every row of the normalized a within a's
+// columns, but not all of a's columns: then the band split of the two gives
+// a itself between b's part above and below it.
+inline bool crossesRows(const MSRect& a, const MSRect& b)
 {
-#if defined(__SSE2__)
-    const __m128i rr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&r));
-    const auto same = [&](int k) {
-        const __m128i band = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&out[k]));
-        return unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rr, band))) == 0xF) << k;
-    };
-    const unsigned found = (same(0) | same(1) | same(2)) & ((1u << n) - 1);
-#else
-    const unsigned found = (unsigned(out[0] == r) | unsigned(out[1] == r) << 1 | unsigned(out[2] == r) << 2)
-                           & ((1u << n) - 1);
-#endif
-    return found != 0 ? LONG(__builtin_ctz(found)) : -1;
+    return (b.x1 >= a.x1) & (b.x2 <= a.x2) & ((b.x1 > a.x1) | (b.x2 < a.x2)) & (b.y1 <= a.y1) & (b.y2 >= a.y2);
 }
 
 // coo__combineRects into out.
