@@ -319,15 +319,16 @@ void RRegion::crossCut(PendingPiece& piece, LONG i, const MSRect& r)
     const MSRect p = piece.rect;
     const LONG parked = kParkedFrom + LONG(rows->park(i));
     rects.removeAt(i);
-    const PendingPiece above{MSRect(p.x1, p.y1, p.x2, r.y1), i, 0};
-    const PendingPiece band{r, i, parked};
-    const PendingPiece below{MSRect(p.x1, r.y2, p.x2, p.y2), i, 0};
     const bool hasAbove = p.y1 < r.y1;
+    const MSRect above(p.x1, p.y1, p.x2, r.y1);
+    const MSRect below(p.x1, r.y2, p.x2, p.y2);
+    // Which piece is in hand and which waits depends on the part above,
+    // which comes in no predictable way: chosen without a branch.
     PendingPiece* const top = pending.data + pending.count;
-    top[0] = hasAbove ? band : below;
-    top[1] = below;
+    top[0] = PendingPiece{pickRect(hasAbove, r, below), i, hasAbove ? parked : 0};
+    top[1] = PendingPiece{below, i, 0};
     pending.count += LONG(hasAbove) + LONG(p.y2 > r.y2);
-    piece = hasAbove ? above : band;
+    piece = PendingPiece{pickRect(hasAbove, above, r), i, hasAbove ? 0 : parked};
 }
 
 RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r) const

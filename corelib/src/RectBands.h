@@ -13,6 +13,22 @@
 #include <emmintrin.h>
 #endif
 
+// a if `first`, else b, without a branch.
+inline MSRect pickRect(bool first, const MSRect& a, const MSRect& b)
+{
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(-int32_t(first));
+    const __m128i ra = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a));
+    const __m128i rb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b));
+    MSRect out;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&out),
+                     _mm_or_si128(_mm_and_si128(mask, ra), _mm_andnot_si128(mask, rb)));
+    return out;
+#else
+    return MSRect(first ? a.x1 : b.x1, first ? a.y1 : b.y1, first ? a.x2 : b.x2, first ? a.y2 : b.y2);
+#endif
+}
+
 // Normalized, non-empty, overlapping a and b: above the later top edge only
 // one rectangle is present, between the later top and the earlier bottom
 // both are (and, overlapping, span minX..maxX without a gap), below that
@@ -74,12 +90,6 @@ inline LONG splitOverlapping(const MSRect& a, const MSRect& b, MSRect out[3])
     return 1 + kept(keepTop) + kept(keepBottom);
 }
 #else
-// a if `first`, else b, edge by edge.
-inline MSRect pickRect(bool first, const MSRect& a, const MSRect& b)
-{
-    return MSRect(first ? a.x1 : b.x1, first ? a.y1 : b.y1, first ? a.x2 : b.x2, first ? a.y2 : b.y2);
-}
-
 inline LONG splitOverlapping(const MSRect& a, const MSRect& b, MSRect out[3])
 {
     const MSRect& top = a.y1 < b.y1 ? a : b;
