@@ -118,10 +118,10 @@ bool RegionRows::grow(RegionBucket& b)
 template <class T>
 bool RegionRows::PlainArray<T>::grow(uint32_t n)
 {
-    if (n > (UINT32_MAX >> 3) / sizeof(T))
+    if (n > (UINT32_MAX >> 1))
         return false;
     const uint32_t grown = std::max(n, capacity == 0 ? 64u : capacity * 2);
-    void* block = std::realloc(data, sizeof(T) * grown);
+    void* block = std::realloc(data, sizeof(T) * size_t{grown});
     if (!block)
         return false;
     data = static_cast<T*>(block);
@@ -214,7 +214,7 @@ bool RegionRows::newId(uint32_t& id)
         id = freeIds.data[--freeCount];
         return true;
     }
-    if (idsMade >= uint32_t(kParkedLimit) || !filings.reserve(idsMade + 1) || !freeIds.reserve(idsMade + 1))
+    if (idsMade >= kMaxIds || !filings.reserve(idsMade + 1) || !freeIds.reserve(idsMade + 1))
         return false;
     id = idsMade++;
     return true;

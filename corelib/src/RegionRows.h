@@ -8,15 +8,15 @@
 // The index files a copy of each rectangle with its list index in the
 // buckets of its rows (RegionBuckets.h), so a look-up tests a bucket's
 // entries several at a time without reading anything else. Each filed
-// rectangle has an id for as long as it is filed, under which the slots of
-// its entries are kept, so taking it out or renumbering it when a removal
-// moves the last rectangle into another index writes known slots.
+// rectangle has an id for as long as it is filed, under which the places of
+// its entries are kept, so taking it out, or renumbering it when a removal
+// moves the last rectangle into its index, writes them without a search.
 //
 // A rectangle can also be parked: it leaves the list, and its entries stay
 // where they are with a number that answers no look-up, until the same
 // rectangle is appended again under its id. A merge does that for a
 // rectangle one of whose cut bands is the rectangle itself, which at a
-// nearly covered region is almost every cut.
+// well covered region is almost every cut.
 // The region reports every append, removal and parking. Owned by one region.
 #pragma once
 
@@ -50,14 +50,13 @@ public:
     // rects is the list as the index knows it: rects[index] is taken out
     // and the last one moves into its place.
     void remove(const MSRect* rects, LONG index);
-    // Whether rects[index] could be parked now (the index has room for the
-    // numbers that mark it).
-    bool canPark() const { return size < kParkedLimit; }
-    // As remove, but rects[index] stays filed, answering no look-up, under
-    // the id returned, which `unpark` takes with the same rectangle.
+    // As remove, but list rectangle `index` stays filed, answering no
+    // look-up, under the id returned, below kMaxIds.
     uint32_t park(LONG index);
-    // The parked rectangle is appended to the list.
+    // The rectangle parked under `id` is appended to the list.
     bool unpark(uint32_t id);
+
+    static constexpr uint32_t kMaxIds = uint32_t(1) << 30;
 
     // As firstOverlapByScan on the list the index was told about.
     LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const;
@@ -69,10 +68,9 @@ private:
     static constexpr uint32_t kBuckets = kRegionBuckets;
     static constexpr int64_t kMaxRows = 32;
 
-    // Entries of parked rectangle `id` carry kParked + id: above every list
-    // index, below kNoEntry.
-    static constexpr LONG kParked = LONG(1) << 30;
-    static constexpr LONG kParkedLimit = kParked - 1;
+    // Entries of the rectangle parked under `id` carry kParked + id: above
+    // every list index (the ids outnumber the list), below kNoEntry.
+    static constexpr LONG kParked = LONG(kMaxIds);
 
     // The rows r is filed under, and whether it is filed under rows at all
     // (else as tall). See the source for rectangles without area.
@@ -135,7 +133,8 @@ private:
     PlainArray<uint32_t> idAt;
     // The filing of each id.
     PlainArray<Filing> filings;
-    // Ids given out so far, and those of them free again.
+    // Ids given out so far, and those of them free again: ids stay below
+    // the number of rectangles filed or parked at once.
     uint32_t idsMade = 0;
     PlainArray<uint32_t> freeIds;
     uint32_t freeCount = 0;

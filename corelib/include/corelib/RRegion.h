@@ -132,16 +132,15 @@ private:
     // A piece waiting to be merged, and the index from which the list can
     // still hold rectangles that overlap it (those before it are known not to).
     // A piece cut from a disjoint list's rectangle and lying inside it meets
-    // nothing (see merge) and is appended without a look-up: inside is not 0
-    // for such a piece (a whole word: a byte here slows the copies). It is
-    // kInside, or for a piece that is the cut rectangle itself kParkedFrom
-    // plus the id under which the row index parked it.
+    // nothing (see merge) and is appended without a look-up: inside is 1 for
+    // such a piece, or kParkedFrom plus the id under which the row index
+    // parked it for the cut rectangle itself, else 0 (a whole word: a byte
+    // here slows the copies).
     struct PendingPiece {
         MSRect rect;
         LONG scanFrom;
         LONG inside;
     };
-    static constexpr LONG kInside = 1;
     static constexpr LONG kParkedFrom = 2;
 
     static constexpr LONG kDefaultGranularity = 256;
