@@ -350,13 +350,17 @@ LONG RRegion::firstOverlap(const PendingPiece& piece, const MSRect& p) const
 // behind, and the row index is made anew.
 void RRegion::appendRect(const PendingPiece& piece)
 {
-    const bool parked = piece.inside >= kParkedFrom;
-    if (!rects.append(piece.rect)) {
-        rowsValid = rowsValid && !parked;
-        return;
-    }
+    const bool stored = rects.append(piece.rect);
     if (rowsValid)
-        rowsValid = parked ? rows->unpark(uint32_t(piece.inside - kParkedFrom)) : rows->append(piece.rect);
+        rowsValid = fileAppended(piece, stored);
+}
+
+bool RRegion::fileAppended(const PendingPiece& piece, bool stored)
+{
+    const bool parked = piece.inside >= kParkedFrom;
+    if (!stored)
+        return !parked;
+    return parked ? rows->unpark(uint32_t(piece.inside - kParkedFrom)) : rows->append(piece.rect);
 }
 
 void RRegion::removeRect(LONG i)

@@ -159,6 +159,9 @@ private:
     LONG firstOverlap(const PendingPiece& piece, const MSRect& p) const;
     // Appends a piece that meets no rectangle of the list.
     void appendRect(const PendingPiece& piece);
+    // Tells the row index of the piece just appended, or `stored` false,
+    // lost; false when the index must be made anew.
+    bool fileAppended(const PendingPiece& piece, bool stored);
     // Cuts the piece with list rectangle i, which overlaps it and does not
     // contain it: the piece becomes the first band, the others wait, and
     // the rectangle goes. False, with nothing changed, when there is no room.
