@@ -136,7 +136,19 @@ inline bool insideQuick(const MSRect& a, const MSRect& b)
 // a itself between b's part above and below it.
 inline bool crossesRows(const MSRect& a, const MSRect& b)
 {
+#if defined(__SSE2__)
+    // Edge by edge (x1, y1, x2, y2): where a lies above b, and b above a.
+    const __m128i ra = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a));
+    const __m128i rb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b));
+    const int aAbove = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(ra, rb)));
+    const int bAbove = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(rb, ra)));
+    const int lanes = aAbove | bAbove << 4;
+    // Never a.x1 > b.x1, a.y2 > b.y2, b.y1 > a.y1 or b.x2 > a.x2; and
+    // a.x2 > b.x2 or b.x1 > a.x1.
+    return (lanes & 0x69) == 0 && (lanes & 0x14) != 0;
+#else
     return (b.x1 >= a.x1) & (b.x2 <= a.x2) & ((b.x1 > a.x1) | (b.x2 < a.x2)) & (b.y1 <= a.y1) & (b.y2 >= a.y2);
+#endif
 }
 
 // coo__combineRects into out.
