@@ -316,19 +316,17 @@ bool RRegion::cut(PendingPiece& piece, LONG i)
 // up; at least one of them is there, as r does not contain the piece.
 void RRegion::crossCut(PendingPiece& piece, LONG i, const MSRect& r)
 {
-    const MSRect p = piece.rect;
     const LONG parked = kParkedFrom + LONG(rows->park(i));
     rects.removeAt(i);
-    const bool hasAbove = p.y1 < r.y1;
-    const MSRect above(p.x1, p.y1, p.x2, r.y1);
-    const MSRect below(p.x1, r.y2, p.x2, p.y2);
+    const CrossBands bands(r, piece.rect);
     // Which piece is in hand and which waits depends on the part above,
     // which comes in no predictable way: chosen without a branch.
+    const bool hasAbove = bands.hasAbove();
     PendingPiece* const top = pending.data + pending.count;
-    top[0] = PendingPiece{pickRect(hasAbove, r, below), i, hasAbove ? parked : 0};
-    top[1] = PendingPiece{below, i, 0};
-    pending.count += LONG(hasAbove) + LONG(p.y2 > r.y2);
-    piece = PendingPiece{pickRect(hasAbove, above, r), i, hasAbove ? 0 : parked};
+    top[0] = PendingPiece{pickRect(hasAbove, r, bands.below()), i, hasAbove ? parked : 0};
+    top[1] = PendingPiece{bands.below(), i, 0};
+    pending.count += LONG(hasAbove) + LONG(bands.hasBelow());
+    piece = PendingPiece{pickRect(hasAbove, bands.above(), r), i, hasAbove ? 0 : parked};
 }
 
 RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r) const

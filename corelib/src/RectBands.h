@@ -151,6 +151,44 @@ inline bool crossesRows(const MSRect& a, const MSRect& b)
 #endif
 }
 
+// The bands of normalized a and b where crossesRows(a, b): b's part above a
+// where b starts higher, a itself, and b's part below a where b ends lower.
+class CrossBands {
+public:
+#if defined(__SSE2__)
+    CrossBands(const MSRect& a, const MSRect& b)
+        : ra(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&a))),
+          rb(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&b)))
+    {
+    }
+    bool hasAbove() const { return (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(ra, rb))) & 2) != 0; }
+    bool hasBelow() const { return (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(rb, ra))) & 8) != 0; }
+    // b with its bottom at a's top, and with its top at a's bottom.
+    MSRect above() const { return withEdge(_mm_set_epi32(-1, 0, 0, 0), broadcastEdge<1>(ra)); }
+    MSRect below() const { return withEdge(_mm_set_epi32(0, 0, -1, 0), broadcastEdge<3>(ra)); }
+
+private:
+    MSRect withEdge(__m128i lane, __m128i edge) const
+    {
+        MSRect out;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out),
+                         _mm_or_si128(_mm_and_si128(lane, edge), _mm_andnot_si128(lane, rb)));
+        return out;
+    }
+
+    __m128i ra, rb;
+#else
+    CrossBands(const MSRect& a, const MSRect& b) : a(a), b(b) {}
+    bool hasAbove() const { return b.y1 < a.y1; }
+    bool hasBelow() const { return b.y2 > a.y2; }
+    MSRect above() const { return MSRect(b.x1, b.y1, b.x2, a.y1); }
+    MSRect below() const { return MSRect(b.x1, a.y2, b.x2, b.y2); }
+
+private:
+    MSRect a, b;
+#endif
+};
+
 // coo__combineRects into out.
 inline LONG combineInto(const MSRect& a, const MSRect& b, MSRect out[3])
 {
