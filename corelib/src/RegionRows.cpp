@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -96,10 +97,11 @@ bool RegionRows::grow(RegionBucket& b)
     if (b.capacity > (UINT32_MAX >> 2))
         return false;
     const uint32_t grown = b.capacity == 0 ? kSlots : b.capacity * 2;
+    const auto before = reinterpret_cast<uintptr_t>(b.chunks);
     void* block = std::realloc(b.chunks, sizeof(RegionChunk) * (grown / kSlots));
     if (!block)
         return false;
-    const bool moved = block != b.chunks;
+    const bool moved = reinterpret_cast<uintptr_t>(block) != before;
     b.chunks = static_cast<RegionChunk*>(block);
     for (uint32_t c = b.capacity / kSlots; c < grown / kSlots; ++c) {
         RegionChunk& chunk = b.chunks[c];
