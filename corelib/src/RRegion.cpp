@@ -264,7 +264,7 @@ void RRegion::merge(const MSRect& rect)
         const MSRect p = piece.rect;
         const LONG i = firstOverlap(piece, p);
         if (i == rects.count) {
-            appendRect(p);
+            appendRect(piece);
         } else if (!rects.data[i].containQuick(p)) {
             if (cut(piece, i))
                 continue;
@@ -286,6 +286,10 @@ bool RRegion::cut(PendingPiece& piece, LONG i)
     if (pending.count > INT32_MAX - 2 || !pending.reserve(pending.count + 2, false))
         return false;
     const MSRect r = rects.data[i];
+    if (disjoint && rowsValid && crossesRows(r, piece.rect)) {
+        crossCut(piece, i, r);
+        return true;
+    }
     removeRect(i);
     MSRect o[3];
     // In a disjoint list r is normalized and not empty, as every piece is,
@@ -303,6 +307,28 @@ bool RRegion::cut(PendingPiece& piece, LONG i)
     return true;
 }
 
+// A piece that covers every row of r within r's columns, but not all of
+// them, cuts it into the piece's part above r, r itself and its part below,
+// as the band split gives them (neither part is as wide as r, so none joins
+// it), from the top down. Nearly every cut at a well covered region is one
+// of these: the row index parks r, and the band r appends it again under
+// its id when its turn comes. The parts lie outside r, so they are looked
+// up; at least one of them is there, as r does not contain the piece.
+void RRegion::crossCut(PendingPiece& piece, LONG i, const MSRect& r)
+{
+    const LONG parked = kParkedFrom + LONG(rows->park(i));
+    rects.removeAt(i);
+    const CrossBands bands(r, piece.rect);
+    // Which piece is in hand and which waits depends on the part above,
+    // which comes in no predictable way: chosen without a branch.
+    const bool hasAbove = bands.hasAbove();
+    PendingPiece* const top = pending.data + pending.count;
+    top[0] = PendingPiece{pickRect(hasAbove, r, bands.below()), i, hasAbove ? parked : 0};
+    top[1] = PendingPiece{bands.below(), i, 0};
+    pending.count += LONG(hasAbove) + LONG(bands.hasBelow());
+    piece = PendingPiece{pickRect(hasAbove, bands.above(), r), i, hasAbove ? 0 : parked};
+}
+
 RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r) const
 {
     if (!disjoint)
@@ -318,11 +344,21 @@ LONG RRegion::firstOverlap(const PendingPiece& piece, const MSRect& p) const
                      : firstOverlapByScan(rects.data, piece.scanFrom, rects.count, p);
 }
 
-// A piece that finds no room is lost.
-void RRegion::appendRect(const MSRect& p)
+// A piece that finds no room is lost; a parked one then leaves its entries
+// behind, and the row index is made anew.
+void RRegion::appendRect(const PendingPiece& piece)
 {
-    if (rects.append(p) && rowsValid)
-        rowsValid = rows->append(p);
+    const bool stored = rects.append(piece.rect);
+    if (rowsValid)
+        rowsValid = fileAppended(piece, stored);
+}
+
+bool RRegion::fileAppended(const PendingPiece& piece, bool stored)
+{
+    const bool parked = piece.inside >= kParkedFrom;
+    if (!stored)
+        return !parked;
+    return parked ? rows->unpark(uint32_t(piece.inside - kParkedFrom)) : rows->append(piece.rect);
 }
 
 void RRegion::removeRect(LONG i)

@@ -13,6 +13,22 @@
 #include <emmintrin.h>
 #endif
 
+// a if `first`, else b, without a branch.
+inline MSRect pickRect(bool first, const MSRect& a, const MSRect& b)
+{
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(-int32_t(first));
+    const __m128i ra = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a));
+    const __m128i rb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b));
+    MSRect out;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&out),
+                     _mm_or_si128(_mm_and_si128(mask, ra), _mm_andnot_si128(mask, rb)));
+    return out;
+#else
+    return MSRect(first ? a.x1 : b.x1, first ? a.y1 : b.y1, first ? a.x2 : b.x2, first ? a.y2 : b.y2);
+#endif
+}
+
 // Normalized, non-empty, overlapping a and b: above the later top edge only
 // one rectangle is present, between the later top and the earlier bottom
 // both are (and, overlapping, span minX..maxX without a gap), below that
@@ -74,12 +90,6 @@ inline LONG splitOverlapping(const MSRect& a, const MSRect& b, MSRect out[3])
     return 1 + kept(keepTop) + kept(keepBottom);
 }
 #else
-// a if `first`, else b, edge by edge.
-inline MSRect pickRect(bool first, const MSRect& a, const MSRect& b)
-{
-    return MSRect(first ? a.x1 : b.x1, first ? a.y1 : b.y1, first ? a.x2 : b.x2, first ? a.y2 : b.y2);
-}
-
 inline LONG splitOverlapping(const MSRect& a, const MSRect& b, MSRect out[3])
 {
     const MSRect& top = a.y1 < b.y1 ? a : b;
@@ -120,6 +130,64 @@ inline bool insideQuick(const MSRect& a, const MSRect& b)
     return a.containQuick(b);
 #endif
 }
+
+// Whether the normalized b covers every row of the normalized a within a's
+// columns, but not all of a's columns: then the band split of the two gives
+// a itself between b's part above and below it.
+inline bool crossesRows(const MSRect& a, const MSRect& b)
+{
+#if defined(__SSE2__)
+    // Edge by edge (x1, y1, x2, y2): where a lies above b, and b above a.
+    const __m128i ra = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a));
+    const __m128i rb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b));
+    const int aAbove = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(ra, rb)));
+    const int bAbove = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(rb, ra)));
+    const int lanes = aAbove | bAbove << 4;
+    // Never a.x1 > b.x1, a.y2 > b.y2, b.y1 > a.y1 or b.x2 > a.x2; and
+    // a.x2 > b.x2 or b.x1 > a.x1.
+    return (lanes & 0x69) == 0 && (lanes & 0x14) != 0;
+#else
+    return (b.x1 >= a.x1) & (b.x2 <= a.x2) & ((b.x1 > a.x1) | (b.x2 < a.x2)) & (b.y1 <= a.y1) & (b.y2 >= a.y2);
+#endif
+}
+
+// The bands of normalized a and b where crossesRows(a, b): b's part above a
+// where b starts higher, a itself, and b's part below a where b ends lower.
+class CrossBands {
+public:
+#if defined(__SSE2__)
+    CrossBands(const MSRect& a, const MSRect& b)
+        : ra(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&a))),
+          rb(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&b)))
+    {
+    }
+    bool hasAbove() const { return (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(ra, rb))) & 2) != 0; }
+    bool hasBelow() const { return (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(rb, ra))) & 8) != 0; }
+    // b with its bottom at a's top, and with its top at a's bottom.
+    MSRect above() const { return withEdge(_mm_set_epi32(-1, 0, 0, 0), broadcastEdge<1>(ra)); }
+    MSRect below() const { return withEdge(_mm_set_epi32(0, 0, -1, 0), broadcastEdge<3>(ra)); }
+
+private:
+    MSRect withEdge(__m128i lane, __m128i edge) const
+    {
+        MSRect out;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out),
+                         _mm_or_si128(_mm_and_si128(lane, edge), _mm_andnot_si128(lane, rb)));
+        return out;
+    }
+
+    __m128i ra, rb;
+#else
+    CrossBands(const MSRect& a, const MSRect& b) : a(a), b(b) {}
+    bool hasAbove() const { return b.y1 < a.y1; }
+    bool hasBelow() const { return b.y2 > a.y2; }
+    MSRect above() const { return MSRect(b.x1, b.y1, b.x2, a.y1); }
+    MSRect below() const { return MSRect(b.x1, a.y2, b.x2, b.y2); }
+
+private:
+    MSRect a, b;
+#endif
+};
 
 // coo__combineRects into out.
 inline LONG combineInto(const MSRect& a, const MSRect& b, MSRect out[3])

@@ -35,16 +35,7 @@ LONG lowestHitScalar(const RegionBucket* rows, LONG first, LONG last, const Regi
     return best;
 }
 
-uint32_t locateScalar(const RegionBucket& b, LONG index)
-{
-    for (uint32_t slot = 0; slot < b.count; ++slot) {
-        if (b.chunks[slot / kSlots].index[slot % kSlots] == index)
-            return slot;
-    }
-    return b.count;
-}
-
-constexpr RegionKernels kScalar{lowestHitScalar, locateScalar};
+constexpr RegionKernels kScalar{lowestHitScalar};
 
 #if defined(__SSE2__)
 
@@ -100,20 +91,7 @@ LONG lowestHitSse2(const RegionBucket* rows, LONG first, LONG last, const Region
     return low;
 }
 
-uint32_t locateSse2(const RegionBucket& b, LONG index)
-{
-    const __m128i wanted = _mm_set1_epi32(index);
-    const RegionChunk* c = b.chunks;
-    for (uint32_t slot = 0; slot < b.count; slot += kSlots, ++c) {
-        const int low = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(load4(c->index), wanted)));
-        const int high = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(load4(c->index + 4), wanted)));
-        if ((low | high) != 0)
-            return slot + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(low | high << 4)));
-    }
-    return b.count;
-}
-
-constexpr RegionKernels kSse2{lowestHitSse2, locateSse2};
+constexpr RegionKernels kSse2{lowestHitSse2};
 
 #endif
 

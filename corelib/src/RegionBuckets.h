@@ -2,7 +2,8 @@
 // copies of list rectangles with their list indices, edge by edge in chunks
 // of eight, so a vector register tests four or eight rectangles against a
 // piece at once. Slots past the bucket's count hold index kNoEntry, which
-// lies above every list index and so never answers a look-up.
+// lies above every list index and so never answers a look-up; so do the
+// numbers of parked rectangles, which lie between.
 //
 // Each kernel has a scalar reference and SSE2 (every x86-64) and AVX2 forms
 // that answer exactly as it; RegionRows picks one set when it is made.
@@ -42,12 +43,9 @@ struct RegionKernels {
     // The smallest list index at or above `from` among the entries that
     // meet the normalized p (MSRect::overlapQuick) in the buckets of rows
     // first .. last (of the kRegionBuckets in `rows`) and in `extra`, or
-    // `none` if smaller. Every entry's index lies below none, at most
-    // INT32_MAX.
+    // `none` if smaller. Entries whose index is none or above never answer.
     LONG (*lowestHit)(const RegionBucket* rows, LONG first, LONG last, const RegionBucket& extra, const MSRect& p,
                       LONG from, LONG none);
-    // The slot of the entry with list index `index` in b, or b.count.
-    uint32_t (*locate)(const RegionBucket& b, LONG index);
 };
 
 // Whether this processor runs the kernels of `lanes`.

@@ -58,19 +58,7 @@ KULISSE_AVX2 LONG lowestHitAvx2(const RegionBucket* rows, LONG first, LONG last,
     return _mm_cvtsi128_si32(low);
 }
 
-KULISSE_AVX2 uint32_t locateAvx2(const RegionBucket& b, LONG index)
-{
-    const __m256i wanted = _mm256_set1_epi32(index);
-    const RegionChunk* c = b.chunks;
-    for (uint32_t slot = 0; slot < b.count; slot += kSlots, ++c) {
-        const int found = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(load8(c->index), wanted)));
-        if (found != 0)
-            return slot + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(found)));
-    }
-    return b.count;
-}
-
-constexpr RegionKernels kAvx2{lowestHitAvx2, locateAvx2};
+constexpr RegionKernels kAvx2{lowestHitAvx2};
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "RegionRows.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -87,16 +89,19 @@ RegionRows::~RegionRows()
     std::free(tall.chunks);
 }
 
-// Doubles the slots; the new ones hold no entry.
+// Doubles the slots; the new ones hold no entry. Where the chunks move,
+// the filings of the entries follow them.
 bool RegionRows::grow(RegionBucket& b)
 {
     constexpr uint32_t kSlots = RegionChunk::kSlots;
     if (b.capacity > (UINT32_MAX >> 2))
         return false;
     const uint32_t grown = b.capacity == 0 ? kSlots : b.capacity * 2;
+    const auto before = reinterpret_cast<uintptr_t>(b.chunks);
     void* block = std::realloc(b.chunks, sizeof(RegionChunk) * (grown / kSlots));
     if (!block)
         return false;
+    const bool moved = reinterpret_cast<uintptr_t>(block) != before;
     b.chunks = static_cast<RegionChunk*>(block);
     for (uint32_t c = b.capacity / kSlots; c < grown / kSlots; ++c) {
         RegionChunk& chunk = b.chunks[c];
@@ -104,26 +109,32 @@ bool RegionRows::grow(RegionBucket& b)
         std::fill(std::begin(chunk.index), std::end(chunk.index), kNoEntry);
     }
     b.capacity = grown;
+    for (uint32_t slot = 0; moved && slot < b.count; ++slot) {
+        RegionChunk& c = b.chunks[slot / kSlots];
+        const uint32_t k = slot % kSlots;
+        filings.data[idOf(c.index[k])].index[rowWithin(b, c.y1[k], c.y2[k])] = &c.index[k];
+    }
     return true;
 }
 
-bool RegionRows::Slots::grow(uint32_t n)
+template <class T>
+bool RegionRows::PlainArray<T>::grow(uint32_t n)
 {
-    if (n > (UINT32_MAX >> 3))
+    if (n > (UINT32_MAX >> 1))
         return false;
     const uint32_t grown = std::max(n, capacity == 0 ? 64u : capacity * 2);
-    void* block = std::realloc(data, sizeof(uint32_t) * grown);
+    void* block = std::realloc(data, sizeof(T) * size_t{grown});
     if (!block)
         return false;
-    data = static_cast<uint32_t*>(block);
+    data = static_cast<T*>(block);
     capacity = grown;
     return true;
 }
 
-bool RegionRows::push(RegionBucket& b, const MSRect& r, LONG index)
+int32_t* RegionRows::push(RegionBucket& b, const MSRect& r, LONG index)
 {
     if (b.count == b.capacity && !grow(b))
-        return false;
+        return nullptr;
     RegionChunk& c = b.chunks[b.count / RegionChunk::kSlots];
     const uint32_t k = b.count % RegionChunk::kSlots;
     c.x1[k] = r.x1;
@@ -132,34 +143,34 @@ bool RegionRows::push(RegionBucket& b, const MSRect& r, LONG index)
     c.y2[k] = r.y2;
     c.index[k] = index;
     ++b.count;
-    return true;
+    return &c.index[k];
 }
 
-// The first bucket is the one of the rectangle's first row (or the tall
-// one); its slot there is kept in slotOf.
 template <class Visit>
 void RegionRows::forEachBucket(const MSRect& r, Visit visit)
 {
     LONG first, last;
     if (!rowsOf(r, first, last)) {
-        visit(tall, true);
+        visit(tall, 0);
         return;
     }
     for (LONG row = first;; ++row) {
-        visit(bucketOf(row), row == first);
+        visit(bucketOf(row), row - first);
         if (row == last)
             break;
     }
 }
 
-bool RegionRows::isFirstBucket(const RegionBucket& b, LONG y1, LONG y2) const
+LONG RegionRows::rowWithin(const RegionBucket& b, int32_t y1, int32_t y2) const
 {
-    return (&b == &tall) | (&bucketOf(std::min(y1, y2) >> kRowShift) == &b);
+    if (&b == &tall)
+        return 0;
+    const uint32_t firstRow = uint32_t(std::min(y1, y2) >> kRowShift);
+    return LONG((uint32_t(&b - buckets) - firstRow) & (kBuckets - 1));
 }
 
 // Without a branch on where the entries lie: the last one is copied even
-// onto itself, and the slot table is written in a spare cell when the
-// moved entry has its first slot in another bucket.
+// onto itself.
 void RegionRows::take(RegionBucket& b, uint32_t slot)
 {
     const uint32_t last = b.count - 1;
@@ -173,8 +184,7 @@ void RegionRows::take(RegionBucket& b, uint32_t slot)
     to.y2[t] = y2;
     to.index[t] = moved;
     from.index[f] = kNoEntry;
-    uint32_t spare;
-    *(isFirstBucket(b, y1, y2) ? slotOf.data + moved : &spare) = slot;
+    filings.data[idOf(moved)].index[rowWithin(b, y1, y2)] = &to.index[t];
     b.count = last;
 }
 
@@ -191,6 +201,8 @@ bool RegionRows::build(const MSRect* rects, LONG count)
         empty(b);
     empty(tall);
     size = 0;
+    idsMade = 0;
+    freeCount = 0;
     for (LONG i = 0; i < count; ++i) {
         if (!append(rects[i]))
             return false;
@@ -198,35 +210,84 @@ bool RegionRows::build(const MSRect* rects, LONG count)
     return true;
 }
 
+bool RegionRows::newId(uint32_t& id)
+{
+    if (freeCount > 0) {
+        id = freeIds.data[--freeCount];
+        return true;
+    }
+    if (idsMade >= kMaxIds || !filings.reserve(idsMade + 1) || !freeIds.reserve(idsMade + 1))
+        return false;
+    id = idsMade++;
+    return true;
+}
+
 bool RegionRows::append(const MSRect& r)
 {
-    if (!slotOf.reserve(static_cast<uint32_t>(size) + 1))
+    uint32_t id;
+    if (!idAt.reserve(static_cast<uint32_t>(size) + 1) || !newId(id))
         return false;
     const LONG index = size++;
+    idAt.data[index] = id;
+    filings.data[id].rows = 0;
     bool stored = true;
-    forEachBucket(r, [&](RegionBucket& b, bool first) {
-        if (first)
-            slotOf.data[index] = b.count;
-        stored = stored && push(b, r, index);
+    forEachBucket(r, [&](RegionBucket& b, LONG k) {
+        int32_t* const at = stored ? push(b, r, index) : nullptr;
+        filings.data[id].index[k] = at;
+        filings.data[id].rows += at != nullptr;
+        stored = at != nullptr;
     });
     return stored;
 }
 
-// Every index the region reports is filed in each bucket visited for it.
+void RegionRows::renumber(uint32_t id, int32_t index)
+{
+    const Filing& f = filings.data[id];
+    for (uint32_t k = 0; k < f.rows; ++k)
+        *f.index[k] = index;
+}
+
+// A chunk is five arrays of kSlots words, the index words last.
+uint32_t RegionRows::slotAt(const RegionBucket& b, const int32_t* word)
+{
+    constexpr uint32_t kWords = sizeof(RegionChunk) / sizeof(int32_t);
+    constexpr uint32_t kIndexWords = offsetof(RegionChunk, index) / sizeof(int32_t);
+    const auto offset = uint32_t(word - reinterpret_cast<const int32_t*>(b.chunks));
+    return offset / kWords * RegionChunk::kSlots + (offset % kWords - kIndexWords);
+}
+
 void RegionRows::remove(const MSRect* rects, LONG index)
 {
+    const uint32_t id = idAt.data[index];
+    forEachBucket(rects[index], [&](RegionBucket& b, LONG k) { take(b, slotAt(b, filings.data[id].index[k])); });
+    freeIds.data[freeCount++] = id;
+    moveLast(index);
+}
+
+uint32_t RegionRows::park(LONG index)
+{
+    const uint32_t id = idAt.data[index];
+    renumber(id, kParked + LONG(id));
+    moveLast(index);
+    return id;
+}
+
+bool RegionRows::unpark(uint32_t id)
+{
+    if (!idAt.reserve(static_cast<uint32_t>(size) + 1))
+        return false;
+    const LONG index = size++;
+    idAt.data[index] = id;
+    renumber(id, index);
+    return true;
+}
+
+void RegionRows::moveLast(LONG index)
+{
     const LONG last = --size;
-    forEachBucket(rects[index], [&](RegionBucket& b, bool first) {
-        const uint32_t slot = first ? slotOf.data[index] : kernels.locate(b, index);
-        if (slot < b.count)
-            take(b, slot);
-    });
     if (index == last)
         return;
-    forEachBucket(rects[last], [&](RegionBucket& b, bool first) {
-        const uint32_t slot = first ? slotOf.data[last] : kernels.locate(b, last);
-        if (slot < b.count)
-            b.chunks[slot / RegionChunk::kSlots].index[slot % RegionChunk::kSlots] = index;
-    });
-    slotOf.data[index] = slotOf.data[last];
+    const uint32_t id = idAt.data[last];
+    renumber(id, index);
+    idAt.data[index] = id;
 }

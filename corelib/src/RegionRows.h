@@ -7,11 +7,17 @@
 //
 // The index files a copy of each rectangle with its list index in the
 // buckets of its rows (RegionBuckets.h), so a look-up tests a bucket's
-// entries several at a time without reading anything else. When a removal
-// moves the last rectangle into another index, its entries are renumbered.
-// A rectangle's entry in its first row is found through a table of slots,
-// those in further rows by searching their buckets.
-// The region reports every append and removal. Owned by one region.
+// entries several at a time without reading anything else. Each filed
+// rectangle has an id for as long as it is filed, under which the places of
+// its entries are kept, so taking it out, or renumbering it when a removal
+// moves the last rectangle into its index, writes them without a search.
+//
+// A rectangle can also be parked: it leaves the list, and its entries stay
+// where they are with a number that answers no look-up, until the same
+// rectangle is appended again under its id. A merge does that for a
+// rectangle one of whose cut bands is the rectangle itself, which at a
+// well covered region is almost every cut.
+// The region reports every append, removal and parking. Owned by one region.
 #pragma once
 
 #include "RegionBuckets.h"
@@ -44,6 +50,13 @@ public:
     // rects is the list as the index knows it: rects[index] is taken out
     // and the last one moves into its place.
     void remove(const MSRect* rects, LONG index);
+    // As remove, but list rectangle `index` stays filed, answering no
+    // look-up, under the id returned, below kMaxIds.
+    uint32_t park(LONG index);
+    // The rectangle parked under `id` is appended to the list.
+    bool unpark(uint32_t id);
+
+    static constexpr uint32_t kMaxIds = uint32_t(1) << 30;
 
     // As firstOverlapByScan on the list the index was told about.
     LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const;
@@ -55,34 +68,60 @@ private:
     static constexpr uint32_t kBuckets = kRegionBuckets;
     static constexpr int64_t kMaxRows = 32;
 
+    // Entries of the rectangle parked under `id` carry kParked + id: above
+    // every list index (the ids outnumber the list), below kNoEntry.
+    static constexpr LONG kParked = LONG(kMaxIds);
+
     // The rows r is filed under, and whether it is filed under rows at all
     // (else as tall). See the source for rectangles without area.
     static bool rowsOf(const MSRect& r, LONG& first, LONG& last);
     RegionBucket& bucketOf(LONG row) { return buckets[static_cast<uint32_t>(row) & (kBuckets - 1)]; }
     const RegionBucket& bucketOf(LONG row) const { return buckets[static_cast<uint32_t>(row) & (kBuckets - 1)]; }
+    // visit(bucket, k) for each bucket r is filed in, k counting its rows
+    // from 0 (0 for the tall bucket).
     template <class Visit>
     void forEachBucket(const MSRect& r, Visit visit);
-    // Files r with its index in b; false when memory ran out.
-    static bool push(RegionBucket& b, const MSRect& r, LONG index);
-    static bool grow(RegionBucket& b);
-    // Whether b is the first bucket of an entry with these edges.
-    bool isFirstBucket(const RegionBucket& b, LONG y1, LONG y2) const;
+    // Files r with its index in b: the entry's index word, or null when
+    // memory ran out.
+    int32_t* push(RegionBucket& b, const MSRect& r, LONG index);
+    bool grow(RegionBucket& b);
+    // The id of the rectangle whose entry carries `index`.
+    uint32_t idOf(int32_t index) const { return index >= kParked ? uint32_t(index - kParked) : idAt.data[index]; }
+    // Which of its rectangle's rows the entry with top and bottom y1, y2 in
+    // b is filed under.
+    LONG rowWithin(const RegionBucket& b, int32_t y1, int32_t y2) const;
+    // A fresh id, or false when memory ran out.
+    bool newId(uint32_t& id);
+    // Writes `index` into every entry of rectangle `id`.
+    void renumber(uint32_t id, int32_t index);
+    // The last rectangle of a list one shorter now moves into `index`.
+    void moveLast(LONG index);
+    // The slot of b whose index word is `word`.
+    static uint32_t slotAt(const RegionBucket& b, const int32_t* word);
     // Drops the entry in `slot`: the bucket's last entry takes its place.
     void take(RegionBucket& b, uint32_t slot);
     // Drops every entry.
     static void empty(RegionBucket& b);
 
     // A malloc'ed array of plain values, doubled when short, never shrunk.
-    struct Slots {
-        Slots() = default;
-        Slots(const Slots&) = delete;
-        Slots& operator=(const Slots&) = delete;
-        ~Slots() { std::free(data); }
+    template <class T>
+    struct PlainArray {
+        PlainArray() = default;
+        PlainArray(const PlainArray&) = delete;
+        PlainArray& operator=(const PlainArray&) = delete;
+        ~PlainArray() { std::free(data); }
         bool reserve(uint32_t n) { return n <= capacity || grow(n); }
         bool grow(uint32_t n);
 
-        uint32_t* data = nullptr;
+        T* data = nullptr;
         uint32_t capacity = 0;
+    };
+
+    // Where the entries of one filed rectangle lie: the index word of its
+    // entry in each bucket it is filed in, row by row.
+    struct Filing {
+        uint32_t rows;
+        int32_t* index[kMaxRows];
     };
 
     const RegionKernels& kernels;
@@ -90,9 +129,15 @@ private:
     RegionBucket tall;
     // How many rectangles the list holds.
     LONG size = 0;
-    // The slot of each list rectangle in its first bucket, so a removal
-    // reads it instead of searching there.
-    Slots slotOf;
+    // The id of each list rectangle.
+    PlainArray<uint32_t> idAt;
+    // The filing of each id.
+    PlainArray<Filing> filings;
+    // Ids given out so far, and those of them free again: ids stay below
+    // the number of rectangles filed or parked at once.
+    uint32_t idsMade = 0;
+    PlainArray<uint32_t> freeIds;
+    uint32_t freeCount = 0;
 };
 
 // The overlap test meets r in rows where a piece can share pixels with it:

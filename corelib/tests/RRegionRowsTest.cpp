@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,12 +26,13 @@ constexpr LONG kFar = std::numeric_limits<LONG>::max();
 constexpr LONG kNear = std::numeric_limits<LONG>::min();
 
 // The merge index kept in step with a list that grows at the end and loses
-// rectangles to the last one (whose entries then take the freed index), and
-// built anew over such a list, with every kernel set: every answer, from
-// every start now and then, is the scan's. The lists mix pieces with
-// rectangles without area, reversed ones, ones at the ends of the
-// coordinate range and tall ones; buckets fill past a chunk of eight and
-// empty again as the list shrinks.
+// rectangles to the last one (whose entries then take the freed index),
+// taken out for good or parked and appended again later, and built anew over
+// such a list, with every kernel set: every answer, from every start now and
+// then, is the scan's, which never sees the parked ones. The lists mix
+// pieces with rectangles without area, reversed ones, ones at the ends of
+// the coordinate range and tall ones; buckets fill past a chunk of eight
+// (moving their entries) and empty again as the list shrinks.
 TEST(RRegionRows, AnswersAsTheScanThroughAppendsAndRemovals)
 {
     struct Case {
@@ -52,7 +54,7 @@ TEST(RRegionRows, AnswersAsTheScanThroughAppendsAndRemovals)
     for (const RegionLanes lanes : supportedLanes()) {
         for (const Case& c : kCases) {
             std::mt19937 rng(5150);
-            std::uniform_int_distribution<int> place(-40, 700), side(1, c.maxSide), coin(0, 2);
+            std::uniform_int_distribution<int> place(-40, 700), side(1, c.maxSide), coin(0, 2), kind(0, 3);
             int made = 0;
             auto randomRect = [&] {
                 ++made;
@@ -66,20 +68,38 @@ TEST(RRegionRows, AnswersAsTheScanThroughAppendsAndRemovals)
                 list.push_back(randomRect());
             RegionRows rows(lanes);
             ASSERT_TRUE(rows.build(list.data(), LONG(list.size())));
+            std::vector<std::pair<MSRect, uint32_t>> parked;
+            const auto unparkOne = [&] {
+                const size_t k = size_t(rng()) % parked.size();
+                list.push_back(parked[k].first);
+                ASSERT_TRUE(rows.unpark(parked[k].second));
+                parked[k] = parked.back();
+                parked.pop_back();
+            };
             for (int step = 0; step < 3000; ++step) {
                 // Grows to about 400 rectangles, then shrinks to 10 and grows again.
                 const bool growing = (step / 750) % 2 == 0;
                 if (list.size() < 10 || (growing ? coin(rng) != 0 : coin(rng) == 0)) {
-                    const MSRect r = randomRect();
-                    list.push_back(r);
-                    ASSERT_TRUE(rows.append(r));
+                    if (!parked.empty() && kind(rng) == 0) {
+                        unparkOne();
+                    } else {
+                        const MSRect r = randomRect();
+                        list.push_back(r);
+                        ASSERT_TRUE(rows.append(r));
+                    }
                 } else {
                     const size_t i = size_t(rng()) % list.size();
-                    rows.remove(list.data(), LONG(i));
+                    if (kind(rng) == 0) {
+                        parked.emplace_back(list[i], rows.park(LONG(i)));
+                    } else {
+                        rows.remove(list.data(), LONG(i));
+                    }
                     list[i] = list.back();
                     list.pop_back();
                 }
                 if (step % 1000 == 999) {
+                    while (!parked.empty())
+                        unparkOne();
                     ASSERT_TRUE(rows.build(list.data(), LONG(list.size())));
                 }
                 MSRect p = randomRect();

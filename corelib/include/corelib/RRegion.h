@@ -133,12 +133,15 @@ private:
     // still hold rectangles that overlap it (those before it are known not to).
     // A piece cut from a disjoint list's rectangle and lying inside it meets
     // nothing (see merge) and is appended without a look-up: inside is 1 for
-    // such a piece, else 0 (a whole word: a byte here slows the copies).
+    // such a piece, or kParkedFrom plus the id under which the row index
+    // parked it for the cut rectangle itself, else 0 (a whole word: a byte
+    // here slows the copies).
     struct PendingPiece {
         MSRect rect;
         LONG scanFrom;
         LONG inside;
     };
+    static constexpr LONG kParkedFrom = 2;
 
     static constexpr LONG kDefaultGranularity = 256;
     // Below this many rectangles the merge scans the list; from there on it
@@ -155,11 +158,16 @@ private:
     // is the non-empty p) overlaps, or the count when it meets none.
     LONG firstOverlap(const PendingPiece& piece, const MSRect& p) const;
     // Appends a piece that meets no rectangle of the list.
-    void appendRect(const MSRect& p);
+    void appendRect(const PendingPiece& piece);
+    // Tells the row index of the piece just appended, or `stored` false,
+    // lost; false when the index must be made anew.
+    bool fileAppended(const PendingPiece& piece, bool stored);
     // Cuts the piece with list rectangle i, which overlaps it and does not
     // contain it: the piece becomes the first band, the others wait, and
     // the rectangle goes. False, with nothing changed, when there is no room.
     bool cut(PendingPiece& piece, LONG i);
+    // cut where the piece covers every row of r within r's columns.
+    void crossCut(PendingPiece& piece, LONG i, const MSRect& r);
     // The pending piece for o, cut at list index i from the rectangle r.
     PendingPiece cutPiece(const MSRect& o, LONG i, const MSRect& r) const;
     // Removes list rectangle i (the last one takes its place).
