@@ -286,8 +286,8 @@ bool RRegion::cut(PendingPiece& piece, LONG i)
     if (pending.count > INT32_MAX - 2 || !pending.reserve(pending.count + 2, false))
         return false;
     const MSRect r = rects.data[i];
-    if (disjoint && rowsValid && crossesRows(r, piece.rect)) {
-        crossCut(piece, i, r);
+    if (disjoint && rowsValid && keepsWhole(r, piece.rect)) {
+        wholeCut(piece, i, r);
         return true;
     }
     removeRect(i);
@@ -307,14 +307,14 @@ bool RRegion::cut(PendingPiece& piece, LONG i)
     return true;
 }
 
-// A piece that covers every row of r within r's columns, but not all of
-// them, cuts it into the piece's part above r, r itself and its part below,
-// as the band split gives them (neither part is as wide as r, so none joins
-// it), from the top down. Nearly every cut at a well covered region is one
-// of these: the row index parks r, and the band r appends it again under
-// its id when its turn comes. The parts lie outside r, so they are looked
-// up; at least one of them is there, as r does not contain the piece.
-void RRegion::crossCut(PendingPiece& piece, LONG i, const MSRect& r)
+// A piece within r's columns, but not all of them, cuts it into the piece's
+// part above r, r itself and its part below, as the band split gives them
+// (r's own parts join its middle band, the piece's are narrower). Nearly
+// every cut at a well covered region is one of these: the row index parks
+// r, and the band r appends it again under its id when its turn comes. The
+// piece's parts lie outside r, so they are looked up; at least one of them
+// is there, as r does not contain the piece.
+void RRegion::wholeCut(PendingPiece& piece, LONG i, const MSRect& r)
 {
     const LONG parked = kParkedFrom + LONG(rows->park(i));
     rects.removeAt(i);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -313,6 +314,39 @@ TEST(CombineRects, GivesTheBandsOfTheBranchingSplit)
                 ASSERT_EQ(got[i], expected[i]) << set.name << " round " << round << " piece " << i;
         }
         EXPECT_GT(overlapping, 2000) << set.name;
+    }
+}
+
+// The merge's cut that keeps the list rectangle a whole: the test holds
+// exactly where one band of the split of a and b is a itself, and the bands
+// it gives are the split's, in its order.
+TEST(CombineRects, WholeCutGivesTheSplitsBandsWhereOneIsTheCutRectangle)
+{
+    for (const CoordinateSet& set : kCoordinateSets) {
+        std::mt19937 rng(1357);
+        int whole = 0;
+        for (int round = 0; round < 20000; ++round) {
+            const MSRect a = randomRect(rng, set);
+            const MSRect b = randomRect(rng, set);
+            if (a.isEmpty() || b.isEmpty() || !a.overlapQuick(b) || a.containQuick(b))
+                continue;
+            MSRect split[3];
+            const LONG n = branchingSplit(a, b, split);
+            const bool aIsBand = std::find(split, split + n, a) != split + n;
+            ASSERT_EQ(keepsWhole(a, b), aIsBand) << set.name << " round " << round;
+            if (!aIsBand)
+                continue;
+            ++whole;
+            const CrossBands bands(a, b);
+            std::vector<MSRect> got;
+            if (bands.hasAbove())
+                got.push_back(bands.above());
+            got.push_back(a);
+            if (bands.hasBelow())
+                got.push_back(bands.below());
+            ASSERT_EQ(got, std::vector<MSRect>(split, split + n)) << set.name << " round " << round;
+        }
+        EXPECT_GT(whole, 200) << set.name;
     }
 }
 

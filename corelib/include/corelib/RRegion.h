@@ -166,8 +166,8 @@ private:
     // contain it: the piece becomes the first band, the others wait, and
     // the rectangle goes. False, with nothing changed, when there is no room.
     bool cut(PendingPiece& piece, LONG i);
-    // cut where the piece covers every row of r within r's columns.
-    void crossCut(PendingPiece& piece, LONG i, const MSRect& r);
+    // cut where the band split keeps r whole (keepsWhole).
+    void wholeCut(PendingPiece& piece, LONG i, const MSRect& r);
     // The pending piece for o, cut at list index i from the rectangle r.
     PendingPiece cutPiece(const MSRect& o, LONG i, const MSRect& r) const;
     // Removes list rectangle i (the last one takes its place).
