@@ -316,17 +316,24 @@ bool RRegion::cut(PendingPiece& piece, LONG i)
 // is there, as r does not contain the piece.
 void RRegion::wholeCut(PendingPiece& piece, LONG i, const MSRect& r)
 {
+    const CrossBands bands(r, piece.rect);
+    if (!bands.hasAbove()) {
+        // r is the first band and, in hand, is appended at once: it only
+        // trades places with the last rectangle. The part below goes on.
+        rows->moveToEnd(i);
+        const LONG last = rects.count - 1;
+        rects.data[i] = rects.data[last];
+        rects.data[last] = r;
+        piece = PendingPiece{bands.below(), i, 0};
+        return;
+    }
     const LONG parked = kParkedFrom + LONG(rows->park(i));
     rects.removeAt(i);
-    const CrossBands bands(r, piece.rect);
-    // Which piece is in hand and which waits depends on the part above,
-    // which comes in no predictable way: chosen without a branch.
-    const bool hasAbove = bands.hasAbove();
     PendingPiece* const top = pending.data + pending.count;
-    top[0] = PendingPiece{pickRect(hasAbove, r, bands.below()), i, hasAbove ? parked : 0};
+    top[0] = PendingPiece{r, i, parked};
     top[1] = PendingPiece{bands.below(), i, 0};
-    pending.count += LONG(hasAbove) + LONG(bands.hasBelow());
-    piece = PendingPiece{pickRect(hasAbove, bands.above(), r), i, hasAbove ? 0 : parked};
+    pending.count += 1 + LONG(bands.hasBelow());
+    piece = PendingPiece{bands.above(), i, 0};
 }
 
 RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r) const

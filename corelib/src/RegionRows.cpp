@@ -282,6 +282,18 @@ bool RegionRows::unpark(uint32_t id)
     return true;
 }
 
+void RegionRows::moveToEnd(LONG index)
+{
+    const LONG last = size - 1;
+    if (index == last)
+        return;
+    const uint32_t id = idAt.data[index], moved = idAt.data[last];
+    renumber(moved, index);
+    renumber(id, last);
+    idAt.data[index] = moved;
+    idAt.data[last] = id;
+}
+
 void RegionRows::moveLast(LONG index)
 {
     const LONG last = --size;

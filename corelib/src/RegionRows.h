@@ -55,6 +55,8 @@ public:
     uint32_t park(LONG index);
     // The rectangle parked under `id` is appended to the list.
     bool unpark(uint32_t id);
+    // List rectangle `index` and the last one trade places.
+    void moveToEnd(LONG index);
 
     static constexpr uint32_t kMaxIds = uint32_t(1) << 30;
 
