@@ -275,6 +275,35 @@ void RRegion::merge(const MSRect& rect)
     }
 }
 
+// A piece within r's columns, but not all of them, cuts it into the piece's
+// part above r, r itself and its part below, as the band split gives them
+// (r's own parts join its middle band, the piece's are narrower). Nearly
+// every cut at a well covered region is one of these: the row index parks
+// r, and the band r appends it again under its id when its turn comes. The
+// piece's parts lie outside r, so they are looked up; at least one of them
+// is there, as r does not contain the piece.
+inline void RRegion::wholeCut(PendingPiece& piece, LONG i, const MSRect& r)
+{
+    const CrossBands bands(r, piece.rect);
+    if (!bands.hasAbove()) {
+        // r is the first band and, in hand, is appended at once: it only
+        // trades places with the last rectangle. The part below goes on.
+        rows->moveToEnd(i);
+        const LONG last = rects.count - 1;
+        rects.data[i] = rects.data[last];
+        rects.data[last] = r;
+        piece = PendingPiece{bands.below(), i, 0};
+        return;
+    }
+    const LONG parked = kParkedFrom + LONG(rows->park(i));
+    rects.removeAt(i);
+    PendingPiece* const top = pending.data + pending.count;
+    top[0] = PendingPiece{r, i, parked};
+    top[1] = PendingPiece{bands.below(), i, 0};
+    pending.count += 1 + LONG(bands.hasBelow());
+    piece = PendingPiece{bands.above(), i, 0};
+}
+
 // The pieces must all find room, or the pixels of r would be lost with it:
 // without room the piece is dropped instead. r leaves the list and the index
 // before the bands are worked out: the next look-up reads the buckets its
@@ -305,28 +334,6 @@ bool RRegion::cut(PendingPiece& piece, LONG i)
         piece = cutPiece(o[0], i, r);
     }
     return true;
-}
-
-// A piece within r's columns, but not all of them, cuts it into the piece's
-// part above r, r itself and its part below, as the band split gives them
-// (r's own parts join its middle band, the piece's are narrower). Nearly
-// every cut at a well covered region is one of these: the row index parks
-// r, and the band r appends it again under its id when its turn comes. The
-// piece's parts lie outside r, so they are looked up; at least one of them
-// is there, as r does not contain the piece.
-void RRegion::wholeCut(PendingPiece& piece, LONG i, const MSRect& r)
-{
-    const LONG parked = kParkedFrom + LONG(rows->park(i));
-    rects.removeAt(i);
-    const CrossBands bands(r, piece.rect);
-    // Which piece is in hand and which waits depends on the part above,
-    // which comes in no predictable way: chosen without a branch.
-    const bool hasAbove = bands.hasAbove();
-    PendingPiece* const top = pending.data + pending.count;
-    top[0] = PendingPiece{pickRect(hasAbove, r, bands.below()), i, hasAbove ? parked : 0};
-    top[1] = PendingPiece{bands.below(), i, 0};
-    pending.count += LONG(hasAbove) + LONG(bands.hasBelow());
-    piece = PendingPiece{pickRect(hasAbove, bands.above(), r), i, hasAbove ? 0 : parked};
 }
 
 RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r) const

@@ -131,6 +131,9 @@ bool RegionRows::PlainArray<T>::grow(uint32_t n)
     return true;
 }
 
+template struct RegionRows::PlainArray<uint32_t>;
+template struct RegionRows::PlainArray<RegionRows::Filing>;
+
 int32_t* RegionRows::push(RegionBucket& b, const MSRect& r, LONG index)
 {
     if (b.count == b.capacity && !grow(b))
@@ -240,13 +243,6 @@ bool RegionRows::append(const MSRect& r)
     return stored;
 }
 
-void RegionRows::renumber(uint32_t id, int32_t index)
-{
-    const Filing& f = filings.data[id];
-    for (uint32_t k = 0; k < f.rows; ++k)
-        *f.index[k] = index;
-}
-
 // A chunk is five arrays of kSlots words, the index words last.
 uint32_t RegionRows::slotAt(const RegionBucket& b, const int32_t* word)
 {
@@ -264,30 +260,3 @@ void RegionRows::remove(const MSRect* rects, LONG index)
     moveLast(index);
 }
 
-uint32_t RegionRows::park(LONG index)
-{
-    const uint32_t id = idAt.data[index];
-    renumber(id, kParked + LONG(id));
-    moveLast(index);
-    return id;
-}
-
-bool RegionRows::unpark(uint32_t id)
-{
-    if (!idAt.reserve(static_cast<uint32_t>(size) + 1))
-        return false;
-    const LONG index = size++;
-    idAt.data[index] = id;
-    renumber(id, index);
-    return true;
-}
-
-void RegionRows::moveLast(LONG index)
-{
-    const LONG last = --size;
-    if (index == last)
-        return;
-    const uint32_t id = idAt.data[last];
-    renumber(id, index);
-    idAt.data[index] = id;
-}

@@ -55,6 +55,8 @@ public:
     uint32_t park(LONG index);
     // The rectangle parked under `id` is appended to the list.
     bool unpark(uint32_t id);
+    // List rectangle `index` and the last one trade places.
+    void moveToEnd(LONG index);
 
     static constexpr uint32_t kMaxIds = uint32_t(1) << 30;
 
@@ -162,4 +164,51 @@ inline LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count,
     if (!rowsOf(p, first, last))
         return firstOverlapByScan(rects, from, count, p);
     return kernels.lowestHit(buckets, first, last, tall, p, from, count);
+}
+
+inline void RegionRows::renumber(uint32_t id, int32_t index)
+{
+    const Filing& f = filings.data[id];
+    for (uint32_t k = 0; k < f.rows; ++k)
+        *f.index[k] = index;
+}
+
+inline uint32_t RegionRows::park(LONG index)
+{
+    const uint32_t id = idAt.data[index];
+    renumber(id, kParked + LONG(id));
+    moveLast(index);
+    return id;
+}
+
+inline bool RegionRows::unpark(uint32_t id)
+{
+    if (!idAt.reserve(static_cast<uint32_t>(size) + 1))
+        return false;
+    const LONG index = size++;
+    idAt.data[index] = id;
+    renumber(id, index);
+    return true;
+}
+
+inline void RegionRows::moveToEnd(LONG index)
+{
+    const LONG last = size - 1;
+    if (index == last)
+        return;
+    const uint32_t id = idAt.data[index], moved = idAt.data[last];
+    renumber(moved, index);
+    renumber(id, last);
+    idAt.data[index] = moved;
+    idAt.data[last] = id;
+}
+
+inline void RegionRows::moveLast(LONG index)
+{
+    const LONG last = --size;
+    if (index == last)
+        return;
+    const uint32_t id = idAt.data[last];
+    renumber(id, index);
+    idAt.data[index] = id;
 }
