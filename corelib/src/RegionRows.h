@@ -166,10 +166,13 @@ inline LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count,
     return kernels.lowestHit(buckets, first, last, tall, p, from, count);
 }
 
+// The count is read once: each store could be to it, as far as the
+// compiler knows, and would make every step wait for the one before.
 inline void RegionRows::renumber(uint32_t id, int32_t index)
 {
     const Filing& f = filings.data[id];
-    for (uint32_t k = 0; k < f.rows; ++k)
+    const uint32_t rows = f.rows;
+    for (uint32_t k = 0; k < rows; ++k)
         *f.index[k] = index;
 }
 
