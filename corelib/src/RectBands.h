@@ -89,19 +89,13 @@ inline LONG splitOverlapping(const MSRect& a, const MSRect& b, MSRect out[3])
     const auto kept = [](__m128i keep) { return LONG(_mm_movemask_ps(_mm_castsi128_ps(keep)) & 1); };
     return 1 + kept(keepTop) + kept(keepBottom);
 }
-#endif
-
-// a if `first`, else b, without a branch.
+#else
+// a if `first`, else b, edge by edge.
 inline MSRect pickRect(bool first, const MSRect& a, const MSRect& b)
 {
-#if defined(__SSE2__)
-    return storeRect(selectLanes(_mm_set1_epi32(-int32_t(first)), loadRect(a), loadRect(b)));
-#else
     return MSRect(first ? a.x1 : b.x1, first ? a.y1 : b.y1, first ? a.x2 : b.x2, first ? a.y2 : b.y2);
-#endif
 }
 
-#if !defined(__SSE2__)
 inline LONG splitOverlapping(const MSRect& a, const MSRect& b, MSRect out[3])
 {
     const MSRect& top = a.y1 < b.y1 ? a : b;
