@@ -17,7 +17,8 @@
 // rectangle is appended again under its id. A merge does that for a
 // rectangle one of whose cut bands is the rectangle itself, which at a
 // well covered region is almost every cut.
-// The region reports every append, removal and parking. Owned by one region.
+// The region reports every append, removal, parking and trade of places.
+// Owned by one region.
 #pragma once
 
 #include "RegionBuckets.h"

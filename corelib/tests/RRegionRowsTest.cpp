@@ -27,9 +27,10 @@ constexpr LONG kNear = std::numeric_limits<LONG>::min();
 
 // The merge index kept in step with a list that grows at the end and loses
 // rectangles to the last one (whose entries then take the freed index),
-// taken out for good or parked and appended again later, and built anew over
-// such a list, with every kernel set: every answer, from every start now and
-// then, is the scan's, which never sees the parked ones. The lists mix
+// taken out for good or parked and appended again later, whose rectangles
+// trade places with the last one, and which is built anew, with every kernel
+// set: every answer, from every start now and then, is the scan's, which
+// never sees the parked ones. The lists mix
 // pieces with rectangles without area, reversed ones, ones at the ends of
 // the coordinate range and tall ones; buckets fill past a chunk of eight
 // (moving their entries) and empty again as the list shrinks.
@@ -89,13 +90,19 @@ TEST(RRegionRows, AnswersAsTheScanThroughAppendsAndRemovals)
                     }
                 } else {
                     const size_t i = size_t(rng()) % list.size();
-                    if (kind(rng) == 0) {
-                        parked.emplace_back(list[i], rows.park(LONG(i)));
+                    const int what = kind(rng);
+                    if (what == 1) {
+                        // Trades places with the last one; the list keeps its size.
+                        rows.moveToEnd(LONG(i));
+                        std::swap(list[i], list.back());
                     } else {
-                        rows.remove(list.data(), LONG(i));
+                        if (what == 0)
+                            parked.emplace_back(list[i], rows.park(LONG(i)));
+                        else
+                            rows.remove(list.data(), LONG(i));
+                        list[i] = list.back();
+                        list.pop_back();
                     }
-                    list[i] = list.back();
-                    list.pop_back();
                 }
                 if (step % 1000 == 999) {
                     while (!parked.empty())
