@@ -44,8 +44,9 @@ struct RegionKernels {
     // meet the normalized p (MSRect::overlapQuick) in the buckets of rows
     // first .. last (of the kRegionBuckets in `rows`) and in `extra`, or
     // `none` if smaller. Entries whose index is none or above never answer.
-    LONG (*lowestHit)(const RegionBucket* rows, LONG first, LONG last, const RegionBucket& extra, const MSRect& p,
-                      LONG from, LONG none);
+    using LowestHit = LONG (*)(const RegionBucket* rows, LONG first, LONG last, const RegionBucket& extra,
+                               const MSRect& p, LONG from, LONG none);
+    LowestHit lowestHit;
 };
 
 // Whether this processor runs the kernels of `lanes`.

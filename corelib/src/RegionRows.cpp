@@ -80,7 +80,7 @@ LONG firstOverlapByScan(const MSRect* rects, LONG from, LONG count, const MSRect
     return scanInBlocks(rects, from, count, MeetsPiece(p));
 }
 
-RegionRows::RegionRows(RegionLanes lanes) : kernels(regionKernels(lanes)) {}
+RegionRows::RegionRows(RegionLanes lanes) : lanesInUse(lanes), kernels(regionKernels(lanes)) {}
 
 RegionRows::~RegionRows()
 {

@@ -61,8 +61,20 @@ public:
 
     static constexpr uint32_t kMaxIds = uint32_t(1) << 30;
 
+    // The lanes of the kernels in use, and their look-up.
+    RegionLanes lanes() const { return lanesInUse; }
+    RegionKernels::LowestHit lowestHit() const { return kernels.lowestHit; }
+
     // As firstOverlapByScan on the list the index was told about.
-    LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const;
+    LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const
+    {
+        return firstOverlap(rects, from, count, p, kernels.lowestHit);
+    }
+    // The same with `lowestHit` as the look-up kernel, which must be that
+    // of lanes(): a caller built for those lanes passes the kernel itself
+    // and so inlines it.
+    template <class LowestHit>
+    LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p, LowestHit lowestHit) const;
 
 private:
     static constexpr int kRowShift = kRegionRowShift;
@@ -127,6 +139,7 @@ private:
         int32_t* index[kMaxRows];
     };
 
+    const RegionLanes lanesInUse;
     const RegionKernels& kernels;
     RegionBucket buckets[kBuckets];
     RegionBucket tall;
@@ -159,12 +172,14 @@ inline bool RegionRows::rowsOf(const MSRect& r, LONG& first, LONG& last)
 
 // A rectangle filed under several rows is met once per row; the smallest
 // index wins whichever way it is found.
-inline LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const
+template <class LowestHit>
+inline LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p,
+                                     LowestHit lowestHit) const
 {
     LONG first, last;
     if (!rowsOf(p, first, last))
         return firstOverlapByScan(rects, from, count, p);
-    return kernels.lowestHit(buckets, first, last, tall, p, from, count);
+    return lowestHit(buckets, first, last, tall, p, from, count);
 }
 
 // The count is read once: each store could be to it, as far as the
