@@ -302,9 +302,9 @@ __attribute__((target("avx2"), flatten)) void RRegion::mergePiecesAvx2(const MSR
 // every cut at a well covered region is one of these: the row index parks
 // r, and the band r appends it again under its id when its turn comes (no
 // piece merged before that meets r, as merge shows, so none asks the index
-// while it is parked). The
-// piece's parts lie outside r, so they are looked up; at least one of them
-// is there, as r does not contain the piece.
+// about it while it is parked). The piece's parts lie outside r, so they
+// are looked up; at least one of them is there, as r does not contain the
+// piece.
 inline void RRegion::wholeCut(PendingPiece& piece, LONG i, const MSRect& r)
 {
     const CrossBands bands(r, piece.rect);
