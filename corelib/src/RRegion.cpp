@@ -1,6 +1,7 @@
 #include <corelib/RRegion.h>
 
 #include "RectBands.h"
+#include "RegionBucketsAvx2.h"
 #include "RegionRows.h"
 
 #include <platform/MessageBox.h>
@@ -255,14 +256,25 @@ void RRegion::merge(const MSRect& rect)
             rows.reset(new (std::nothrow) RegionRows);
         rowsValid = rows && rows->build(rects.data, rects.count);
     }
+#if defined(__x86_64__)
+    if (rowsValid && rows->lanes() == RegionLanes::Avx2) {
+        mergePiecesAvx2(rect);
+        return;
+    }
+#endif
+    mergePieces(rect, rowsValid ? rows->lowestHit() : nullptr);
+}
 
-    // The piece in hand goes on with the first of its bands; the others wait
-    // on a stack, and the last one put there is taken next.
+// The piece in hand goes on with the first of its bands; the others wait on
+// a stack, and the last one put there is taken next.
+template <class LowestHit>
+inline void RRegion::mergePieces(const MSRect& rect, LowestHit lowestHit)
+{
     pending.count = 0;
     PendingPiece piece{rect, 0, 0};
     for (;;) {
         const MSRect p = piece.rect;
-        const LONG i = firstOverlap(piece, p);
+        const LONG i = firstOverlap(piece, p, lowestHit);
         if (i == rects.count) {
             appendRect(piece);
         } else if (!rects.data[i].containQuick(p)) {
@@ -275,13 +287,24 @@ void RRegion::merge(const MSRect& rect)
     }
 }
 
+#if defined(__x86_64__)
+// Everything the loop calls is inlined, so the whole loop, the look-up with
+// it, is built for AVX2.
+__attribute__((target("avx2"), flatten)) void RRegion::mergePiecesAvx2(const MSRect& rect)
+{
+    mergePieces(rect, lowestHitAvx2);
+}
+#endif
+
 // A piece within r's columns, but not all of them, cuts it into the piece's
 // part above r, r itself and its part below, as the band split gives them
 // (r's own parts join its middle band, the piece's are narrower). Nearly
 // every cut at a well covered region is one of these: the row index parks
-// r, and the band r appends it again under its id when its turn comes. The
-// piece's parts lie outside r, so they are looked up; at least one of them
-// is there, as r does not contain the piece.
+// r, and the band r appends it again under its id when its turn comes (no
+// piece merged before that meets r, as merge shows, so none asks the index
+// about it while it is parked). The piece's parts lie outside r, so they
+// are looked up; at least one of them is there, as r does not contain the
+// piece.
 inline void RRegion::wholeCut(PendingPiece& piece, LONG i, const MSRect& r)
 {
     const CrossBands bands(r, piece.rect);
@@ -343,11 +366,12 @@ RRegion::PendingPiece RRegion::cutPiece(const MSRect& o, LONG i, const MSRect& r
     return PendingPiece{o, i, LONG(insideQuick(r, o))};
 }
 
-LONG RRegion::firstOverlap(const PendingPiece& piece, const MSRect& p) const
+template <class LowestHit>
+inline LONG RRegion::firstOverlap(const PendingPiece& piece, const MSRect& p, LowestHit lowestHit) const
 {
     if (piece.inside != 0)
         return rects.count;
-    return rowsValid ? rows->firstOverlap(rects.data, piece.scanFrom, rects.count, p)
+    return rowsValid ? rows->firstOverlap(rects.data, piece.scanFrom, rects.count, p, lowestHit)
                      : firstOverlapByScan(rects.data, piece.scanFrom, rects.count, p);
 }
 

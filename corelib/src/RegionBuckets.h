@@ -2,8 +2,7 @@
 // copies of list rectangles with their list indices, edge by edge in chunks
 // of eight, so a vector register tests four or eight rectangles against a
 // piece at once. Slots past the bucket's count hold index kNoEntry, which
-// lies above every list index and so never answers a look-up; so do the
-// numbers of parked rectangles, which lie between.
+// lies above every list index and so never answers a look-up.
 //
 // Each kernel has a scalar reference and SSE2 (every x86-64) and AVX2 forms
 // that answer exactly as it; RegionRows picks one set when it is made.
@@ -24,6 +23,9 @@ struct RegionChunk {
 
 struct RegionBucket {
     RegionChunk* chunks = nullptr;
+    // The owner's id of the rectangle in each slot, beside the chunks so
+    // the look-ups do not read it.
+    uint32_t* ids = nullptr;
     uint32_t count = 0;
     // In slots, a multiple of RegionChunk::kSlots.
     uint32_t capacity = 0;
@@ -44,8 +46,9 @@ struct RegionKernels {
     // meet the normalized p (MSRect::overlapQuick) in the buckets of rows
     // first .. last (of the kRegionBuckets in `rows`) and in `extra`, or
     // `none` if smaller. Entries whose index is none or above never answer.
-    LONG (*lowestHit)(const RegionBucket* rows, LONG first, LONG last, const RegionBucket& extra, const MSRect& p,
-                      LONG from, LONG none);
+    using LowestHit = LONG (*)(const RegionBucket* rows, LONG first, LONG last, const RegionBucket& extra,
+                               const MSRect& p, LONG from, LONG none);
+    LowestHit lowestHit;
 };
 
 // Whether this processor runs the kernels of `lanes`.

@@ -80,13 +80,16 @@ LONG firstOverlapByScan(const MSRect* rects, LONG from, LONG count, const MSRect
     return scanInBlocks(rects, from, count, MeetsPiece(p));
 }
 
-RegionRows::RegionRows(RegionLanes lanes) : kernels(regionKernels(lanes)) {}
+RegionRows::RegionRows(RegionLanes lanes) : lanesInUse(lanes), kernels(regionKernels(lanes)) {}
 
 RegionRows::~RegionRows()
 {
-    for (RegionBucket& b : buckets)
+    for (RegionBucket& b : buckets) {
         std::free(b.chunks);
+        std::free(b.ids);
+    }
     std::free(tall.chunks);
+    std::free(tall.ids);
 }
 
 // Doubles the slots; the new ones hold no entry. Where the chunks move,
@@ -97,6 +100,10 @@ bool RegionRows::grow(RegionBucket& b)
     if (b.capacity > (UINT32_MAX >> 2))
         return false;
     const uint32_t grown = b.capacity == 0 ? kSlots : b.capacity * 2;
+    void* ids = std::realloc(b.ids, sizeof(uint32_t) * grown);
+    if (!ids)
+        return false;
+    b.ids = static_cast<uint32_t*>(ids);
     const auto before = reinterpret_cast<uintptr_t>(b.chunks);
     void* block = std::realloc(b.chunks, sizeof(RegionChunk) * (grown / kSlots));
     if (!block)
@@ -112,7 +119,7 @@ bool RegionRows::grow(RegionBucket& b)
     for (uint32_t slot = 0; moved && slot < b.count; ++slot) {
         RegionChunk& c = b.chunks[slot / kSlots];
         const uint32_t k = slot % kSlots;
-        filings.data[idOf(c.index[k])].index[rowWithin(b, c.y1[k], c.y2[k])] = &c.index[k];
+        filings.data[b.ids[slot]].index[rowWithin(b, c.y1[k], c.y2[k])] = &c.index[k];
     }
     return true;
 }
@@ -134,7 +141,7 @@ bool RegionRows::PlainArray<T>::grow(uint32_t n)
 template struct RegionRows::PlainArray<uint32_t>;
 template struct RegionRows::PlainArray<RegionRows::Filing>;
 
-int32_t* RegionRows::push(RegionBucket& b, const MSRect& r, LONG index)
+int32_t* RegionRows::push(RegionBucket& b, const MSRect& r, LONG index, uint32_t id)
 {
     if (b.count == b.capacity && !grow(b))
         return nullptr;
@@ -145,7 +152,7 @@ int32_t* RegionRows::push(RegionBucket& b, const MSRect& r, LONG index)
     c.x2[k] = r.x2;
     c.y2[k] = r.y2;
     c.index[k] = index;
-    ++b.count;
+    b.ids[b.count++] = id;
     return &c.index[k];
 }
 
@@ -180,14 +187,16 @@ void RegionRows::take(RegionBucket& b, uint32_t slot)
     RegionChunk& from = b.chunks[last / RegionChunk::kSlots];
     RegionChunk& to = b.chunks[slot / RegionChunk::kSlots];
     const uint32_t f = last % RegionChunk::kSlots, t = slot % RegionChunk::kSlots;
-    const int32_t y1 = from.y1[f], y2 = from.y2[f], moved = from.index[f];
+    const int32_t y1 = from.y1[f], y2 = from.y2[f];
+    const uint32_t moved = b.ids[last];
     to.x1[t] = from.x1[f];
     to.y1[t] = y1;
     to.x2[t] = from.x2[f];
     to.y2[t] = y2;
-    to.index[t] = moved;
+    to.index[t] = from.index[f];
     from.index[f] = kNoEntry;
-    filings.data[idOf(moved)].index[rowWithin(b, y1, y2)] = &to.index[t];
+    b.ids[slot] = moved;
+    filings.data[moved].index[rowWithin(b, y1, y2)] = &to.index[t];
     b.count = last;
 }
 
@@ -235,7 +244,7 @@ bool RegionRows::append(const MSRect& r)
     filings.data[id].rows = 0;
     bool stored = true;
     forEachBucket(r, [&](RegionBucket& b, LONG k) {
-        int32_t* const at = stored ? push(b, r, index) : nullptr;
+        int32_t* const at = stored ? push(b, r, index, id) : nullptr;
         filings.data[id].index[k] = at;
         filings.data[id].rows += at != nullptr;
         stored = at != nullptr;

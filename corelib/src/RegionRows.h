@@ -13,10 +13,12 @@
 // moves the last rectangle into its index, writes them without a search.
 //
 // A rectangle can also be parked: it leaves the list, and its entries stay
-// where they are with a number that answers no look-up, until the same
-// rectangle is appended again under its id. A merge does that for a
-// rectangle one of whose cut bands is the rectangle itself, which at a
-// well covered region is almost every cut.
+// where they are, with its old index, until the same rectangle is appended
+// again under its id. Meanwhile no piece looked up may meet it, or the
+// look-up could answer that old index; a merge parks a rectangle one of
+// whose cut bands is the rectangle itself (at a well covered region almost
+// every cut), and the pieces merged before that band's turn lie apart
+// from it.
 // The region reports every append, removal, parking and trade of places.
 // Owned by one region.
 #pragma once
@@ -51,8 +53,9 @@ public:
     // rects is the list as the index knows it: rects[index] is taken out
     // and the last one moves into its place.
     void remove(const MSRect* rects, LONG index);
-    // As remove, but list rectangle `index` stays filed, answering no
-    // look-up, under the id returned, below kMaxIds.
+    // As remove, but list rectangle `index` stays filed under the id
+    // returned, below kMaxIds; until it is unparked, no piece looked up
+    // may meet it.
     uint32_t park(LONG index);
     // The rectangle parked under `id` is appended to the list.
     bool unpark(uint32_t id);
@@ -61,8 +64,20 @@ public:
 
     static constexpr uint32_t kMaxIds = uint32_t(1) << 30;
 
+    // The lanes of the kernels in use, and their look-up.
+    RegionLanes lanes() const { return lanesInUse; }
+    RegionKernels::LowestHit lowestHit() const { return kernels.lowestHit; }
+
     // As firstOverlapByScan on the list the index was told about.
-    LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const;
+    LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const
+    {
+        return firstOverlap(rects, from, count, p, kernels.lowestHit);
+    }
+    // The same with `lowestHit` as the look-up kernel, which must be that
+    // of lanes(): a caller built for those lanes passes the kernel itself
+    // and so inlines it.
+    template <class LowestHit>
+    LONG firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p, LowestHit lowestHit) const;
 
 private:
     static constexpr int kRowShift = kRegionRowShift;
@@ -70,10 +85,6 @@ private:
     // so no rectangle reaches the same bucket through two rows.
     static constexpr uint32_t kBuckets = kRegionBuckets;
     static constexpr int64_t kMaxRows = 32;
-
-    // Entries of the rectangle parked under `id` carry kParked + id: above
-    // every list index (the ids outnumber the list), below kNoEntry.
-    static constexpr LONG kParked = LONG(kMaxIds);
 
     // The rows r is filed under, and whether it is filed under rows at all
     // (else as tall). See the source for rectangles without area.
@@ -84,12 +95,10 @@ private:
     // from 0 (0 for the tall bucket).
     template <class Visit>
     void forEachBucket(const MSRect& r, Visit visit);
-    // Files r with its index in b: the entry's index word, or null when
-    // memory ran out.
-    int32_t* push(RegionBucket& b, const MSRect& r, LONG index);
+    // Files r with its index and id in b: the entry's index word, or null
+    // when memory ran out.
+    int32_t* push(RegionBucket& b, const MSRect& r, LONG index, uint32_t id);
     bool grow(RegionBucket& b);
-    // The id of the rectangle whose entry carries `index`.
-    uint32_t idOf(int32_t index) const { return index >= kParked ? uint32_t(index - kParked) : idAt.data[index]; }
     // Which of its rectangle's rows the entry with top and bottom y1, y2 in
     // b is filed under.
     LONG rowWithin(const RegionBucket& b, int32_t y1, int32_t y2) const;
@@ -127,6 +136,7 @@ private:
         int32_t* index[kMaxRows];
     };
 
+    const RegionLanes lanesInUse;
     const RegionKernels& kernels;
     RegionBucket buckets[kBuckets];
     RegionBucket tall;
@@ -159,12 +169,14 @@ inline bool RegionRows::rowsOf(const MSRect& r, LONG& first, LONG& last)
 
 // A rectangle filed under several rows is met once per row; the smallest
 // index wins whichever way it is found.
-inline LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p) const
+template <class LowestHit>
+inline LONG RegionRows::firstOverlap(const MSRect* rects, LONG from, LONG count, const MSRect& p,
+                                     LowestHit lowestHit) const
 {
     LONG first, last;
     if (!rowsOf(p, first, last))
         return firstOverlapByScan(rects, from, count, p);
-    return kernels.lowestHit(buckets, first, last, tall, p, from, count);
+    return lowestHit(buckets, first, last, tall, p, from, count);
 }
 
 // The count is read once: each store could be to it, as far as the
@@ -180,7 +192,6 @@ inline void RegionRows::renumber(uint32_t id, int32_t index)
 inline uint32_t RegionRows::park(LONG index)
 {
     const uint32_t id = idAt.data[index];
-    renumber(id, kParked + LONG(id));
     moveLast(index);
     return id;
 }

@@ -30,7 +30,9 @@ constexpr LONG kNear = std::numeric_limits<LONG>::min();
 // taken out for good or parked and appended again later, whose rectangles
 // trade places with the last one, and which is built anew, with every kernel
 // set: every answer, from every start now and then, is the scan's, which
-// never sees the parked ones. The lists mix
+// never sees the parked ones. A parked rectangle a piece would meet is
+// appended again before the look-up, as no merge looks such a piece up
+// while it is parked. The lists mix
 // pieces with rectangles without area, reversed ones, ones at the ends of
 // the coordinate range and tall ones; buckets fill past a chunk of eight
 // (moving their entries) and empty again as the list shrinks.
@@ -70,8 +72,7 @@ TEST(RRegionRows, AnswersAsTheScanThroughAppendsAndRemovals)
             RegionRows rows(lanes);
             ASSERT_TRUE(rows.build(list.data(), LONG(list.size())));
             std::vector<std::pair<MSRect, uint32_t>> parked;
-            const auto unparkOne = [&] {
-                const size_t k = size_t(rng()) % parked.size();
+            const auto unpark = [&](size_t k) {
                 list.push_back(parked[k].first);
                 ASSERT_TRUE(rows.unpark(parked[k].second));
                 parked[k] = parked.back();
@@ -82,7 +83,7 @@ TEST(RRegionRows, AnswersAsTheScanThroughAppendsAndRemovals)
                 const bool growing = (step / 750) % 2 == 0;
                 if (list.size() < 10 || (growing ? coin(rng) != 0 : coin(rng) == 0)) {
                     if (!parked.empty() && kind(rng) == 0) {
-                        unparkOne();
+                        unpark(size_t(rng()) % parked.size());
                     } else {
                         const MSRect r = randomRect();
                         list.push_back(r);
@@ -106,11 +107,15 @@ TEST(RRegionRows, AnswersAsTheScanThroughAppendsAndRemovals)
                 }
                 if (step % 1000 == 999) {
                     while (!parked.empty())
-                        unparkOne();
+                        unpark(parked.size() - 1);
                     ASSERT_TRUE(rows.build(list.data(), LONG(list.size())));
                 }
                 MSRect p = randomRect();
                 p.normalize();
+                for (size_t k = parked.size(); k-- > 0;) {
+                    if (parked[k].first.overlapQuick(p))
+                        unpark(k);
+                }
                 const LONG count = LONG(list.size());
                 const bool everyStart = step % 50 == 0;
                 for (LONG from = everyStart ? 0 : LONG(size_t(rng()) % (list.size() + 1)); from <= count; ++from) {

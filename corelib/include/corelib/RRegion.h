@@ -154,9 +154,16 @@ private:
     // Clips `rect` and merges it unless that leaves it empty.
     void addOne(MSRect rect);
     void merge(const MSRect& rect);
+    // The merge's loop over the pieces, with `lowestHit` as the row index's
+    // look-up kernel (see RegionRows::firstOverlap).
+    template <class LowestHit>
+    void mergePieces(const MSRect& rect, LowestHit lowestHit);
+    // mergePieces built for AVX2, with its look-up kernel inline.
+    void mergePiecesAvx2(const MSRect& rect);
     // Index of the first list rectangle the pending piece (whose rectangle
     // is the non-empty p) overlaps, or the count when it meets none.
-    LONG firstOverlap(const PendingPiece& piece, const MSRect& p) const;
+    template <class LowestHit>
+    LONG firstOverlap(const PendingPiece& piece, const MSRect& p, LowestHit lowestHit) const;
     // Appends a piece that meets no rectangle of the list.
     void appendRect(const PendingPiece& piece);
     // Tells the row index of the piece just appended, or `stored` false,
