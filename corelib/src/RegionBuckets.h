@@ -12,7 +12,8 @@
 
 #include <cstdint>
 
-struct RegionChunk {
+// Aligned so that no vector load of an edge array crosses a cache line.
+struct alignas(32) RegionChunk {
     static constexpr int kSlots = 8;
     int32_t x1[kSlots];
     int32_t y1[kSlots];

@@ -92,8 +92,9 @@ RegionRows::~RegionRows()
     std::free(tall.ids);
 }
 
-// Doubles the slots; the new ones hold no entry. Where the chunks move,
-// the filings of the entries follow them.
+// Doubles the slots; the new ones hold no entry. The chunks move to a block
+// aligned for whole vector loads (realloc keeps no alignment), and the
+// filings of the entries follow them.
 bool RegionRows::grow(RegionBucket& b)
 {
     constexpr uint32_t kSlots = RegionChunk::kSlots;
@@ -104,11 +105,12 @@ bool RegionRows::grow(RegionBucket& b)
     if (!ids)
         return false;
     b.ids = static_cast<uint32_t*>(ids);
-    const auto before = reinterpret_cast<uintptr_t>(b.chunks);
-    void* block = std::realloc(b.chunks, sizeof(RegionChunk) * (grown / kSlots));
+    void* block = std::aligned_alloc(alignof(RegionChunk), sizeof(RegionChunk) * (grown / kSlots));
     if (!block)
         return false;
-    const bool moved = reinterpret_cast<uintptr_t>(block) != before;
+    if (b.chunks)
+        std::memcpy(block, b.chunks, sizeof(RegionChunk) * (b.capacity / kSlots));
+    std::free(b.chunks);
     b.chunks = static_cast<RegionChunk*>(block);
     for (uint32_t c = b.capacity / kSlots; c < grown / kSlots; ++c) {
         RegionChunk& chunk = b.chunks[c];
@@ -116,7 +118,7 @@ bool RegionRows::grow(RegionBucket& b)
         std::fill(std::begin(chunk.index), std::end(chunk.index), kNoEntry);
     }
     b.capacity = grown;
-    for (uint32_t slot = 0; moved && slot < b.count; ++slot) {
+    for (uint32_t slot = 0; slot < b.count; ++slot) {
         RegionChunk& c = b.chunks[slot / kSlots];
         const uint32_t k = slot % kSlots;
         filings.data[b.ids[slot]].index[rowWithin(b, c.y1[k], c.y2[k])] = &c.index[k];
