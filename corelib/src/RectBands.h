@@ -83,9 +83,9 @@ inline LONG splitOverlapping(const MSRect& a, const MSRect& b, MSRect out[3])
     const __m128i joined = _mm_or_si128(_mm_and_si128(joinTop, _mm_set_epi32(0, 0, -1, 0)),
                                         _mm_and_si128(joinBottom, _mm_set_epi32(-1, 0, 0, 0)));
     const __m128i middle = selectLanes(joined, bound, overlap);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[0]), selectLanes(keepTop, topBand, middle));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[1]), selectLanes(keepTop, middle, bottomBand));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[2]), bottomBand);
+    out[0] = storeRect(selectLanes(keepTop, topBand, middle));
+    out[1] = storeRect(selectLanes(keepTop, middle, bottomBand));
+    out[2] = storeRect(bottomBand);
     const auto kept = [](__m128i keep) { return LONG(_mm_movemask_ps(_mm_castsi128_ps(keep)) & 1); };
     return 1 + kept(keepTop) + kept(keepBottom);
 }
