@@ -4,6 +4,7 @@
 #include <mediacore/AnimList.h>
 #include <mediacore/Animation.h>
 
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -199,9 +200,13 @@ void AnimObject::addCompose(AnimObject* child)
     unpacked.setAlign(1);
     if (!(unpacked == texture->getFormat()))
         texture->convertFormat(unpacked);
-    const int32_t x = mapFrame->getX();
-    const int32_t y = mapFrame->getY();
-    composed->map(MSRect(x, y, x + mapFrame->getWidth(), y + mapFrame->getHeight()), texture, mapping,
+    // Place and size come from the file: a frame whose far edge lies beyond
+    // the 32-bit range has no place to be drawn at.
+    const int64_t x2 = int64_t{mapFrame->getX()} + mapFrame->getWidth();
+    const int64_t y2 = int64_t{mapFrame->getY()} + mapFrame->getHeight();
+    if (x2 < INT32_MIN || x2 > INT32_MAX || y2 < INT32_MIN || y2 > INT32_MAX)
+        return;
+    composed->map(MSRect(mapFrame->getX(), mapFrame->getY(), int32_t(x2), int32_t(y2)), texture, mapping,
                   MSRect(0, 0, mapFrame->getWidth(), mapFrame->getHeight()));
 }
 
